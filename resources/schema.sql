@@ -1,0 +1,1 @@
+-- archive schema (filled by the foundation)
