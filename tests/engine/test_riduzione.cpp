@@ -430,3 +430,20 @@ TEST(GarantisciPunti, Avanzamento)
     EXPECT_EQ(c.registro[1].esaminate, 1000);
     EXPECT_LE(c.registro[1].accettate, static_cast<int64_t>(c.ridotte.size()));
 }
+
+TEST(GarantisciPunti, RidotteNonValideNonCambianoNulla)
+{
+    Sistema s;
+    caricaCondizionate(s, integraleDi(7));
+    carica(s.ColonneRidotte, {{1, 2, 3, 4, 5}, {3, 3, 4, 5, 6}});
+    s.TipoRiduzione = "Nessuna";
+    ProgressoMuto p;
+#ifdef NDEBUG
+    const Risultato r = GarantisciPunti(s, 3, p);
+    EXPECT_EQ(r.esito, Esito::Fallito);
+    EXPECT_EQ(s.ColonneRidotte.colonne(), 2);
+    EXPECT_EQ(s.TipoRiduzione, "Nessuna");
+#else
+    EXPECT_DEATH(GarantisciPunti(s, 3, p), "outside 1..55 or repeated");
+#endif
+}
