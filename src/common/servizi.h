@@ -1,0 +1,25 @@
+// Entry points that a higher layer registers at start-up so that lower layers can
+// reach it without depending on it (dependencies point one way: common and engine
+// at the bottom, the main window on top). An entry that nobody registered does nothing.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace servizi {
+
+// Sets the check marks of the fourteen condition menu items from CondizioneAttiva
+// (registered by the main window).
+inline std::function<void()> AggiornaMenuCondizioni;
+
+// Opens the archive parameters window over EstrazioneIniziale..EstrazioneFinale
+// (registered by the archive subsystem).
+inline std::function<void()> ApriParametriArchivio;
+
+template <typename F, typename... A>
+inline void chiama(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+}  // namespace servizi
