@@ -7,7 +7,6 @@
 
 #include "engine/combinatoria.h"
 #include "engine/sottoinsiemi.h"
-#include "engine/testi_pannelli.h"
 
 namespace {
 
@@ -33,6 +32,18 @@ inline int32_t rango5(const int* a)
     int32_t r = 0;
     for (int i = 0; i < 5; ++i) r += sottoinsiemi::Pesi.p[i + 1][a[i]];
     return r;
+}
+
+// "##,##0": thousands separated by dots.
+std::string conteggio(int64_t n)
+{
+    const std::string cifre = std::to_string(n < 0 ? -n : n);
+    std::string out = n < 0 ? "-" : "";
+    for (size_t i = 0; i < cifre.size(); ++i) {
+        if (i > 0 && (cifre.size() - i) % 3 == 0) out += '.';
+        out += cifre[i];
+    }
+    return out;
 }
 
 // "##0.00": no thousands separator, decimal comma, half away from zero.
@@ -82,6 +93,7 @@ Risultato AccorpaSistema(Sistema& s, Progresso& p)
         for (int32_t i = 1; i <= n; ++i) {
             if (i % PassoAvanzamento == 0 && !p.avanza(i, i, s.ColonneAccorpate.colonne())) {
                 s.ColonneAccorpate.svuota();
+                s.Interrompi = true;
                 return Risultato::interrotto();
             }
             if (assorbita[static_cast<size_t>(i)]) continue;
@@ -144,14 +156,14 @@ EsitoAccorpa Accorpa(Sistema& s, Progresso& p)
     return e;
 }
 
-std::string TestoPannelloAccorpate(int64_t k) { return "Accorpate:  " + pannelli::conteggio(k); }
+std::string TestoPannelloAccorpate(int64_t k) { return "Accorpate:  " + conteggio(k); }
 
 TestiEsitoAccorpa TestiEsito(const EsitoAccorpa& e)
 {
     TestiEsitoAccorpa t;
-    t.lblIntegrali = pannelli::conteggio(e.integrali);
-    t.lblCondizionate = pannelli::conteggio(e.condizionate);
-    t.lblRidotte = pannelli::conteggio(e.accorpate);
+    t.lblIntegrali = conteggio(e.integrali);
+    t.lblCondizionate = conteggio(e.condizionate);
+    t.lblRidotte = conteggio(e.accorpate);
     if (e.condizionate != 0) t.lblPerCondizionate = "1: " + std::to_string(e.integrali / e.condizionate);
     if (e.accorpate != 0)
         t.lblPercRidotte = "1:" + dueDecimali(static_cast<double>(e.condizionate) / static_cast<double>(e.accorpate));

@@ -20,7 +20,8 @@
 // later rows not yet absorbed, each after the row where the previous one was found:
 // then the row a1..a5, x (position 7 = 0) is appended and the six rows are absorbed.
 // Any other row is copied unchanged (0 at positions 6 and 7). The bar shows the row
-// index, with a report every 5000 rows; a stop empties ColonneAccorpate.
+// index, with a report every 5000 rows; a stop (a report answered false) empties
+// ColonneAccorpate and sets Interrompi.
 Risultato AccorpaSistema(Sistema& s, Progresso& p);
 
 // --- the Accorpa command ------------------------------------------------------------

@@ -67,6 +67,7 @@ Risultato GeneraCombinazioni(Sistema& s, int k, Progresso& p)
             s.NumCondizionate = scritte;
             if (!p.avanza(scritte, scritte, scritte)) {
                 s.ColonneCondizionate.ridimensiona(scritte);
+                s.Interrompi = true;
                 return Risultato::interrotto();
             }
             // Every combination whose first index is a1, the later indexes running as
@@ -141,7 +142,10 @@ Risultato SviluppaRidotto(Sistema& s, int t, Progresso& p)
         while (s.NumEsaminate <= m) {
             if (++contatore == 100) {
                 contatore = 0;
-                if (!p.avanza(s.NumEsaminate, s.NumEsaminate, f)) return Risultato::interrotto();
+                if (!p.avanza(s.NumEsaminate, s.NumEsaminate, f)) {
+                    s.Interrompi = true;
+                    return Risultato::interrotto();
+                }
             }
             const int16_t* cx = s.ColonneCondizionate.colonna(s.NumEsaminate);
             x[0] = 0;

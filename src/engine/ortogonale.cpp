@@ -11,7 +11,6 @@
 #include "engine/chiavi.h"
 #include "engine/combinatoria.h"
 #include "engine/sottoinsiemi.h"
-#include "engine/testi_pannelli.h"
 
 namespace {
 
@@ -47,8 +46,13 @@ std::optional<std::string> verificaCondizionate(const Sistema& s)
 Risultato fallimento(Sistema& s, Risultato r)
 {
     s.ColonneRidotte.svuota();
-    pannelli::scriviErrore();
     return r;
+}
+
+Risultato interruzione(Sistema& s)
+{
+    s.Interrompi = true;
+    return Risultato::interrotto();
 }
 
 // Heap key of a candidate: most new subsets first, then the lowest index.
@@ -108,7 +112,7 @@ Risultato RiduzioneOrtogonaleAccurata(Sistema& s, int x, Progresso& p)
             std::copy_n(s.ColonneCondizionate.colonna(i), 6, d);
             d[0] = 0;
             OrdinaColonna(d);
-            if (i % 1000 == 0 && !p.avanza(0, i, 0)) return Risultato::interrotto();
+            if (i % 1000 == 0 && !p.avanza(0, i, 0)) return interruzione(s);
         }
 
         const double stima = StimaOrtogonaleAccurata(e, h);
@@ -142,17 +146,16 @@ Risultato RiduzioneOrtogonaleAccurata(Sistema& s, int x, Progresso& p)
                 InserisciSottoinsiemi(s, ordinate, static_cast<int32_t>(c), h);
                 const int v = static_cast<int>(std::min(100.0, std::nearbyint(m / stima * 99.0)));
                 barra = std::max(barra, v);
-                if (!p.avanza(barra, c, m)) return Risultato::interrotto();
+                if (!p.avanza(barra, c, m)) return interruzione(s);
             } else if (nuovi > 0) {
                 heap.push_back(chiave);
                 std::push_heap(heap.begin(), heap.end());
             }
-            if (++ricontati % 1000 == 0 && !p.avanza(barra, c, m)) return Risultato::interrotto();
+            if (++ricontati % 1000 == 0 && !p.avanza(barra, c, m)) return interruzione(s);
         }
 
         // The bar ends at its maximum; the job is over, so a stop asked now changes nothing.
         p.avanza(100, e, m);
-        pannelli::scriviRidotte(s, m);
         return Risultato::completato();
     } catch (const std::bad_alloc&) {
         return fallimento(s, Risultato::memoriaEsaurita());
@@ -179,7 +182,7 @@ Risultato CompletaOrtogonale(Sistema& s, int g, Progresso& p)
         for (int32_t c = 1; c <= s.NumCondizionate; ++c) {
             if (++contatore == 100) {
                 contatore = 0;
-                if (!p.avanza(c, c, j)) return Risultato::interrotto();
+                if (!p.avanza(c, c, j)) return interruzione(s);
             }
             sottoinsiemi::numeri(*mascheraValida(s.ColonneCondizionate, c), a);
             if (tenuti.nuovi(a) > 0) {
@@ -188,7 +191,6 @@ Risultato CompletaOrtogonale(Sistema& s, int g, Progresso& p)
                 ++j;
             }
         }
-        pannelli::scriviRidotte(s, j);
         return Risultato::completato();
     } catch (const std::bad_alloc&) {
         return fallimento(s, Risultato::memoriaEsaurita());

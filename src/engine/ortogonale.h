@@ -6,10 +6,14 @@
 // - RiduzioneOrtogonaleVeloce: first-fit by RiduciSistema(g, 3), then the
 //   completion scan CompletaOrtogonale; with g = 1 RiduciSistema(2, 3) alone.
 //
-// Both replace ColonneRidotte and write provisional texts to panels 3 and 4; the
-// dialog writes TipoRiduzione before and the final texts after. A stop returns
-// Interrotto with ColonneRidotte holding only the columns kept so far; a failure
-// returns Fallito (or MemoriaEsaurita) with ColonneRidotte empty.
+// Both replace ColonneRidotte; the dialog writes TipoRiduzione before and the panel
+// texts and the outcome window after, from the result and the kept count. A stop
+// (a report answered false) sets Interrompi and returns Interrotto with ColonneRidotte
+// holding only the columns kept so far; a failure (invalid guarantee, a conditioned
+// column that is not five distinct numbers 1..55, NumCondizionate beyond the columns
+// in memory) returns Fallito, or MemoriaEsaurita, with ColonneRidotte empty.
+//
+// Progress: each report gives avanza(bar value, examined, accepted = kept count).
 #pragma once
 
 #include <cstdint>

@@ -2,20 +2,16 @@
 // completed by the scan of CompletaOrtogonale.
 #include "engine/ortogonale.h"
 #include "engine/riduzione.h"
-#include "engine/testi_pannelli.h"
 
 Risultato RiduzioneOrtogonaleVeloce(Sistema& s, int g, Progresso& p)
 {
     if (g < 1 || g > 4) {
         s.ColonneRidotte.svuota();
-        pannelli::scriviErrore();
         return Risultato::fallito("Garanzia non valida per la riduzione ortogonale.");
     }
     if (g == 1) {
         // "Garanzia 2, non al 100%": the plain first-fit result at two points.
-        Risultato r = RiduciSistema(s, 2, 3, p);
-        if (r.ok()) pannelli::scriviRidotte(s, s.ColonneRidotte.colonne());
-        return r;
+        return RiduciSistema(s, 2, 3, p);
     }
     Risultato r = RiduciSistema(s, g, 3, p);
     // A stop inside the first-fit ends the whole job (the dialog answers a stop the

@@ -123,17 +123,4 @@ private:
     int fermaAl_;
 };
 
-// Records the panel texts the engine writes while alive.
-class PannelliRegistrati {
-public:
-    PannelliRegistrati()
-    {
-        ImpostaScrittorePannelli([this](int p, const std::string& t) { testi.emplace_back(p, t); });
-    }
-    ~PannelliRegistrati() { ImpostaScrittorePannelli(nullptr); }
-    PannelliRegistrati(const PannelliRegistrati&) = delete;
-    PannelliRegistrati& operator=(const PannelliRegistrati&) = delete;
-    std::vector<std::pair<int, std::string>> testi;
-};
-
 }  // namespace test_colonne

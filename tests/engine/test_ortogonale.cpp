@@ -5,7 +5,6 @@
 #include "engine/chiavi.h"
 #include "engine/combinatoria.h"
 #include "engine/ortogonale.h"
-#include "engine/testi_pannelli.h"
 #include "supporto_colonne.h"
 
 using namespace test_colonne;
@@ -73,15 +72,12 @@ TEST(OrtogonaleAccurata, EsempioDiTreColonne)
 TEST(OrtogonaleAccurata, UnaSolaColonnaELaBarraFinisceACento)
 {
     Sistema s = sistemaCon({{4, 9, 17, 30, 41}});
-    s.CostoColonna = Currency::daDecimillesimi(15000);
-    PannelliRegistrati pannelli;
     ProgressoRegistrato p;
     ASSERT_TRUE(RiduzioneOrtogonaleAccurata(s, 2, p).ok());
     EXPECT_EQ(leggi(s.ColonneRidotte), (std::vector<Colonna>{{4, 9, 17, 30, 41}}));
     EXPECT_EQ(p.massimi, (std::vector<int64_t>{100}));
     ASSERT_FALSE(p.valori.empty());
     EXPECT_EQ(p.valori.back(), 100);
-    EXPECT_EQ(pannelli.testi, (std::vector<std::pair<int, std::string>>{{3, "Ridotte: 1"}, {4, "Costo Sistema (€): 1,50"}}));
 }
 
 TEST(OrtogonaleAccurata, NessunaColonnaNonCambiaNulla)
@@ -91,12 +87,10 @@ TEST(OrtogonaleAccurata, NessunaColonnaNonCambiaNulla)
     s.ColonneRidotte.aggiungi(vecchia, 5);
     PreparaTabellaChiavi(s, 8);
     InserisciChiave(s, 77);
-    PannelliRegistrati pannelli;
     ProgressoRegistrato p;
     EXPECT_TRUE(RiduzioneOrtogonaleAccurata(s, 3, p).ok());
     EXPECT_EQ(leggi(s.ColonneRidotte), (std::vector<Colonna>{{1, 2, 3, 4, 5}}));
     EXPECT_EQ(s.NumeroChiavi, 1);
-    EXPECT_TRUE(pannelli.testi.empty());
     EXPECT_TRUE(p.valori.empty());
 }
 
@@ -164,6 +158,7 @@ TEST(OrtogonaleAccurata, InterruzioneTieneSoloLeColonneScelte)
         ProgressoRegistrato p(1);
         EXPECT_EQ(RiduzioneOrtogonaleAccurata(s, 2, p).esito, Esito::Interrotto);
         EXPECT_EQ(s.ColonneRidotte.colonne(), 0);
+        EXPECT_TRUE(s.Interrompi);
     }
     // Stop at the report that follows the third selection: the first three columns of
     // a full run are kept.
@@ -202,26 +197,13 @@ TEST(OrtogonaleAccurata, FallimentiSvuotanoLeRidotte)
         s.NumCondizionate = c.numCondizionate;
         const int16_t vecchia[5] = {7, 8, 9, 10, 11};
         s.ColonneRidotte.aggiungi(vecchia, 5);
-        PannelliRegistrati pannelli;
         ProgressoMuto p;
         const Risultato r = RiduzioneOrtogonaleAccurata(s, c.x, p);
         EXPECT_EQ(r.esito, Esito::Fallito) << c.nome;
         EXPECT_FALSE(r.descrizione.empty()) << c.nome;
         EXPECT_EQ(s.ColonneRidotte.colonne(), 0) << c.nome;
-        EXPECT_EQ(pannelli.testi,
-                  (std::vector<std::pair<int, std::string>>{{3, "Ridotte:  0"}, {4, "Costo Sistema (€):  0"}}))
-            << c.nome;
+        EXPECT_FALSE(s.Interrompi) << c.nome;
     }
-}
-
-TEST(OrtogonaleAccurata, TestiDeiPannelli)
-{
-    struct Caso { int64_t n; const char* testo; };
-    for (Caso c : {Caso{0, "0"}, {999, "999"}, {1000, "1.000"}, {3478761, "3.478.761"}})
-        EXPECT_EQ(pannelli::conteggio(c.n), c.testo);
-    struct Euro { int64_t decimillesimi; const char* testo; };
-    for (Euro e : {Euro{0, "0,00"}, {15000, "1,50"}, {12345678900, "1.234.567,89"}, {5, "0,00"}, {50, "0,01"}})
-        EXPECT_EQ(pannelli::euro(Currency::daDecimillesimi(e.decimillesimi)), e.testo);
 }
 
 TEST(CompletaOrtogonale, DaNessunaColonnaCopreOgniSottoinsieme)
@@ -276,6 +258,7 @@ TEST(CompletaOrtogonale, AvanzamentoEInterruzione)
         Sistema s = sistemaCon(condizionate);
         ProgressoRegistrato p(1);
         EXPECT_EQ(CompletaOrtogonale(s, 4, p).esito, Esito::Interrotto);
+        EXPECT_TRUE(s.Interrompi);
         std::vector<Colonna> attese;
         for (const auto& r : tutte)
             if (std::find(condizionate.begin(), condizionate.end(), r) - condizionate.begin() < 99) attese.push_back(r);
