@@ -1,5 +1,6 @@
 #include "engine/accorpa.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
@@ -77,9 +78,15 @@ Risultato AccorpaSistema(Sistema& s, Progresso& p)
         // From a column to its rows: the rank of an ascending column indexes the first
         // row holding it, and each row links to the next row with the same column, so
         // "the first row after r holding this column" is a short walk, not a scan.
-        std::vector<int32_t> primaRiga(static_cast<size_t>(comb::binomiale(comb::MaxNumero, 5)), 0);
-        std::vector<int32_t> rigaSeguente(static_cast<size_t>(n) + 1, 0);
+        // Ranks of the 5-subsets of 1..M are below C(M,5): M, the largest number of
+        // the rows and of the forecast, bounds the table.
         int a[5];
+        int massimo = 5;
+        for (int i = 1; i <= np; ++i) massimo = std::max<int>(massimo, std::min<int>(s.NumeriPronostico(i), comb::MaxNumero));
+        for (int32_t r = 1; r <= n; ++r)
+            if (rigaAscendente(s.ColonneCondizionate, r, a)) massimo = std::max(massimo, a[4]);
+        std::vector<int32_t> primaRiga(static_cast<size_t>(comb::binomiale(massimo, 5)), 0);
+        std::vector<int32_t> rigaSeguente(static_cast<size_t>(n) + 1, 0);
         for (int32_t r = n; r >= 1; --r)
             if (rigaAscendente(s.ColonneCondizionate, r, a)) {
                 const size_t rk = static_cast<size_t>(rango5(a));
