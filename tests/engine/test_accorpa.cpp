@@ -134,6 +134,7 @@ TEST(AccorpaSistema, IntegraleMenoUnaColonnaSiAccorpa)
     auto condizionate = integrale(pronostico);
     condizionate.erase(condizionate.begin() + 17);
     Sistema s = sistemaCon(pronostico, condizionate);
+    s.SistemaSalvato = true;
     ProgressoRegistrato p;
     ASSERT_EQ(VerificaAccorpa(s, "Ridotte:  0"), ControlloAccorpa::Procedi);
     const EsitoAccorpa e = Accorpa(s, p);
@@ -147,6 +148,9 @@ TEST(AccorpaSistema, IntegraleMenoUnaColonnaSiAccorpa)
     verificaAccorpamento(pronostico, condizionate, righe(s.ColonneAccorpate));
     ConcludiAccorpa(s);
     EXPECT_EQ(s.ColonneAccorpate.colonne(), e.accorpate);
+    // The conditioned columns and the saved state stay as they were.
+    EXPECT_EQ(leggi(s.ColonneCondizionate), condizionate);
+    EXPECT_TRUE(s.SistemaSalvato);
 }
 
 TEST(AccorpaSistema, AvanzamentoEInterruzione)
