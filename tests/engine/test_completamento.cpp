@@ -732,3 +732,32 @@ TEST(Completamento, ParametriDelPrepassaggioPerLivello)
     EXPECT_EQ(TestoGaranzia100(3), "N-2 (3 punti), al 100%");
     EXPECT_EQ(TestoGaranzia100(2), "N-3 (2 punti), al 100%");
 }
+
+TEST(Completamento, ColonneAManoScelteComeMiglioriComeNelRiferimento)
+{
+    // A column typed by hand ties with the best and stands first, so it is appended;
+    // "Ultra" then counts the columns it covers by their own presence maps.
+    Sistema base;
+    base.inizializza();
+    aggiungiCondizionata(base, {1, 1, 2, 3, 4});
+    aggiungiCondizionata(base, {1, 2, 3, 4, 5});
+    aggiungiCondizionata(base, {1, 2, 3, 4, 9});
+    aggiungiCondizionata(base, {1, 2, 6, 7, 8});
+    base.TipoRiduzione = TestoGaranzia100(3);
+    for (const bool ultra : {false, true}) {
+        for (const bool conRidotta : {false, true}) {
+            SCOPED_TRACE(std::string(ultra ? "Ultra" : "tre fasi") + (conRidotta ? ", con una ridotta" : ""));
+            Sistema veloce = base;
+            if (conRidotta) veloce.ColonneRidotte.aggiungi(std::array<int16_t, 5>{8, 8, 7, 7, 6}.data(), 5);
+            Sistema rif = veloce;
+            Registro pv, pr;
+            const Risultato rv = ultra ? CompletaCoperturaUltra(veloce, 3, pv) : CompletaCopertura(veloce, 3, pv);
+            const Risultato rr = ultra ? riferimentoUltra(rif, 3, pr) : riferimentoTreFasi(rif, 3, pr);
+            EXPECT_EQ(rv.esito, rr.esito);
+            EXPECT_EQ(pv.eventi, pr.eventi);
+            EXPECT_TRUE(veloce.ColonneRidotte == rif.ColonneRidotte);
+            ASSERT_GE(veloce.ColonneRidotte.colonne(), conRidotta ? 2 : 1);
+            EXPECT_EQ(colonna(veloce.ColonneRidotte, conRidotta ? 2 : 1), (std::vector<int16_t>{1, 1, 2, 3, 4}));
+        }
+    }
+}
