@@ -1,0 +1,19 @@
+// Independent check of a guarantee: which conditioned columns no reduced column
+// covers at g points (shares at least g numbers with). It works by a hash set of the
+// g-subsets of the reduced columns, not by the reductions' own index, so tests and
+// benchmarks can use it to prove their results.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/tabelle.h"
+
+struct EsitoVerifica {
+    int64_t nonCoperte = 0;  // conditioned columns that no reduced column covers
+    int32_t prima = 0;       // the first of them (its index), 0 when every one is covered
+};
+
+// Checks conditioned columns 1..n against every reduced column. g <= 0 is met by any
+// reduced column, g >= 6 by none. Numbers outside 1..55 are ignored.
+EsitoVerifica ContaNonCoperte(const InsiemeColonne& condizionate, int32_t n,
+                              const InsiemeColonne& ridotte, int g);
