@@ -8,22 +8,32 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/completamento.h"
 
 namespace riferimento {
 
+// Joins texts by appending (GCC 12 warns wrongly about "x" + std::string at -O3).
+template <typename... T>
+std::string unisci(const T&... parti)
+{
+    std::string s;
+    (s.append(std::string_view(parti)), ...);
+    return s;
+}
+
 // --- progress recorder ---------------------------------------------------------------------
 
 class Registro : public Progresso {
 public:
     explicit Registro(int64_t fermaDopo = -1) : fermaDopo_(fermaDopo) {}
-    void massimo(int64_t m) override { eventi.push_back("M" + std::to_string(m)); }
-    void fase(const std::string& t) override { eventi.push_back("F" + t); }
+    void massimo(int64_t m) override { eventi.push_back(unisci("M", std::to_string(m))); }
+    void fase(const std::string& t) override { eventi.push_back(unisci("F", t)); }
     bool avanza(int64_t v, int64_t e, int64_t a) override
     {
-        eventi.push_back("A" + std::to_string(v) + "/" + std::to_string(e) + "/" + std::to_string(a));
+        eventi.push_back(unisci("A", std::to_string(v), "/", std::to_string(e), "/", std::to_string(a)));
         ++chiamate;
         return fermaDopo_ < 0 || chiamate <= fermaDopo_;
     }

@@ -135,8 +135,8 @@ struct Caso {
 
 std::string nome(const Caso& c)
 {
-    return "pronostico " + std::to_string(c.n) + (c.filtro ? " filtrato" : "") + (c.aMano ? " con colonne a mano" : "") +
-           ", g " + std::to_string(c.g) + ", " + nomeLivello(c.livello) + (c.soloPrima ? ", dalla prima colonna" : "");
+    return unisci("pronostico ", std::to_string(c.n), c.filtro ? " filtrato" : "", c.aMano ? " con colonne a mano" : "",
+                  ", g ", std::to_string(c.g), ", ", nomeLivello(c.livello), c.soloPrima ? ", dalla prima colonna" : "");
 }
 
 Sistema prepara(const Caso& c)
@@ -174,7 +174,7 @@ Risultato completaRiferimento(Sistema& s, const Caso& c, Progresso& p, EsitoRife
 // Runs both with the same stop and compares everything they leave.
 void confronta(const Caso& c, int64_t fermaDopo, bool copertura)
 {
-    SCOPED_TRACE(nome(c) + ", stop dopo " + std::to_string(fermaDopo));
+    SCOPED_TRACE(unisci(nome(c), ", stop dopo ", std::to_string(fermaDopo)));
     Sistema veloce = prepara(c);
     Sistema rif = veloce;
     const int32_t prima = veloce.ColonneRidotte.colonne();
@@ -288,8 +288,8 @@ TEST(Completamento, UnaSolaScopertaTreFasiAggiungeQuellaStessa)
     // uncovered column itself, and later ones only tie with it.
     EXPECT_EQ(colonna(s.ColonneRidotte, 11), (std::vector<int16_t>{3, 4, 5, 6, 7}));
     const std::vector<std::string> attesi = {
-        "F" + std::string(TestoFase2di3), "M21", "A0/0/10", "A20/20/10",
-        "F" + std::string(TestoFase3di3), "M1",  "A0/0/10", "A0/21/10",  // the one better candidate
+        unisci("F", TestoFase2di3), "M21", "A0/0/10", "A20/20/10",
+        unisci("F", TestoFase3di3), "M1",  "A0/0/10", "A0/21/10",  // the one better candidate
         "A0/0/11", "A1/0/11"};
     EXPECT_EQ(p.eventi, attesi);
     EXPECT_EQ(s.TipoRiduzione, "N-1 (4 punti), al 100%");
@@ -304,7 +304,7 @@ TEST(Completamento, UnaSolaScopertaUltraAggiungeLaPrimaCheLaCopre)
     // Every column sharing four numbers with it counts 1: the lowest position wins.
     EXPECT_EQ(colonna(s.ColonneRidotte, 11), (std::vector<int16_t>{1, 3, 4, 5, 6}));
     const std::vector<std::string> attesi = {
-        "F" + std::string(TestoFase1di2), "M21", "A0/0/10", "F" + std::string(TestoFase2di2), "M1", "A0/0/10",
+        unisci("F", TestoFase1di2), "M21", "A0/0/10", unisci("F", TestoFase2di2), "M1", "A0/0/10",
         "A0/0/11"};  // the bar shows u minus the entries uncovered before the column: 0
     EXPECT_EQ(p.eventi, attesi);
 }
@@ -323,7 +323,7 @@ TEST(Completamento, PrepassaggioCheCopreTuttoNonApreLeAltreFasi)
 
     Registro pu;
     ASSERT_TRUE(CompletaCoperturaUltra(s, 4, pu).ok());
-    EXPECT_EQ(pu.eventi, (std::vector<std::string>{"F" + std::string(TestoFase1di2), "M21", "A0/0/11"}));
+    EXPECT_EQ(pu.eventi, (std::vector<std::string>{unisci("F", TestoFase1di2), "M21", "A0/0/11"}));
     EXPECT_TRUE(s.ColonneRidotte == prima);
     EXPECT_EQ(s.TipoRiduzione, "N-1 (4 punti), al 100%");
 }
@@ -355,7 +355,7 @@ TEST(Completamento, FermataInFase3TieneLeColonneAggiunte)
         int64_t k = 0;
         for (const auto& e : tutto.eventi) {
             if (e[0] == 'A') ++k;
-            if (e[0] == 'A' && e.ends_with("/" + std::to_string(prima + 3))) break;
+            if (e[0] == 'A' && e.ends_with(unisci("/", std::to_string(prima + 3)))) break;
         }
         Registro p(k - 1);
         EXPECT_EQ(completaVeloce(s, c, p).esito, Esito::Interrotto) << nomeLivello(l);

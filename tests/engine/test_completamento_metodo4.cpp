@@ -13,6 +13,7 @@
 namespace {
 
 using riferimento::Registro;
+using riferimento::unisci;
 
 void integrale(Sistema& s, int n)
 {
@@ -36,7 +37,7 @@ TEST(Metodo4, PrepassaggioPoiCompletamentoComeIlRiferimento)
 {
     for (const int g : {2, 3, 4})
         for (const LivelloCompressione l : Livelli) {
-            SCOPED_TRACE("g " + std::to_string(g) + ", livello " + std::to_string(static_cast<int>(l)));
+            SCOPED_TRACE(unisci("g ", std::to_string(g), ", livello ", std::to_string(static_cast<int>(l))));
             Sistema s;
             integrale(s, 13);
             s.TipoRiduzione = "Nessuna";
@@ -68,11 +69,11 @@ TEST(Metodo4, PrepassaggioPoiCompletamentoComeIlRiferimento)
                 EXPECT_EQ(p.eventi.front()[0], 'A');
                 const auto f = std::find_if(p.eventi.begin(), p.eventi.end(), [](const std::string& e) { return e[0] == 'F'; });
                 ASSERT_NE(f, p.eventi.end());
-                EXPECT_EQ(*f, "F" + std::string(TestoFase1di2));
+                EXPECT_EQ(*f, unisci("F", TestoFase1di2));
             } else {
                 const int64_t n = s.NumCondizionate;
-                EXPECT_EQ(p.eventi[0], "M" + std::to_string(l == LivelloCompressione::Massima ? 2 * n : n));
-                EXPECT_EQ(p.eventi[1], "F" + std::string(TestoFase1di3));
+                EXPECT_EQ(p.eventi[0], unisci("M", std::to_string(l == LivelloCompressione::Massima ? 2 * n : n)));
+                EXPECT_EQ(p.eventi[1], unisci("F", TestoFase1di3));
             }
         }
 }
@@ -99,7 +100,7 @@ TEST(Metodo4, FermataNelCompletamentoNonCompletato)
         Registro conta;
         ASSERT_TRUE(RiduzioneMetodo4(s, 4, l, conta).ok());
         const auto primaFase = std::find_if(conta.eventi.begin(), conta.eventi.end(), [](const std::string& e) {
-            return e == "F" + std::string(TestoFase2di3) || e == "F" + std::string(TestoFase1di2);
+            return e == unisci("F", TestoFase2di3) || e == unisci("F", TestoFase1di2);
         });
         ASSERT_NE(primaFase, conta.eventi.end());
         const int64_t primaDelCompletamento =
