@@ -218,6 +218,10 @@ std::vector<Caso> casiCompleti()
     for (int n = 10; n <= 14; ++n)
         for (const auto l : {LivelloCompressione::Media, LivelloCompressione::Ultra})
             v.push_back({n, n == 12, n % 2 == 0, 2, l, true});
+    // The completions take any g from 1 to 5.
+    for (const int g : {1, 5})
+        for (const auto l : {LivelloCompressione::Massima, LivelloCompressione::Ultra})
+            v.push_back({11, true, true, g, l, true});
     return v;
 }
 
