@@ -1,0 +1,163 @@
+// Cover completions of metodo 4 over whole integrals (no conditions). For each case the
+// pre-pass runs untimed through RiduciSistema with the level's arguments, as the
+// reduction dialog runs it; then the completion alone is timed. Prints N, the pre-pass
+// count R, the uncovered count u, the covering pairs, the appended columns, the
+// milliseconds (best of the repetitions), the completion's peak working memory, the
+// process's peak resident memory and the independent coverage check; then runs the
+// same cases under Google Benchmark.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/completamento.h"
+#include "engine/riduzione.h"
+#include "engine/verifica.h"
+
+namespace {
+
+void caricaIntegrale(Sistema& s, int n)
+{
+    InsiemeColonne& c = s.ColonneCondizionate;
+    c.svuota();
+    int16_t col[5];
+    for (col[0] = 1; col[0] <= n; ++col[0])
+        for (col[1] = static_cast<int16_t>(col[0] + 1); col[1] <= n; ++col[1])
+            for (col[2] = static_cast<int16_t>(col[1] + 1); col[2] <= n; ++col[2])
+                for (col[3] = static_cast<int16_t>(col[2] + 1); col[3] <= n; ++col[3])
+                    for (col[4] = static_cast<int16_t>(col[3] + 1); col[4] <= n; ++col[4]) c.aggiungi(col, 5);
+    s.NumCondizionate = c.colonne();
+}
+
+const char* nomeLivello(LivelloCompressione l)
+{
+    switch (l) {
+    case LivelloCompressione::Minima: return "Minima";
+    case LivelloCompressione::Media: return "Media";
+    case LivelloCompressione::Massima: return "Massima";
+    case LivelloCompressione::Ultra: return "Ultra";
+    }
+    return "";
+}
+
+// A system after the pre-pass of (n, g, level), kept for the repetitions.
+struct Caso {
+    Sistema s;
+    InsiemeColonne prepassaggio;
+};
+
+Caso& casoInCache(int n, int g, LivelloCompressione l)
+{
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<Caso>> cache;
+    auto& p = cache[{n, g, static_cast<int>(l)}];
+    if (!p) {
+        p = std::make_unique<Caso>();
+        caricaIntegrale(p->s, n);
+        const PrepassaggioMetodo4 pp = ParametriPrepassaggio(g, l);
+        p->s.Garanzia100 = pp.garanzia100;
+        p->s.FinestraCompressione = pp.finestra;
+        ProgressoMuto muto;
+        if (!RiduciSistema(p->s, pp.punti, pp.metodo, muto).ok()) {
+            std::fprintf(stderr, "the pre-pass failed\n");
+            std::exit(1);
+        }
+        p->prepassaggio = p->s.ColonneRidotte;
+    }
+    return *p;
+}
+
+Risultato completa(Caso& c, int g, LivelloCompressione l, StatisticheCompletamento* st)
+{
+    c.s.ColonneRidotte = c.prepassaggio;
+    c.s.TipoRiduzione = TestoGaranzia100(g);
+    ProgressoMuto muto;
+    OpzioniCompletamento o;
+    o.statistiche = st;
+    return l == LivelloCompressione::Ultra ? CompletaCoperturaUltra(c.s, g, muto, o) : CompletaCopertura(c.s, g, muto, o);
+}
+
+long piccoRssKiB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+bool stampaRiga(int n, int g, LivelloCompressione l, int ripetizioni)
+{
+    Caso& c = casoInCache(n, g, l);
+    StatisticheCompletamento st;
+    double migliore = 1e300;
+    for (int r = 0; r < ripetizioni; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const Risultato esito = completa(c, g, l, &st);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!esito.ok()) {
+            std::fprintf(stderr, "the completion failed: %s\n", esito.descrizione.c_str());
+            std::exit(1);
+        }
+        migliore = std::min(migliore, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const EsitoVerifica v = ContaNonCoperte(c.s.ColonneCondizionate, c.s.NumCondizionate, c.s.ColonneRidotte, g);
+    std::printf("%3d %2d %-8s %8d %6d %7d %11lld %6d %9.1f %8.1f %9.1f  %s%lld\n", n, g, nomeLivello(l), c.s.NumCondizionate,
+                c.prepassaggio.colonne(), st.scoperte, static_cast<long long>(st.coppie), st.aggiunte, migliore,
+                static_cast<double>(st.memoriaMassima) / (1024.0 * 1024.0), static_cast<double>(piccoRssKiB()) / 1024.0,
+                v.nonCoperte == 0 ? "ok, scoperte " : "FALLITA, scoperte ", static_cast<long long>(v.nonCoperte));
+    return v.nonCoperte == 0;
+}
+
+void BM_Completamento(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const int g = static_cast<int>(st.range(1));
+    const auto l = static_cast<LivelloCompressione>(st.range(2));
+    Caso& c = casoInCache(n, g, l);
+    for (auto _ : st) {
+        const Risultato r = completa(c, g, l, nullptr);
+        benchmark::DoNotOptimize(r.esito);
+    }
+    st.counters["aggiunte"] = c.s.ColonneRidotte.colonne() - c.prepassaggio.colonne();
+    st.SetLabel(nomeLivello(l));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Completamento)
+    ->Args({25, 4, static_cast<int>(LivelloCompressione::Media)})
+    ->Args({30, 4, static_cast<int>(LivelloCompressione::Massima)})
+    ->Args({30, 3, static_cast<int>(LivelloCompressione::Media)})
+    ->Args({30, 4, static_cast<int>(LivelloCompressione::Ultra)})
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    std::printf("  N  g livello         N      R       u       coppie aggiun        ms  mem MiB  RSS MiB  verifica\n");
+    bool tutto = true;
+    // The four target cases first, then a few more for information.
+    tutto = stampaRiga(25, 4, LivelloCompressione::Media, 3) && tutto;
+    tutto = stampaRiga(30, 4, LivelloCompressione::Massima, 3) && tutto;
+    tutto = stampaRiga(30, 3, LivelloCompressione::Media, 3) && tutto;
+    tutto = stampaRiga(30, 4, LivelloCompressione::Ultra, 3) && tutto;
+    if (!std::getenv("QV_BENCH_SOLO_OBIETTIVI")) {
+        for (const auto l : {LivelloCompressione::Minima, LivelloCompressione::Media, LivelloCompressione::Massima,
+                             LivelloCompressione::Ultra})
+            for (const int g : {4, 3, 2}) tutto = stampaRiga(20, g, l, 1) && tutto;
+        tutto = stampaRiga(30, 2, LivelloCompressione::Media, 1) && tutto;
+        tutto = stampaRiga(35, 4, LivelloCompressione::Massima, 1) && tutto;
+        tutto = stampaRiga(35, 3, LivelloCompressione::Ultra, 1) && tutto;
+    }
+    std::printf("%s\n\n", tutto ? "ogni garanzia verificata" : "GARANZIA NON RISPETTATA");
+    std::fflush(stdout);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return tutto ? 0 : 1;
+}
