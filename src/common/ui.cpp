@@ -179,6 +179,11 @@ std::optional<QString> inputBox(const QString& prompt, const QString& titolo, co
 
 namespace {
 
+struct OpzioniFile {
+    QString filtro, nomeFile, titolo;
+    bool confermaSovrascrittura;
+};
+
 std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
 {
     Mostrato m;
@@ -206,8 +211,16 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
 
 }  // namespace
 
-std::optional<QString> apriFile(const OpzioniFile& opzioni) { return dialogoFile(opzioni, false); }
-std::optional<QString> salvaFile(const OpzioniFile& opzioni) { return dialogoFile(opzioni, true); }
+std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile, const QString& titolo)
+{
+    return dialogoFile({filtro, nomeFile, titolo, false}, false);
+}
+
+std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile, bool confermaSovrascrittura,
+                                 const QString& titolo)
+{
+    return dialogoFile({filtro, nomeFile, titolo, confermaSovrascrittura}, true);
+}
 
 // --- modal windows -----------------------------------------------------------------
 

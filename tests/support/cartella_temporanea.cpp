@@ -1,4 +1,4 @@
-#include "cartella_temporanea.h"
+#include "support/cartella_temporanea.h"
 
 #include "common/archivio.h"
 #include "common/forms.h"
