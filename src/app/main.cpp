@@ -1,12 +1,14 @@
+// Quorvantel: opens the archive, shows the splash and the main window, and runs until
+// one of the exit roads ends it.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "mainwindow/avvio.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setObjectName("frmOwnMnu");
-    w.setWindowTitle("Quorvantel - sistema senza nome");
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Quorvantel"));
+    QApplication::setApplicationVersion(VersioneApplicazione());
+    if (const int stato = Avvia()) return stato;
+    return QApplication::exec();
 }

@@ -59,7 +59,9 @@ QPushButton* bottonePiatto(QWidget* genitore, const char* nome, const char* test
 QString testoStileCasella(bool giu)
 {
     // White when up, yellow RGB(255, 255, 0) when down.
-    return giu ? QStringLiteral("background-color: rgb(255, 255, 0);") : QStringLiteral("background-color: rgb(255, 255, 255);");
+    static const QString bordo = QStringLiteral(" color: black; border: 1px solid rgb(120, 100, 40); border-radius: 3px;");
+    return (giu ? QStringLiteral("background-color: rgb(255, 255, 0);") : QStringLiteral("background-color: rgb(255, 255, 255);")) +
+           bordo;
 }
 
 }  // namespace
