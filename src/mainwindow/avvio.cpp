@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/archivio.h"
+#include "common/avvio.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/ui.h"
@@ -23,9 +24,7 @@ namespace {
 
 void mostraFallimento(const QString& descrizione)
 {
-    ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + descrizione +
-                   QStringLiteral(" Se l'errore non è risolvibile contattare il fornitore del programma."),
-               ui::Pulsanti::Ok, ui::Icona::Nessuna, QString());
+    ui::msgBox(messaggioErroreAvvio(descrizione), ui::Pulsanti::Ok, ui::Icona::Nessuna, QString());
 }
 
 }  // namespace
@@ -44,10 +43,13 @@ int Avvia(const OpzioniAvvio& opzioni)
 {
     // The system in memory as at program start.
     sistema.inizializza();
+    // The archive, once for the whole run.
+    if (!apriArchivioAllAvvio()) {
+        ChiudiApplicazione();
+        return 1;
+    }
     frmOwnMnu* w = nullptr;
     try {
-        // The archive, once for the whole run.
-        apriArchivio();
 
         // The splash, with the version.
         frmSplash& splash = Forms::get<frmSplash>();

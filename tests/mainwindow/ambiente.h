@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +17,12 @@
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
+#include "support/cartella_temporanea.h"
 
 class AmbientePrincipale : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(cartella_.isValid());
-        qputenv("QUORVANTEL_HOME", QFile::encodeName(cartella_.path()));
-        creaArchivio(percorsoArchivio());
         fineOriginale_ = FineApplicazione;
         FineApplicazione = [this](int stato) { fine.push_back(stato); };
     }
@@ -50,11 +47,11 @@ protected:
         return *w;
     }
 
-    QString cartella() const { return cartella_.path(); }
+    QString cartella() const { return cartella_.percorso(); }
 
     std::vector<int> fine;  // statuses passed to FineApplicazione
 
 private:
-    QTemporaryDir cartella_;
+    CartellaTemporanea cartella_{CartellaTemporanea::Archivio::Creato};
     std::function<void(int)> fineOriginale_;
 };
