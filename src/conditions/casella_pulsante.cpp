@@ -20,9 +20,9 @@ void CasellaPulsante::impostaSfondo(const QColor& c)
 void CasellaPulsante::impostaColoreTesto(const QColor& c)
 {
     QPalette p = palette();
+    // A disabled box keeps the greyed caption of the platform.
     p.setColor(QPalette::Active, QPalette::ButtonText, c);
     p.setColor(QPalette::Inactive, QPalette::ButtonText, c);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, c);
     setPalette(p);
 }
 

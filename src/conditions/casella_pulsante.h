@@ -11,8 +11,8 @@ class CasellaPulsante : public QCheckBox {
 public:
     explicit CasellaPulsante(const QString& testo, QWidget* parent = nullptr);
 
-    // Sets the background (Button role) and the caption colour (ButtonText role)
-    // for every colour group.
+    // Sets the background (Button role, every colour group) and the caption
+    // colour (ButtonText role of the active and inactive groups).
     void impostaSfondo(const QColor& c);
     void impostaColoreTesto(const QColor& c);
 

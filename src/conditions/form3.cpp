@@ -132,10 +132,11 @@ void Form3::closeEvent(QCloseEvent* e)
 {
     // No close box: a close asked by the window system is refused; a close asked
     // in code (the window registry, a test script) goes through.
+    // (QDialog's own handling would go through reject(), which does nothing here.)
     if (e->spontaneous())
         e->ignore();
     else
-        QDialog::closeEvent(e);
+        e->accept();
 }
 
 void Form3::keyPressEvent(QKeyEvent* e)

@@ -7,20 +7,20 @@
 // by objectName (`chkAttivo_0` for chkAttivo(0)).
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <array>
 #include <cstdint>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-class QTabWidget;
+#include "conditions/frecce_spin.h"
+
 class QButtonGroup;
-class FrecceSpin;
 
 class Form3 : public QDialog {
     Q_OBJECT
