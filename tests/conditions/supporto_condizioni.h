@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <array>
+#include <ostream>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "common/forms.h"
 #include "conditions/form3.h"
 #include "engine/sistema.h"
+
+// QString in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prova {
 
