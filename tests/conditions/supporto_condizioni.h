@@ -2,6 +2,7 @@
 // and a clean system in memory.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <array>
@@ -67,6 +68,7 @@ inline void impostaPronostico(const std::vector<int16_t>& numeri)
 inline Form3& editorNuovo()
 {
     Forms::unload<Form3>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sistema.inizializza();
     return Forms::get<Form3>();
 }
