@@ -61,6 +61,7 @@ DefaultPronostico ImpostaCondizioniPronosticoEngine(Sistema& s)
         d.sommaMinima += s.NumeriPronostico(i);
         d.sommaMassima += s.NumeriPronostico(n + 1 - i);
     }
+    for (int i = 1; i <= n; ++i) d.candidati.push_back(s.NumeriPronostico(i));
     s.CondNumeriFissi.ridimensiona(0);
     return d;
 }

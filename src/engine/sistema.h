@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/currency.h"
 #include "engine/tabelle.h"
@@ -124,6 +125,7 @@ void CalcolaNumeroSchede(Sistema& s = sistema);
 struct DefaultPronostico {
     int sommaMinima = 0;
     int sommaMassima = 0;
+    std::vector<int16_t> candidati;  // the forecast's numbers, in order
 };
 DefaultPronostico ImpostaCondizioniPronosticoEngine(Sistema& s = sistema);
 
