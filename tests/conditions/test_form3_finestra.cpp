@@ -264,6 +264,18 @@ TEST_F(Suggerisci, IntervalloDalleRisposte)
     }
 }
 
+TEST_F(Suggerisci, DalPulsanteDellaFinestraAperta)
+{
+    ui::Copione copione;
+    copione.scrivi("10");
+    QTest::mouseClick(f->axButton3, Qt::LeftButton);
+    ASSERT_EQ(aperture.size(), 1u);
+    EXPECT_EQ(aperture[0].iniziale, 291);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(Forms::instance<Form3>(), nullptr);
+    EXPECT_FALSE(Forms::instance<Form3>()->isVisible());
+}
+
 TEST_F(Suggerisci, RispostaVuotaONonNumericaOAnnullataNonFaNulla)
 {
     for (int caso = 0; caso < 3; ++caso) {
