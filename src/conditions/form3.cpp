@@ -16,7 +16,7 @@
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
 #include "common/ui.h"
-#include "common/valore.h"
+#include "common/testo.h"
 #include "conditions/casella_pulsante.h"
 #include "conditions/frecce_spin.h"
 #include "conditions/numero_decimale.h"
@@ -27,7 +27,7 @@ namespace {
 const QColor Giallo(255, 255, 0);
 const QColor Blu(0, 0, 255);
 
-double valore(const QString& t) { return valoreNumerico(t.toStdString()); }
+double valore(const QString& t) { return valoreDi(t); }
 
 // The numbers of the forecast as a mask, bit n = number n (values outside 1..55 ignored).
 uint64_t mascheraPronostico()
@@ -224,7 +224,7 @@ void Form3::List1_Click()
             break;
         }
         ++k;
-        f(k) = valoreIntero16(it->text().toStdString()).value_or(0);
+        f(k) = intero16Di(it->text()).value_or(0);
     }
     if (!troppi) f.ridimensionaConserva(k);
     inList1Click_ = false;
