@@ -163,7 +163,9 @@ void Form3::Form_Activate()
 
 void Form3::spostaFuoco()
 {
-    // The focus cannot move while the window is hidden: the step is skipped.
+    // Text1 takes the focus so that a clicked push-style box does not keep it. The
+    // focus cannot move while the window (or the first page) is hidden: the step
+    // is skipped then.
     if (isVisible() && Text1->isVisible()) Text1->setFocus();
 }
 
