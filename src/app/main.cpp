@@ -1,12 +1,13 @@
+// Quorvantel: builds, evaluates, prints and stores systems for the five-number
+// lottery game, and keeps the archive of past draws.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "common/avvio.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setObjectName("frmOwnMnu");
-    w.setWindowTitle("Quorvantel - sistema senza nome");
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Quorvantel"));
+    QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
+    return eseguiApplicazione();
 }

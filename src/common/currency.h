@@ -1,11 +1,14 @@
 // Currency: a money amount in euro as a 64-bit fixed-point number with four
-// decimals (ten-thousandths of a euro). Sums and products by a count are exact;
-// conversions from floating point round half to even at the fourth decimal.
+// decimals (ten-thousandths of a euro), the way the archive stores it. Sums and
+// products by a count are exact; conversions from floating point round half to
+// even at the fourth decimal, and the conversion to a whole number rounds half to
+// even. A result beyond the 64-bit range throws std::overflow_error("Overflow")
+// instead of wrapping around.
 #pragma once
 
 #include <cmath>
+#include <compare>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 class Currency {
@@ -15,22 +18,28 @@ public:
     constexpr Currency() = default;
 
     // From a whole number of euro (or a count, for 64-bit integer arithmetic).
-    static constexpr Currency daIntero(int64_t n) { return Currency(n * Scala); }
+    static constexpr Currency daIntero(int64_t n) { return Currency(mul(n, Scala)); }
     // From ten-thousandths of a euro, as the archive stores it.
     static constexpr Currency daDecimillesimi(int64_t v) { return Currency(v); }
-    // From a double, rounding half to even at the fourth decimal.
+    // From a double: the double times 10000, rounded half to even to a whole number
+    // (so 0.12345 gives 0.1234 and 0.00035 gives 0.0004).
     static Currency daDouble(double d)
     {
         const double scaled = d * static_cast<double>(Scala);
-        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+        // 2^63 is exact as a double; anything at or beyond it does not fit.
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
             throw std::overflow_error("Overflow");
-        return Currency(static_cast<int64_t>(std::nearbyint(scaled)));  // default mode: half to even
+        double intero = std::floor(scaled);
+        const double resto = scaled - intero;
+        if (resto > 0.5 || (resto == 0.5 && std::fmod(intero, 2.0) != 0.0)) intero += 1.0;
+        if (intero >= 9223372036854775808.0) throw std::overflow_error("Overflow");
+        return Currency(static_cast<int64_t>(intero));
     }
 
     constexpr int64_t decimillesimi() const { return v_; }
     double toDouble() const { return static_cast<double>(v_) / static_cast<double>(Scala); }
     // Whole-euro value rounded half to even (the conversion of an amount to an integer).
-    int64_t arrotondato() const
+    constexpr int64_t arrotondato() const
     {
         int64_t q = v_ / Scala, r = v_ % Scala;
         if (r < 0) { r += Scala; --q; }
@@ -38,20 +47,22 @@ public:
         return q;
     }
 
-    constexpr Currency operator+(Currency o) const { return Currency(v_ + o.v_); }
-    constexpr Currency operator-(Currency o) const { return Currency(v_ - o.v_); }
-    constexpr Currency operator-() const { return Currency(-v_); }
-    Currency& operator+=(Currency o) { v_ += o.v_; return *this; }
-    Currency& operator-=(Currency o) { v_ -= o.v_; return *this; }
+    constexpr Currency operator+(Currency o) const { return Currency(add(v_, o.v_)); }
+    constexpr Currency operator-(Currency o) const { return Currency(sub(v_, o.v_)); }
+    constexpr Currency operator-() const { return Currency(sub(0, v_)); }
+    constexpr Currency& operator+=(Currency o) { v_ = add(v_, o.v_); return *this; }
+    constexpr Currency& operator-=(Currency o) { v_ = sub(v_, o.v_); return *this; }
     // Amount times a count: exact (the count has no decimals).
-    constexpr Currency operator*(int64_t n) const { return Currency(v_ * n); }
-    // Amount times amount (fixed point): exact up to the fourth decimal, half to even.
-    Currency operator*(Currency o) const
+    constexpr Currency operator*(int64_t n) const { return Currency(mul(v_, n)); }
+    // Amount times amount (fixed point): the exact product rounded half to even at
+    // the fourth decimal.
+    constexpr Currency operator*(Currency o) const
     {
         const __int128 p = static_cast<__int128>(v_) * o.v_;
         __int128 q = p / Scala, r = p % Scala;
         if (r < 0) { r += Scala; --q; }
         if (r > Scala / 2 || (r == Scala / 2 && (q & 1))) ++q;
+        if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Overflow");
         return Currency(static_cast<int64_t>(q));
     }
 
@@ -59,6 +70,26 @@ public:
 
 private:
     constexpr explicit Currency(int64_t v) : v_(v) {}
+
+    static constexpr int64_t add(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
+    static constexpr int64_t sub(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
+    static constexpr int64_t mul(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("Overflow");
+        return r;
+    }
+
     int64_t v_ = 0;
 };
 

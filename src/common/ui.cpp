@@ -1,0 +1,353 @@
+#include "common/ui.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtDebug>
+
+#include "common/cartella.h"
+
+namespace ui {
+
+namespace {
+
+Copione* copioneAttivo = nullptr;
+bool inModalitaTest = false;
+std::function<void(const QString&)> gestoreErrori;
+
+void segnala(const QString& testo)
+{
+    if (gestoreErrori)
+        gestoreErrori(testo);
+    else
+        qWarning().noquote() << testo;
+}
+
+// The buttons of a set, in the order they are shown.
+std::vector<Risposta> pulsantiDi(Pulsanti p)
+{
+    switch (p) {
+    case Pulsanti::Ok: return {Risposta::Ok};
+    case Pulsanti::OkAnnulla: return {Risposta::Ok, Risposta::Annulla};
+    case Pulsanti::InterrompiRiprovaIgnora: return {Risposta::Interrompi, Risposta::Riprova, Risposta::Ignora};
+    case Pulsanti::SiNoAnnulla: return {Risposta::Si, Risposta::No, Risposta::Annulla};
+    case Pulsanti::SiNo: return {Risposta::Si, Risposta::No};
+    case Pulsanti::RiprovaAnnulla: return {Risposta::Riprova, Risposta::Annulla};
+    }
+    return {Risposta::Ok};
+}
+
+// The answer of a box closed without a button: "Annulla", else "No", else the first button.
+Risposta rispostaDiChiusura(Pulsanti p)
+{
+    const auto b = pulsantiDi(p);
+    for (Risposta r : {Risposta::Annulla, Risposta::No})
+        if (std::find(b.begin(), b.end(), r) != b.end()) return r;
+    return b.front();
+}
+
+QString testoPulsante(Risposta r)
+{
+    switch (r) {
+    case Risposta::Ok: return QStringLiteral("OK");
+    case Risposta::Annulla: return QStringLiteral("Annulla");
+    case Risposta::Interrompi: return QStringLiteral("Interrompi");
+    case Risposta::Riprova: return QStringLiteral("Riprova");
+    case Risposta::Ignora: return QStringLiteral("Ignora");
+    case Risposta::Si: return QStringLiteral("Sì");
+    case Risposta::No: return QStringLiteral("No");
+    }
+    return {};
+}
+
+QString nomeTipo(Mostrato::Tipo t)
+{
+    switch (t) {
+    case Mostrato::Tipo::Messaggio: return QStringLiteral("message box");
+    case Mostrato::Tipo::Input: return QStringLiteral("input box");
+    case Mostrato::Tipo::ApriFile: return QStringLiteral("open dialog");
+    case Mostrato::Tipo::SalvaFile: return QStringLiteral("save dialog");
+    case Mostrato::Tipo::Modale: return QStringLiteral("modal window");
+    }
+    return {};
+}
+
+QString descrivi(const Mostrato& m)
+{
+    return QStringLiteral("%1 \"%2\" (title \"%3\")").arg(nomeTipo(m.tipo), m.testo, m.titolo);
+}
+
+// The scripted answer for what is being shown, or nullopt when the box is not
+// scripted (then it has been reported). Only called in script or test mode.
+std::optional<Copione::Voce> rispostaScritta(const Mostrato& m)
+{
+    if (!copioneAttivo) {
+        segnala(QStringLiteral("Unscripted %1: no ui::Copione answers it").arg(descrivi(m)));
+        return std::nullopt;
+    }
+    return copioneAttivo->prossima(m);
+}
+
+bool scriptAttivo() { return copioneAttivo || inModalitaTest; }
+
+QWidget* genitore() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                : QApplication::activeWindow(); }
+
+}  // namespace
+
+// --- message box -------------------------------------------------------------------
+
+Risposta msgBox(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo, int predefinito)
+{
+    const auto bottoni = pulsantiDi(pulsanti);
+    predefinito = std::clamp(predefinito, 1, static_cast<int>(bottoni.size()));
+    Mostrato m;
+    m.tipo = Mostrato::Tipo::Messaggio;
+    m.testo = testo;
+    m.titolo = titolo.isEmpty() ? TitoloApplicazione : titolo;
+    m.icona = icona;
+    m.pulsanti = pulsanti;
+    m.predefinito = predefinito;
+
+    if (scriptAttivo()) {
+        const auto v = rispostaScritta(m);
+        if (!v) return rispostaDiChiusura(pulsanti);
+        if (std::find(bottoni.begin(), bottoni.end(), v->risposta) == bottoni.end()) {
+            segnala(QStringLiteral("Scripted answer \"%1\" is not a button of %2")
+                        .arg(testoPulsante(v->risposta), descrivi(m)));
+            return rispostaDiChiusura(pulsanti);
+        }
+        return v->risposta;
+    }
+
+    QMessageBox box(genitore());
+    box.setWindowTitle(m.titolo);
+    box.setText(testo);
+    switch (icona) {
+    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
+    case Icona::Critica: box.setIcon(QMessageBox::Critical); break;
+    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
+    case Icona::Esclamazione: box.setIcon(QMessageBox::Warning); break;
+    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
+    }
+    std::vector<std::pair<QAbstractButton*, Risposta>> mappa;
+    for (Risposta r : bottoni) {
+        // ActionRole for all, so the buttons keep the order of the set.
+        QPushButton* b = box.addButton(testoPulsante(r), QMessageBox::ActionRole);
+        mappa.emplace_back(b, r);
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(mappa[static_cast<size_t>(predefinito - 1)].first));
+    const Risposta chiusura = rispostaDiChiusura(pulsanti);
+    for (auto& [b, r] : mappa)
+        if (r == chiusura) box.setEscapeButton(b);
+    box.exec();
+    for (auto& [b, r] : mappa)
+        if (box.clickedButton() == b) return r;
+    return chiusura;
+}
+
+// --- input box ---------------------------------------------------------------------
+
+std::optional<QString> inputBox(const QString& prompt, const QString& titolo, const QString& predefinito)
+{
+    Mostrato m;
+    m.tipo = Mostrato::Tipo::Input;
+    m.testo = prompt;
+    m.titolo = titolo.isEmpty() ? TitoloApplicazione : titolo;
+    m.valorePredefinito = predefinito;
+    if (scriptAttivo()) {
+        const auto v = rispostaScritta(m);
+        if (!v) return std::nullopt;
+        return v->testo;
+    }
+    QInputDialog dlg(genitore());
+    dlg.setWindowTitle(m.titolo);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(predefinito);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
+}
+
+// --- file dialogs ------------------------------------------------------------------
+
+namespace {
+
+std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
+{
+    Mostrato m;
+    m.tipo = salva ? Mostrato::Tipo::SalvaFile : Mostrato::Tipo::ApriFile;
+    m.testo = o.nomeFile;
+    m.titolo = o.titolo;
+    m.filtro = o.filtro;
+    m.confermaSovrascrittura = o.confermaSovrascrittura;
+    if (scriptAttivo()) {
+        const auto v = rispostaScritta(m);
+        if (!v) return std::nullopt;
+        return v->testo;
+    }
+    QString scelto;
+    if (salva) {
+        QFileDialog::Options opzioni;
+        if (!o.confermaSovrascrittura) opzioni |= QFileDialog::DontConfirmOverwrite;
+        scelto = QFileDialog::getSaveFileName(genitore(), o.titolo, o.nomeFile, o.filtro, nullptr, opzioni);
+    } else {
+        scelto = QFileDialog::getOpenFileName(genitore(), o.titolo, o.nomeFile, o.filtro);
+    }
+    if (scelto.isEmpty()) return std::nullopt;
+    return scelto;
+}
+
+}  // namespace
+
+std::optional<QString> apriFile(const OpzioniFile& opzioni) { return dialogoFile(opzioni, false); }
+std::optional<QString> salvaFile(const OpzioniFile& opzioni) { return dialogoFile(opzioni, true); }
+
+// --- modal windows -----------------------------------------------------------------
+
+namespace {
+
+// Ends a local event loop when the watched window is hidden or closed.
+class Osservatore : public QObject {
+public:
+    Osservatore(QWidget* w, QEventLoop* loop) : QObject(nullptr), loop_(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType() && !static_cast<QWidget*>(o)->isVisible())
+            loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+}  // namespace
+
+int mostraModale(QWidget& finestra)
+{
+    QPointer<QWidget> w(&finestra);
+    auto* dialogo = qobject_cast<QDialog*>(&finestra);
+    if (scriptAttivo()) {
+        Mostrato m;
+        m.tipo = Mostrato::Tipo::Modale;
+        m.testo = finestra.objectName();
+        m.titolo = finestra.windowTitle();
+        m.finestra = w;
+        const auto v = rispostaScritta(m);
+        if (!v) return 0;
+        if (dialogo) dialogo->setResult(0);
+        finestra.setWindowModality(Qt::ApplicationModal);
+        finestra.show();
+        QCoreApplication::processEvents();
+        if (w && v->azione) v->azione(*w);
+        if (w && w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+        if (dialogo && w) return dialogo->result();
+        return 0;
+    }
+    if (dialogo) return dialogo->exec();
+    finestra.setWindowModality(Qt::ApplicationModal);
+    finestra.show();
+    if (!w || !w->isVisible()) return 0;
+    QEventLoop loop;
+    Osservatore osservatore(w, &loop);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    return 0;
+}
+
+// --- pointer -----------------------------------------------------------------------
+
+Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
+
+void puntatoreClessidra(QWidget& finestra) { finestra.setCursor(Qt::WaitCursor); }
+void puntatoreNormale(QWidget& finestra) { finestra.unsetCursor(); }
+
+// --- script ------------------------------------------------------------------------
+
+Copione::Copione() : precedente_(copioneAttivo) { copioneAttivo = this; }
+
+Copione::~Copione()
+{
+    if (copioneAttivo == this) copioneAttivo = precedente_;
+    if (!risposte_.empty())
+        segnala(QStringLiteral("%1 scripted answer(s) never used; the next one was for a %2")
+                    .arg(risposte_.size())
+                    .arg(nomeTipo(risposte_.front().tipo)));
+}
+
+Copione& Copione::rispondi(Risposta r)
+{
+    risposte_.push_back({Mostrato::Tipo::Messaggio, r, std::nullopt, {}});
+    return *this;
+}
+Copione& Copione::scrivi(const QString& testo)
+{
+    risposte_.push_back({Mostrato::Tipo::Input, Risposta::Ok, testo, {}});
+    return *this;
+}
+Copione& Copione::annullaInput()
+{
+    risposte_.push_back({Mostrato::Tipo::Input, Risposta::Annulla, std::nullopt, {}});
+    return *this;
+}
+Copione& Copione::scegliFile(const QString& percorso)
+{
+    risposte_.push_back({Mostrato::Tipo::ApriFile, Risposta::Ok, percorso, {}});
+    return *this;
+}
+Copione& Copione::annullaFile()
+{
+    risposte_.push_back({Mostrato::Tipo::ApriFile, Risposta::Annulla, std::nullopt, {}});
+    return *this;
+}
+Copione& Copione::modale(std::function<void(QWidget&)> azione)
+{
+    risposte_.push_back({Mostrato::Tipo::Modale, Risposta::Ok, std::nullopt, std::move(azione)});
+    return *this;
+}
+
+QStringList Copione::messaggi() const
+{
+    QStringList l;
+    for (const auto& m : mostrati_)
+        if (m.tipo == Mostrato::Tipo::Messaggio) l << m.testo;
+    return l;
+}
+
+std::optional<Copione::Voce> Copione::prossima(const Mostrato& m)
+{
+    mostrati_.push_back(m);
+    if (risposte_.empty()) {
+        segnala(QStringLiteral("Unscripted %1: the script has no answer left").arg(descrivi(m)));
+        return std::nullopt;
+    }
+    const Mostrato::Tipo atteso = m.tipo == Mostrato::Tipo::SalvaFile ? Mostrato::Tipo::ApriFile : m.tipo;
+    if (risposte_.front().tipo != atteso) {
+        segnala(QStringLiteral("Script out of step: %1 shown, the next answer is for a %2")
+                    .arg(descrivi(m), nomeTipo(risposte_.front().tipo)));
+        return std::nullopt;
+    }
+    Voce v = std::move(risposte_.front());
+    risposte_.pop_front();
+    return v;
+}
+
+namespace test {
+void attivaModalitaTest(std::function<void(const QString&)> segnala)
+{
+    inModalitaTest = true;
+    gestoreErrori = std::move(segnala);
+}
+bool modalitaTest() { return inModalitaTest; }
+}  // namespace test
+
+}  // namespace ui

@@ -1,0 +1,183 @@
+// Every message box, input box, file dialog and modal showing of a window goes
+// through these functions, so that tests can answer them from a script instead of
+// blocking on a modal window.
+//
+// In the program
+// --------------
+//   ui::msgBox("Bisogna inserire 5 numeri da 1 a 55.", ui::Pulsanti::Ok, ui::Icona::Critica, "Attenzione");
+//   if (ui::msgBox("Vuoi salvare il sistema in memoria?", ui::Pulsanti::SiNo, ui::Icona::Domanda,
+//                  "Attenzione") == ui::Risposta::Si) { ... }
+//   std::optional<QString> n = ui::inputBox("Numero ultime colonne da esaminare? (1-300)", "Numero colonne");
+//   std::optional<QString> f = ui::apriFile({.filtro = "Quorvantel files (*.qvt)"});
+//   std::optional<QString> g = ui::salvaFile({.filtro = "Matrice Quorvantel (*.qvm)", .confermaSovrascrittura = true});
+//   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
+//   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
+//   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
+//
+// A message box without a title (empty `titolo`) carries "Quorvantel"; so does an
+// input box. The buttons read "OK", "Annulla", "Sì", "No", "Riprova", "Interrompi",
+// "Ignora". A file dialog without a title shows the platform's own title.
+//
+// In tests: the script (ui::Copione)
+// ---------------------------------
+// A test declares the answers, in the order in which the boxes will appear, on a
+// ui::Copione that lives for the test's scope; every box shown meanwhile takes the
+// next answer and is recorded (kind, text, title, icon, buttons...). Nothing is
+// ever shown on screen and nothing blocks.
+//
+//   ui::Copione copione;
+//   copione.rispondi(ui::Risposta::Si)          // next message box: press "Sì"
+//          .scrivi("50")                         // next input box: type "50", press OK
+//          .annullaInput()                       // next input box: press "Annulla"
+//          .scegliFile("/tmp/x/s.qvt")           // next open/save dialog: choose this path
+//          .annullaFile()                        // next open/save dialog: cancel
+//          .modale([](QWidget& w) {              // next modal window: run this while it is open
+//              QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton);
+//          });
+//   ... run the code under test ...
+//   ASSERT_EQ(copione.mostrati().size(), 1u);
+//   EXPECT_EQ(copione.mostrati()[0].testo, "Errore nell'inserimento dei numeri, verificare.");
+//   EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
+//   EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+//   EXPECT_EQ(copione.rimanenti(), 0);
+//
+// Modal windows: mostraModale(w) shows w (not blocking), runs the scripted function
+// with it, and when the window is still open afterwards closes it with close(), as
+// the user's close box would. A message box shown by that function takes the next
+// answer of the same script. mostraModale then returns what it returns in the
+// program (the QDialog's result, else 0).
+//
+// Loud failures: a box for which the script holds no answer, or whose next answer
+// is of another kind (a text for a message box...), or an answer with a button the
+// box does not have, is reported through the failure handler (the test main turns
+// it into a gtest failure naming the box) and answered as its cancel would answer
+// it (message box: "Annulla", else "No", else "OK"; input box and file dialog:
+// cancelled; modal window: not shown, returns 0). Answers left unused when the
+// Copione goes out of scope are reported the same way. Tests that expect no box at
+// all need no script: in test mode (ui::test::attivaModalitaTest, done by the test
+// main) any box without a script is such a failure.
+//
+// Scripts nest: the innermost live Copione answers.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+// Button sets of a message box.
+enum class Pulsanti { Ok, OkAnnulla, InterrompiRiprovaIgnora, SiNoAnnulla, SiNo, RiprovaAnnulla };
+// Icon of a message box.
+enum class Icona { Nessuna, Critica, Domanda, Esclamazione, Informazione };
+// The button pressed.
+enum class Risposta { Ok, Annulla, Interrompi, Riprova, Ignora, Si, No };
+
+// Shows a message box and returns the button pressed. `predefinito` is the
+// position (1, 2 or 3) of the button that Enter presses. Closing the box without
+// a button (Esc) answers as its cancel would (see above).
+Risposta msgBox(const QString& testo, Pulsanti pulsanti = Pulsanti::Ok, Icona icona = Icona::Nessuna,
+                const QString& titolo = QString(), int predefinito = 1);
+
+// Shows an input box with a prompt, a title and a default text; returns the text
+// typed, or nullopt when the user cancelled.
+std::optional<QString> inputBox(const QString& prompt, const QString& titolo = QString(),
+                                const QString& predefinito = QString());
+
+// Options of the open and save dialogs.
+struct OpzioniFile {
+    QString filtro;                       // "Quorvantel files (*.qvt)"; several separated by ";;"
+    QString nomeFile;                     // the path the dialog starts with (folder or file)
+    QString titolo;                       // empty: the platform's title
+    bool confermaSovrascrittura = false;  // save: ask before replacing an existing file
+};
+
+// The open dialog: the chosen path, or nullopt when cancelled.
+std::optional<QString> apriFile(const OpzioniFile& opzioni = {});
+// The save dialog: the chosen path, or nullopt when cancelled.
+std::optional<QString> salvaFile(const OpzioniFile& opzioni = {});
+
+// Shows the window modally and returns when it has been hidden, closed or
+// destroyed. A QDialog runs its exec() and its result is returned; for another
+// window the result is 0.
+int mostraModale(QWidget& finestra);
+
+// The hourglass pointer over the whole application for the life of the object.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+// One window's pointer: the hourglass, and back to the default.
+void puntatoreClessidra(QWidget& finestra);
+void puntatoreNormale(QWidget& finestra);
+
+// What a box showed, as the script records it.
+struct Mostrato {
+    enum class Tipo { Messaggio, Input, ApriFile, SalvaFile, Modale };
+    Tipo tipo = Tipo::Messaggio;
+    QString testo;       // message text; input prompt; file dialog's start path; window objectName
+    QString titolo;      // the title shown ("Quorvantel" for a message or input box without one)
+    Icona icona = Icona::Nessuna;          // message box
+    Pulsanti pulsanti = Pulsanti::Ok;      // message box
+    int predefinito = 1;                   // message box: default button position
+    QString valorePredefinito;             // input box: default text
+    QString filtro;                        // file dialog
+    bool confermaSovrascrittura = false;   // save dialog
+    QPointer<QWidget> finestra;            // modal window
+};
+
+// The answer script of a test (see the header comment). Create it on the stack;
+// it answers while it lives.
+class Copione {
+public:
+    Copione();
+    ~Copione();
+    Copione(const Copione&) = delete;
+    Copione& operator=(const Copione&) = delete;
+
+    Copione& rispondi(Risposta r);                                // next message box
+    Copione& scrivi(const QString& testo);                        // next input box: OK with this text
+    Copione& annullaInput();                                      // next input box: Annulla
+    Copione& scegliFile(const QString& percorso);                 // next open/save dialog
+    Copione& annullaFile();                                       // next open/save dialog: cancel
+    Copione& modale(std::function<void(QWidget&)> azione);        // next modal window
+
+    // Everything shown while this script was the active one, in order.
+    const std::vector<Mostrato>& mostrati() const { return mostrati_; }
+    // Texts of the message boxes shown, in order (a shortcut for assertions).
+    QStringList messaggi() const;
+    // Answers not used yet.
+    int rimanenti() const { return static_cast<int>(risposte_.size()); }
+
+    // Used by the ui functions.
+    struct Voce {
+        Mostrato::Tipo tipo;  // Messaggio, Input, ApriFile (any file dialog) or Modale
+        Risposta risposta = Risposta::Ok;
+        std::optional<QString> testo;
+        std::function<void(QWidget&)> azione;
+    };
+    std::optional<Voce> prossima(const Mostrato& m);
+
+private:
+    std::deque<Voce> risposte_;
+    std::vector<Mostrato> mostrati_;
+    Copione* precedente_ = nullptr;
+};
+
+namespace test {
+// Test mode: no box is ever shown on screen; a box without a scripted answer is
+// reported to `segnala` (the test main makes it a gtest failure) and answered as
+// its cancel. The test main calls this once, before the tests run.
+void attivaModalitaTest(std::function<void(const QString&)> segnala);
+bool modalitaTest();
+}  // namespace test
+
+}  // namespace ui
