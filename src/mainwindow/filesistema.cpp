@@ -67,7 +67,6 @@ constexpr int64_t MassimoEstrazioniPassate = 1000000;
 constexpr int16_t Min16 = std::numeric_limits<int16_t>::min();
 constexpr int16_t Max16 = std::numeric_limits<int16_t>::max();
 constexpr int64_t Max32 = std::numeric_limits<int32_t>::max();
-constexpr int64_t Min32 = std::numeric_limits<int32_t>::min();
 
 int16_t satura16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, Min16, Max16)); }
 
@@ -194,15 +193,18 @@ public:
         return testoDa(s, cosa, massimoCaratteri);
     }
 
-    std::optional<int32_t> interoONullo(const char* cosa)
+    // A field that the file holds as an integer, a text or no value; an integer
+    // is given as its decimal text.
+    std::optional<QString> interoOTestoONullo(const char* cosa, int massimoCaratteri)
     {
         const char* q = p_;
         const int64_t r = riga_;
         const std::string_view s = linea();
         if (s == "#NULL#") return std::nullopt;
+        if (!s.empty() && s.front() == '"') return testoDa(s, cosa, massimoCaratteri);
         p_ = q;
         riga_ = r;
-        return static_cast<int32_t>(intero(cosa, Min32, Max32));
+        return QString::number(intero(cosa));
     }
 
     // A count read from the file, checked against what is left of the file before
@@ -432,7 +434,7 @@ void leggiFile(Lettore& l, FileSistema& v)
     const int32_t r = l.conteggio("quote", 5);
     v.quote.resize(static_cast<size_t>(r));
     for (auto& q : v.quote) {
-        q.quotesistema = l.interoONullo("quotesistema");
+        q.quotesistema = l.interoOTestoONullo("quotesistema", LunghezzaMassimaRiga);
         q.nominativo = l.testoONullo("nominativo", LunghezzaNominativo);
         q.telefono = l.testoONullo("telefono", LunghezzaTelefono);
         q.numeroquote = l.testoONullo("numeroquote", LunghezzaNumeroQuote);
@@ -492,6 +494,15 @@ public:
     }
 
     void booleano(bool b) { grezzo(b ? std::string_view("#TRUE#") : std::string_view("#FALSE#")); }
+
+    // A line as it stands (the caller has checked its form).
+    void grezzo(std::string_view s)
+    {
+        spazio(s.size() + 2);
+        std::memcpy(buf_.data() + usati_, s.data(), s.size());
+        usati_ += s.size();
+        fineRiga();
+    }
     void nullo() { grezzo("#NULL#"); }
 
     // A text between double quotes, in Windows-1252: a double quote becomes an
@@ -527,18 +538,22 @@ private:
         buf_[usati_++] = '\r';
         buf_[usati_++] = '\n';
     }
-    void grezzo(std::string_view s)
-    {
-        spazio(s.size() + 2);
-        std::memcpy(buf_.data() + usati_, s.data(), s.size());
-        usati_ += s.size();
-        fineRiga();
-    }
-
     Uscita uscita_;
     std::vector<char> buf_;
     size_t usati_ = 0;
 };
+
+// Whether `t` is an integer in the file's own form (what the reader turns back into
+// the same text): digits, a minus in front when negative, no leading zero.
+bool interoCanonico(const QString& t)
+{
+    const qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype n = t.size() - i;
+    if (n < 1 || n > 18) return false;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9')) return false;
+    return t[i] != QLatin1Char('0') || (n == 1 && i == 0);
+}
 
 [[noreturn]] void valoreNonValido(const QString& cosa)
 {
@@ -710,8 +725,9 @@ void scriviFile(Scrittore& w, const FileSistema& v, Progresso* progresso)
     // 27-28.
     w.intero(static_cast<int64_t>(v.quote.size()));
     for (const RigaQuota& q : v.quote) {
-        if (q.quotesistema) w.intero(*q.quotesistema);
-        else w.nullo();
+        if (!q.quotesistema) w.nullo();
+        else if (interoCanonico(*q.quotesistema)) w.grezzo(q.quotesistema->toStdString());
+        else w.testo(*q.quotesistema);
         const std::pair<const std::optional<QString>*, int> campi[] = {
             {&q.nominativo, LunghezzaNominativo},
             {&q.telefono, LunghezzaTelefono},

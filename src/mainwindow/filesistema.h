@@ -151,9 +151,12 @@ inline constexpr int VociCombo1 = 6, VociCombo2 = 5, VociCombo3 = 2, VociCombo5 
 
 // --- share rows ----------------------------------------------------------------------
 
-// One row of table `quotesistema`; an empty optional is a field without value.
+// One row of table `quotesistema` (every field is text in the archive); an empty
+// optional is a field without value. `quotesistema` (the number of shares) goes
+// into the file as an integer when its text is one ("10"), else as a text, so that
+// no value is lost.
 struct RigaQuota {
-    std::optional<int32_t> quotesistema;
+    std::optional<QString> quotesistema;
     std::optional<QString> nominativo;   // at most 25 characters
     std::optional<QString> telefono;     // at most 15 characters
     std::optional<QString> numeroquote;  // at most 2 characters

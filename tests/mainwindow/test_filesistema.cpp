@@ -396,20 +396,28 @@ TEST(FileSistema, GiriCompleti)
              s.ColonneCondizionate = integrale({1, 2, 3, 4, 5});
              s.NumCondizionate = 1;
              w.quote = {
-                 {10, QString::fromUtf8("Niccolò"), QStringLiteral("0551234567"), QStringLiteral("2"), QStringLiteral("20.00")},
-                 {10, std::nullopt, std::nullopt, QStringLiteral("1"), std::nullopt},
+                 {QStringLiteral("10"), QString::fromUtf8("Niccolò"), QStringLiteral("0551234567"), QStringLiteral("2"),
+                  QStringLiteral("20.00")},
+                 {QStringLiteral("10"), std::nullopt, std::nullopt, QStringLiteral("1"), std::nullopt},
                  {std::nullopt, QStringLiteral(""), QStringLiteral("+39 333"), std::nullopt, QStringLiteral("10.00")},
+                 // The share window takes any text as the number of shares.
+                 {QStringLiteral("10 quote"), QStringLiteral("A"), std::nullopt, std::nullopt, std::nullopt},
+                 {QStringLiteral("007"), QStringLiteral("B"), std::nullopt, std::nullopt, std::nullopt},
+                 {QStringLiteral(""), QStringLiteral("C"), std::nullopt, std::nullopt, std::nullopt},
              };
          },
          [](const std::vector<std::string>& r) {
-             ASSERT_GE(r.size(), 16u);
-             const size_t n = r.size();
-             EXPECT_EQ(r[n - 16], "3");
+             ASSERT_GE(r.size(), 31u);
+             const size_t n = r.size() - 15;  // the three rows of texts at the end
+             EXPECT_EQ(r[n - 16], "6");
              EXPECT_EQ(r[n - 15], "10");
              EXPECT_EQ(r[n - 14], "\"Niccol\xF2\"");  // ò is one byte
              EXPECT_EQ(r[n - 9], "#NULL#");
              EXPECT_EQ(r[n - 5], "#NULL#");
              EXPECT_EQ(r[n - 4], "\"\"");
+             EXPECT_EQ(r[n], "\"10 quote\"");
+             EXPECT_EQ(r[n + 5], "\"007\"");
+             EXPECT_EQ(r[n + 10], "\"\"");
          }},
     };
     for (const auto& c : casi) giro(c);
@@ -419,7 +427,7 @@ TEST(FileSistema, VirgoletteECaratteriFuoriCodifica)
 {
     Sistema s = nuovoSistema();
     Finestre w;
-    w.quote = {{4, QStringLiteral("Anna \"la rossa\""), QString::fromUtf8("ab中😀"), QStringLiteral("1"),
+    w.quote = {{QStringLiteral("4"), QStringLiteral("Anna \"la rossa\""), QString::fromUtf8("ab中😀"), QStringLiteral("1"),
                 QStringLiteral("25.00")}};
     w.pannelli[1] = QStringLiteral("Ridotte:\r\n 0");
     w.f3.List2 = {QString(5000, QLatin1Char('x'))};
@@ -538,7 +546,7 @@ Base base()
     w.f3.chkAttivo[12] = 1;
     w.f3.chkAttivo[14] = 1;
     s.CondPuntiColonne.ridimensiona(55, 2);
-    w.quote = {{5, QStringLiteral("Rossi"), QStringLiteral("123"), QStringLiteral("5"), QStringLiteral("100.00")}};
+    w.quote = {{QStringLiteral("5"), QStringLiteral("Rossi"), QStringLiteral("123"), QStringLiteral("5"), QStringLiteral("100.00")}};
     coerente(s, w);
     Base b;
     b.r = righe(scrivi(CostruisciFileSistema(s, w.box, w.pannelli, w.f3, w.quote)));
@@ -654,7 +662,8 @@ TEST(FileSistema, FileCattiviRifiutati)
         {"nominativo di 26 caratteri", [](const Base& x) { return con(x, x.quote + 1, "\"" + std::string(26, 'a') + "\""); }},
         {"telefono di 16 caratteri", [](const Base& x) { return con(x, x.quote + 2, "\"" + std::string(16, '1') + "\""); }},
         {"numeroquote di 3 caratteri", [](const Base& x) { return con(x, x.quote + 3, "\"100\""); }},
-        {"quotesistema come testo", [](const Base& x) { return con(x, x.quote, "\"5\""); }},
+        {"quotesistema come booleano", [](const Base& x) { return con(x, x.quote, "#TRUE#"); }},
+        {"quotesistema +5", [](const Base& x) { return con(x, x.quote, "+5"); }},
         {"nominativo come intero", [](const Base& x) { return con(x, x.quote + 1, "5"); }},
         {"riga di 1 MB", [](const Base& x) { return con(x, x.tipo, "\"" + std::string(1 << 20, 'a') + "\""); }},
         {"riga di 4097 caratteri", [](const Base& x) { return con(x, x.tipo, "\"" + std::string(4095, 'a') + "\""); }},
