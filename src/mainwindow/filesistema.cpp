@@ -89,21 +89,35 @@ struct ErroreFormato {
     QString motivo;
 };
 
+// The bytes of a file as the reader takes them: either all in memory, or read from
+// a descriptor in blocks, so that a large file never sits whole in memory. The
+// buffer always holds a whole line when the file has one (a line is at most
+// LunghezzaMassimaRiga + 2 bytes).
 class Lettore {
 public:
+    // Bytes already in memory.
     Lettore(const char* dati, int64_t n, Progresso* progresso)
-        : inizio_(dati), p_(dati), fine_(dati + n), progresso_(progresso)
+        : inizio_(dati), p_(dati), fine_(dati + n), totale_(n), finito_(true), progresso_(progresso)
     {
+    }
+    // `totale` bytes to read from `fd` (the file's length when it was opened).
+    Lettore(int fd, int64_t totale, Progresso* progresso)
+        : fd_(fd), blocco_(static_cast<size_t>(std::min<int64_t>(totale, Blocco) + Margine)), totale_(totale),
+          progresso_(progresso)
+    {
+        inizio_ = p_ = fine_ = blocco_.data();
+        ricarica();
     }
 
     [[noreturn]] void errore(const QString& motivo) const { throw ErroreFormato{riga_, motivo}; }
 
-    int64_t posizione() const { return p_ - inizio_; }
+    int64_t posizione() const { return base_ + (p_ - inizio_); }
     int64_t riga() const { return riga_; }
 
     // The content of the next line, without its CR LF.
     std::string_view linea()
     {
+        assicura(LunghezzaMassimaRiga + 2);
         ++riga_;
         const int64_t resto = fine_ - p_;
         if (resto <= 0) errore(QStringLiteral("il file finisce prima dell'ultimo valore"));
@@ -121,9 +135,10 @@ public:
     }
 
     // An integer: decimal digits, a minus in front when negative; nothing else.
-    int64_t intero(const char* cosa)
+    int64_t intero(const char* cosa) { return interoDa(linea(), cosa); }
+
+    int64_t interoDa(std::string_view s, const char* cosa) const
     {
-        const std::string_view s = linea();
         size_t i = 0;
         const bool negativo = !s.empty() && s[0] == '-';
         if (negativo) i = 1;
@@ -151,6 +166,7 @@ public:
     // other line goes through intero(), which names what is wrong with it.
     int numeroColonna(const char* cosa, int minimo, int massimo)
     {
+        if (fine_ - p_ < 4) assicura(4);
         const char* q = p_;
         const int64_t resto = fine_ - q;
         int v = -1;
@@ -197,14 +213,10 @@ public:
     // is given as its decimal text.
     std::optional<QString> interoOTestoONullo(const char* cosa, int massimoCaratteri)
     {
-        const char* q = p_;
-        const int64_t r = riga_;
         const std::string_view s = linea();
         if (s == "#NULL#") return std::nullopt;
         if (!s.empty() && s.front() == '"') return testoDa(s, cosa, massimoCaratteri);
-        p_ = q;
-        riga_ = r;
-        return QString::number(intero(cosa));
+        return QString::number(interoDa(s, cosa));
     }
 
     // A count read from the file, checked against what is left of the file before
@@ -218,7 +230,7 @@ public:
 
     void spazioPer(int64_t elementi, int64_t righe, const char* cosa) const
     {
-        const int64_t resto = fine_ - p_;
+        const int64_t resto = totale_ - posizione();
         if (elementi > resto / (righe * MinimoByteRiga))
             errore(QStringLiteral("%1: %2 elementi non possono stare nel resto del file").arg(cosa).arg(elementi));
     }
@@ -226,7 +238,7 @@ public:
     // The file-progress bar: maximum and the reading position, in 128-byte units.
     void massimoAvanzamento() const
     {
-        if (progresso_) progresso_->massimo((fine_ - inizio_) / 128);
+        if (progresso_) progresso_->massimo(totale_ / 128);
     }
     void segnaAvanzamento() const
     {
@@ -257,9 +269,50 @@ private:
         return QString::fromStdString(decodificaCp1252(dentro).testo);
     }
 
-    const char* inizio_;
-    const char* p_;
-    const char* fine_;
+    // Block size of the reads, and room for one more line beyond it.
+    static constexpr int64_t Blocco = int64_t{4} << 20;
+    static constexpr int64_t Margine = LunghezzaMassimaRiga + 16;
+
+    // Makes sure `n` bytes are buffered, unless the file ends before.
+    void assicura(int64_t n)
+    {
+        if (!finito_ && fine_ - p_ < n) ricarica();
+    }
+
+    // Moves what is left to the front of the buffer and reads behind it.
+    void ricarica()
+    {
+        const int64_t resto = fine_ - p_;
+        base_ += p_ - inizio_;
+        std::memmove(blocco_.data(), p_, static_cast<size_t>(resto));
+        char* w = blocco_.data() + resto;
+        char* const limite = blocco_.data() + blocco_.size();
+        int64_t daLeggere = totale_ - base_ - resto;
+        while (w < limite && daLeggere > 0) {
+            const ssize_t n = ::read(fd_, w, static_cast<size_t>(std::min<int64_t>(limite - w, daLeggere)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) errore(QStringLiteral("errore di lettura: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            if (n == 0) {
+                // The file became shorter meanwhile: what there is, is all.
+                totale_ = base_ + (w - blocco_.data());
+                break;
+            }
+            w += n;
+            daLeggere -= n;
+        }
+        inizio_ = p_ = blocco_.data();
+        fine_ = w;
+        finito_ = base_ + (fine_ - inizio_) >= totale_;
+    }
+
+    int fd_ = -1;
+    std::vector<char> blocco_;
+    const char* inizio_ = nullptr;  // the buffer's first byte, at file offset base_
+    const char* p_ = nullptr;
+    const char* fine_ = nullptr;
+    int64_t base_ = 0;
+    int64_t totale_ = 0;
+    bool finito_ = false;
     int64_t riga_ = 0;
     Progresso* progresso_;
 };
@@ -764,14 +817,10 @@ Tabella2D<T> copiaTabella(const Tabella2D<T>& t, int ub1, int ub2)
 // Public entry points
 // =====================================================================================
 
-EsitoLettura AnalizzaFileSistema(const char* dati, int64_t lunghezza, Progresso* progresso)
+namespace {
+
+void analizza(Lettore& l, EsitoLettura& r)
 {
-    EsitoLettura r;
-    if (lunghezza > DimensioneMassimaFile) {
-        r.errore = {0, QStringLiteral("file troppo grande")};
-        return r;
-    }
-    Lettore l(dati, lunghezza, progresso);
     try {
         leggiFile(l, r.valore);
         r.ok = true;
@@ -781,6 +830,19 @@ EsitoLettura AnalizzaFileSistema(const char* dati, int64_t lunghezza, Progresso*
         r.errore = {l.riga(), QStringLiteral("memoria insufficiente")};
     }
     if (!r.ok) r.valore = FileSistema{};
+}
+
+}  // namespace
+
+EsitoLettura AnalizzaFileSistema(const char* dati, int64_t lunghezza, Progresso* progresso)
+{
+    EsitoLettura r;
+    if (lunghezza > DimensioneMassimaFile) {
+        r.errore = {0, QStringLiteral("file troppo grande")};
+        return r;
+    }
+    Lettore l(dati, lunghezza, progresso);
+    analizza(l, r);
     return r;
 }
 
@@ -812,34 +874,26 @@ EsitoLettura LeggiFileSistema(const QString& percorso, Progresso* progresso)
         r.errore = {0, QStringLiteral("file troppo grande")};
         return r;
     }
-    std::vector<char> dati;
     try {
-        dati.resize(static_cast<size_t>(st.st_size));
+        Lettore l(fd, st.st_size, progresso);
+        analizza(l, r);
+    } catch (const ErroreFormato& e) {
+        // A read failure while filling the first block.
+        r.errore = {e.riga, e.motivo};
     } catch (const std::bad_alloc&) {
         r.errore = {0, QStringLiteral("memoria insufficiente")};
-        return r;
     }
-    size_t letti = 0;
-    while (letti < dati.size()) {
-        const ssize_t n = ::read(fd, dati.data() + letti, dati.size() - letti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.errore = {0, QStringLiteral("errore di lettura: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
-            return r;
-        }
-        if (n == 0) break;  // the file became shorter meanwhile: read what there is
-        letti += static_cast<size_t>(n);
-    }
-    return AnalizzaFileSistema(dati.data(), static_cast<int64_t>(letti), progresso);
+    return r;
 }
 
 EsitoScrittura ScriviFileSistema(const FileSistema& v, QByteArray& uscita, Progresso* progresso)
 {
     EsitoScrittura e;
-    uscita.clear();
-    uscita.reserve(static_cast<qsizetype>(
-        std::min<int64_t>(DimensioneMassimaFile, 8192 + (int64_t{v.ColonneCondizionate.colonne()} + v.ColonneRidotte.colonne()) * 18 +
-                                                     int64_t{v.ColonneAccorpate.colonne()} * 20)));
+    // At most 4 bytes a number: 20 a column, 24 a merged row, plus the rest.
+    const int64_t stima = 65536 + (int64_t{v.ColonneCondizionate.colonne()} + v.ColonneRidotte.colonne()) * 20 +
+                          int64_t{v.ColonneAccorpate.colonne()} * 24 + int64_t{v.CondPuntiColonne.ub2()} * 440;
+    uscita.resize(0);
+    uscita.reserve(static_cast<qsizetype>(std::min<int64_t>(DimensioneMassimaFile, stima)));
     Scrittore w([&uscita](const char* p, int64_t n, QString&) {
         uscita.append(p, static_cast<qsizetype>(n));
         return true;

@@ -762,6 +762,39 @@ TEST(FileSistema, SalvaEApreDaDisco)
     EXPECT_EQ(contenuto(p), scrivi(v2));
 }
 
+TEST(FileSistema, FileGrandeLettoABlocchi)
+{
+    // About 6 MB: the reader takes it in several blocks, with lines across their edges.
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("grande.qvt"));
+    FileSistema v = valoreConColonne(350000);
+    v.form3.List2 = {QString(4000, QLatin1Char('a')), QString(4094, QLatin1Char('b'))};
+    v.CondColonneFiltroNumeri.ridimensiona(55, 2);
+    v.CondColonneFiltroPunti.ridimensiona(6, 2);
+    ASSERT_TRUE(SalvaFileSistema(p, v).ok());
+    const QByteArray b = contenuto(p);
+    ASSERT_GT(b.size(), 5 << 20);
+    const EsitoLettura r = LeggiFileSistema(p);
+    ASSERT_TRUE(r.ok) << r.errore.riga << ": " << r.errore.motivo.toStdString();
+    EXPECT_TRUE(r.valore == v);
+
+    // The same file cut short, and with a wrong number far into it.
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(b.size() - 1));
+    f.close();
+    EXPECT_FALSE(LeggiFileSistema(p).ok);
+    QByteArray guasto = b;
+    const qsizetype i = guasto.indexOf("\r\n", 5 << 20);
+    guasto[i - 1] = 'x';
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(guasto);
+    f.close();
+    const EsitoLettura g = LeggiFileSistema(p);
+    EXPECT_FALSE(g.ok);
+    EXPECT_GT(g.errore.riga, 1000000);
+}
+
 TEST(FileSistema, PercorsoVuotoNonScriveNulla)
 {
     const auto e = SalvaFileSistema(QString(), FileSistema{});
