@@ -20,25 +20,31 @@
 //
 // Saving (`SalvaSistema`): read the 55 boxes, the panels 2..4 and the editor's
 // controls (loading Form3 with its defaults when it is not loaded) into the plain
-// types, read the share rows; ask the question `TestoDomandaCondizionate` when
-// `DomandaSalvataggioCondizionate(sistema)` says so; then
-//     auto v = CostruisciFileSistema(sistema, box, pannelli, stato, quote, conCondizionate);
-//     auto e = SalvaFileSistema(path, v, &form17);
-// and on `Fallito` show TestoErroreScrittura + e.descrizione ("Errore di I/O").
+// types and the share rows with LeggiRigheQuote() (filesistema_quote.h; a
+// database failure is a write failure); when DomandaSalvataggioCondizionate(sistema)
+// ask TestoDomandaCondizionate() (No: conCondizionate = false); then
+//     FileSistema v = CostruisciFileSistema(sistema, box, pannelli, stato, quote, conCondizionate);
+//     EsitoScrittura e = SalvaFileSistema(path, v, &form17);
+// Fallito: show TestoErroreScrittura() + e.descrizione (critical, TitoloErroreIO()),
+// caption and saved flag untouched; the old file is still there, whole.
 //
-// Opening (`ApriSistema`): first
-//     auto r = LeggiFileSistema(path, &form17);
-// On failure show `TestoFileIncompatibile` ("Errore di I/O") and change nothing.
-// On success apply, in this order: the share rows (one transaction); unload and
-// load Form3 (its load empties the editor's tables and clears every flag); set the
-// boxes from `r.valore.chkPron` (each change runs AggiornaPronostico) and run
-// ImpostaCondizioniPronostico; the panels from `r.valore.pannelli`; then
-//     ApplicaParteMotore(r.valore, sistema);
-// then the editor's controls from `r.valore.form3` (List1's selections one by one
-// through its own handling, the combo boxes through theirs, the lists' texts, the
-// text boxes, Check18/Check20 showing position 1); then
-//     CopiaControlliInTabelle(statoLettoDaiControlli, sistema);
-// (the combo handlers may have moved a minimum), AggiornaMenuCondizioni, caption.
+// Opening (the middle of `ApriSistema`): first
+//     EsitoLettura r = LeggiFileSistema(path, &form17);
+// On failure show TestoFileIncompatibile() (critical, TitoloErroreIO()): nothing has
+// changed (r.errore says where and why, for a log or a test). On success apply, in
+// this order:
+//   1. SostituisciRigheQuote(r.valore.quote) (one transaction; on ErroreArchivio show
+//      the incompatibility message and stop: still nothing changed);
+//   2. unload and load Form3 (its load empties the editor's tables, clears the flags);
+//   3. the boxes from r.valore.chkPron, box 0 to 54 (each change runs
+//      AggiornaPronostico), then ImpostaCondizioniPronostico;
+//   4. the panels 2..4 from r.valore.pannelli, verbatim;
+//   5. ApplicaParteMotore(r.valore, sistema)  (columns, tables, flags, reduction type);
+//   6. the editor's controls from r.valore.form3: List1's selections one by one through
+//      its own handling, the combo boxes through theirs, the list texts, the text
+//      boxes, Check18/Check20 (position 1), chkAttivo;
+//   7. CopiaControlliInTabelle(state read back from the controls, sistema), since the
+//      combo handlers may have moved a minimum; AggiornaMenuCondizioni; the caption.
 #pragma once
 
 #include <QByteArray>
