@@ -80,6 +80,21 @@ int popcountBox(const std::array<uint8_t, 55>& box)
 // The number of past draws a text of txtNcolonne announces (never negative).
 int64_t estrazioniPassate(const QString& txtNcolonne) { return std::max<int64_t>(0, ValoreInteroTesto(txtNcolonne)); }
 
+// The texts of item 16 whose numeric values reading step 20 stores in 16-bit
+// tables (the distances plus one): the first that would not fit, if any.
+std::optional<const QString*> testoFuoriIntervallo(const StatoForm3& f)
+{
+    const std::pair<const QString*, int> numerici[] = {
+        {&f.txtSomma[0], 0},  {&f.txtSomma[1], 0},      {&f.txtPariMin, 0},    {&f.txtPariMax, 0},
+        {&f.txtPariCons, 0},  {&f.txtDispariMin, 0},    {&f.txtDispariMax, 0}, {&f.txtDispariCons, 0},
+        {&f.txtDistanzaMin, 1}, {&f.txtDistanzaMax, 1}};
+    for (const auto& [t, piu] : numerici) {
+        const int64_t val = ValoreInteroTesto(*t);
+        if (val > Max16 - piu || val < Min16) return t;
+    }
+    return std::nullopt;
+}
+
 // =====================================================================================
 // Reading
 // =====================================================================================
@@ -416,16 +431,7 @@ void leggiFile(Lettore& l, FileSistema& v)
     f.txtDispariCons = l.testo("txtDispariCons");
     f.txtDistanzaMin = l.testo("txtDistanzaMin");
     f.txtDistanzaMax = l.testo("txtDistanzaMax");
-    {
-        const std::pair<const QString*, int> numerici[] = {
-            {&f.txtSomma[0], 0}, {&f.txtSomma[1], 0},    {&f.txtPariMin, 0},     {&f.txtPariMax, 0},
-            {&f.txtPariCons, 0}, {&f.txtDispariMin, 0},  {&f.txtDispariMax, 0},  {&f.txtDispariCons, 0},
-            {&f.txtDistanzaMin, 1}, {&f.txtDistanzaMax, 1}};
-        for (const auto& [t, piu] : numerici) {
-            const int64_t val = ValoreInteroTesto(*t);
-            if (val > Max16 - piu || val < Min16) l.errore(QStringLiteral("valore di un testo fuori intervallo: %1").arg(*t));
-        }
-    }
+    if (const auto t = testoFuoriIntervallo(f)) l.errore(QStringLiteral("valore di un testo fuori intervallo: %1").arg(**t));
     // 17: distance type, groups, parity interruptions.
     f.Combo6 = static_cast<int>(l.intero("Combo6", 0, VociCombo6 - 1));
     for (auto& b : f.chkGruppiPari) b = l.box("chkGruppiPari");
@@ -712,15 +718,10 @@ void scriviFile(Scrittore& w, const FileSistema& v, Progresso* progresso)
         for (int e = 1; e <= 6; ++e) w.intero(v.CondSezioni(e, s));
     }
     // 16.
-    const std::pair<const QString*, int> testi[] = {
-        {&f.txtSomma[0], 0}, {&f.txtSomma[1], 0},    {&f.txtPariMin, 0},     {&f.txtPariMax, 0},
-        {&f.txtPariCons, 0}, {&f.txtDispariMin, 0},  {&f.txtDispariMax, 0},  {&f.txtDispariCons, 0},
-        {&f.txtDistanzaMin, 1}, {&f.txtDistanzaMax, 1}};
-    for (const auto& [t, piu] : testi) {
-        const int64_t val = ValoreInteroTesto(*t);
-        if (val > Max16 - piu || val < Min16) valoreNonValido(QStringLiteral("testo \"%1\" fuori intervallo").arg(*t));
+    if (const auto t = testoFuoriIntervallo(f)) valoreNonValido(QStringLiteral("testo \"%1\" fuori intervallo").arg(**t));
+    for (const QString* t : {&f.txtSomma[0], &f.txtSomma[1], &f.txtPariMin, &f.txtPariMax, &f.txtPariCons,
+                             &f.txtDispariMin, &f.txtDispariMax, &f.txtDispariCons, &f.txtDistanzaMin, &f.txtDistanzaMax})
         w.testo(*t);
-    }
     // 17.
     scriviCombo(w, f.Combo6, VociCombo6, "Combo6");
     for (int b : f.chkGruppiPari) scriviBox(w, b, "chkGruppiPari");
