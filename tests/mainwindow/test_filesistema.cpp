@@ -1024,3 +1024,42 @@ TEST(FileSistema, Avanzamento)
     EXPECT_LT(lettura.valori[0], lettura.valori[1]);
     EXPECT_LE(lettura.valori.back(), b.size() / 128);
 }
+
+// ---------------------------------------------------------------------------------------
+// Damaged copies of a good file: each is refused or read, never anything else; what is
+// read writes back into a file that reads as the same value.
+
+TEST(FileSistema, CopieGuastePerCaso)
+{
+    const Base b = base();
+    const QByteArray buono = unisci(b.r);
+    std::mt19937 g(2024);
+    const char alfabeto[] = "0123456789-+#\"\r\n TRUEFALSNUL,.\x80\xF2";
+    int letti = 0;
+    for (int prova = 0; prova < 3000; ++prova) {
+        QByteArray f = buono;
+        const int guasti = 1 + static_cast<int>(g() % 3);
+        for (int k = 0; k < guasti && !f.isEmpty(); ++k) {
+            const qsizetype i = static_cast<qsizetype>(g() % static_cast<uint32_t>(f.size()));
+            switch (g() % 4) {
+            case 0: f[i] = alfabeto[g() % (sizeof alfabeto - 1)]; break;
+            case 1: f.remove(i, 1 + static_cast<qsizetype>(g() % 8)); break;
+            case 2: f.insert(i, alfabeto[g() % (sizeof alfabeto - 1)]); break;
+            default: f.truncate(i); break;
+            }
+        }
+        const EsitoLettura r = AnalizzaFileSistema(f);
+        if (!r.ok) {
+            EXPECT_FALSE(r.errore.motivo.isEmpty());
+            continue;
+        }
+        ++letti;
+        QByteArray di_nuovo;
+        ASSERT_TRUE(ScriviFileSistema(r.valore, di_nuovo).ok()) << "prova " << prova;
+        const EsitoLettura r2 = AnalizzaFileSistema(di_nuovo);
+        ASSERT_TRUE(r2.ok) << "prova " << prova << ": " << r2.errore.motivo.toStdString();
+        EXPECT_TRUE(r2.valore == r.valore) << "prova " << prova;
+    }
+    // Some damage stays within the format (a digit for a digit, a letter in a text).
+    EXPECT_GT(letti, 0);
+}
