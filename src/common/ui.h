@@ -8,8 +8,8 @@
 //   if (ui::msgBox("Vuoi salvare il sistema in memoria?", ui::Pulsanti::SiNo, ui::Icona::Domanda,
 //                  "Attenzione") == ui::Risposta::Si) { ... }
 //   std::optional<QString> n = ui::inputBox("Numero ultime colonne da esaminare? (1-300)", "Numero colonne");
-//   std::optional<QString> f = ui::apriFile({.filtro = "Quorvantel files (*.qvt)"});
-//   std::optional<QString> g = ui::salvaFile({.filtro = "Matrice Quorvantel (*.qvm)", .confermaSovrascrittura = true});
+//   std::optional<QString> f = ui::apriFile("Quorvantel files (*.qvt)");
+//   std::optional<QString> g = ui::salvaFile("Matrice Quorvantel (*.qvm)", percorso, true);  // asks before replacing
 //   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
 //   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
 //   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
@@ -51,8 +51,8 @@
 // is of another kind (a text for a message box...), or an answer with a button the
 // box does not have, is reported through the failure handler (the test main turns
 // it into a gtest failure naming the box) and answered as its cancel would answer
-// it (message box: "Annulla", else "No", else "OK"; input box and file dialog:
-// cancelled; modal window: not shown, returns 0). Answers left unused when the
+// it (message box: "Annulla", else "No", else its first button; input box and
+// file dialog: cancelled; modal window: not shown, returns 0). Answers left unused when the
 // Copione goes out of scope are reported the same way. Tests that expect no box at
 // all need no script: in test mode (ui::test::attivaModalitaTest, done by the test
 // main) any box without a script is such a failure.
@@ -89,18 +89,15 @@ Risposta msgBox(const QString& testo, Pulsanti pulsanti = Pulsanti::Ok, Icona ic
 std::optional<QString> inputBox(const QString& prompt, const QString& titolo = QString(),
                                 const QString& predefinito = QString());
 
-// Options of the open and save dialogs.
-struct OpzioniFile {
-    QString filtro;                       // "Quorvantel files (*.qvt)"; several separated by ";;"
-    QString nomeFile;                     // the path the dialog starts with (folder or file)
-    QString titolo;                       // empty: the platform's title
-    bool confermaSovrascrittura = false;  // save: ask before replacing an existing file
-};
-
-// The open dialog: the chosen path, or nullopt when cancelled.
-std::optional<QString> apriFile(const OpzioniFile& opzioni = {});
-// The save dialog: the chosen path, or nullopt when cancelled.
-std::optional<QString> salvaFile(const OpzioniFile& opzioni = {});
+// The open dialog: the chosen path, or nullopt when cancelled. `filtro` as Qt
+// writes it ("Quorvantel files (*.qvt)"; several separated by ";;"), `nomeFile` the
+// folder or file the dialog starts from, `titolo` empty for the platform's title.
+std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile = QString(),
+                                const QString& titolo = QString());
+// The save dialog: the chosen path, or nullopt when cancelled. With
+// `confermaSovrascrittura` it asks before an existing file is chosen.
+std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile = QString(),
+                                 bool confermaSovrascrittura = false, const QString& titolo = QString());
 
 // Shows the window modally and returns when it has been hidden, closed or
 // destroyed. A QDialog runs its exec() and its result is returned; for another

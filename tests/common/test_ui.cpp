@@ -1,0 +1,207 @@
+// The ui helpers under the test script.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "common/ui.h"
+
+namespace {
+
+using ui::Copione;
+using ui::Icona;
+using ui::Mostrato;
+using ui::Pulsanti;
+using ui::Risposta;
+
+TEST(Ui, MessaggioRispostoERegistrato)
+{
+    Copione c;
+    c.rispondi(Risposta::No).rispondi(Risposta::Ok);
+    EXPECT_EQ(ui::msgBox("Vuoi salvare il sistema in memoria?", Pulsanti::SiNo, Icona::Domanda, "Attenzione"), Risposta::No);
+    EXPECT_EQ(ui::msgBox("Fatto."), Risposta::Ok);
+    ASSERT_EQ(c.mostrati().size(), 2u);
+    const Mostrato& m = c.mostrati()[0];
+    EXPECT_EQ(m.tipo, Mostrato::Tipo::Messaggio);
+    EXPECT_EQ(m.testo, "Vuoi salvare il sistema in memoria?");
+    EXPECT_EQ(m.titolo, "Attenzione");
+    EXPECT_EQ(m.icona, Icona::Domanda);
+    EXPECT_EQ(m.pulsanti, Pulsanti::SiNo);
+    EXPECT_EQ(c.mostrati()[1].titolo, "Quorvantel");   // no title: the application's
+    EXPECT_EQ(c.mostrati()[1].icona, Icona::Nessuna);
+    EXPECT_EQ(c.messaggi(), QStringList({"Vuoi salvare il sistema in memoria?", "Fatto."}));
+    EXPECT_EQ(c.rimanenti(), 0);
+}
+
+TEST(Ui, InputBoxTestoOAnnullato)
+{
+    Copione c;
+    c.scrivi("50").annullaInput();
+    EXPECT_EQ(ui::inputBox("Numero ultime colonne da esaminare? (1-300)", "Numero colonne", "10"), QString("50"));
+    EXPECT_EQ(ui::inputBox("Nome?"), std::nullopt);
+    ASSERT_EQ(c.mostrati().size(), 2u);
+    EXPECT_EQ(c.mostrati()[0].tipo, Mostrato::Tipo::Input);
+    EXPECT_EQ(c.mostrati()[0].testo, "Numero ultime colonne da esaminare? (1-300)");
+    EXPECT_EQ(c.mostrati()[0].titolo, "Numero colonne");
+    EXPECT_EQ(c.mostrati()[0].valorePredefinito, "10");
+    EXPECT_EQ(c.mostrati()[1].titolo, "Quorvantel");
+}
+
+TEST(Ui, DialoghiFile)
+{
+    Copione c;
+    c.scegliFile("/tmp/x/sistema.qvt").annullaFile();
+    EXPECT_EQ(ui::apriFile("Quorvantel files (*.qvt)", "/tmp/x"), QString("/tmp/x/sistema.qvt"));
+    EXPECT_EQ(ui::salvaFile("Matrice Quorvantel (*.qvm)", QString(), true), std::nullopt);
+    ASSERT_EQ(c.mostrati().size(), 2u);
+    EXPECT_EQ(c.mostrati()[0].tipo, Mostrato::Tipo::ApriFile);
+    EXPECT_EQ(c.mostrati()[0].filtro, "Quorvantel files (*.qvt)");
+    EXPECT_EQ(c.mostrati()[0].testo, "/tmp/x");
+    EXPECT_EQ(c.mostrati()[1].tipo, Mostrato::Tipo::SalvaFile);
+    EXPECT_TRUE(c.mostrati()[1].confermaSovrascrittura);
+}
+
+// A small dialog with an OK button that asks a question before accepting.
+class DialogoProva : public QDialog {
+public:
+    DialogoProva()
+    {
+        setObjectName("DialogoProva");
+        setWindowTitle("Prova");
+        auto* l = new QVBoxLayout(this);
+        auto* testo = new QLineEdit(this);
+        testo->setObjectName("Text1");
+        l->addWidget(testo);
+        auto* ok = new QPushButton("OK", this);
+        ok->setObjectName("axButton1");
+        l->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this, testo] {
+            if (ui::msgBox("Confermi " + testo->text() + "?", Pulsanti::SiNo) == Risposta::Si) accept();
+        });
+    }
+};
+
+TEST(Ui, FinestraModaleConFunzioneMentreEAperta)
+{
+    DialogoProva d;
+    bool eraVisibile = false, eraModale = false;
+    Copione c;
+    c.modale([&](QWidget& w) {
+         eraVisibile = w.isVisible();
+         eraModale = QApplication::activeModalWidget() == &w || w.isModal();
+         QTest::keyClicks(w.findChild<QLineEdit*>("Text1"), "42");
+         QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton);
+     }).rispondi(Risposta::Si);
+    EXPECT_EQ(ui::mostraModale(d), QDialog::Accepted);
+    EXPECT_TRUE(eraVisibile);
+    EXPECT_TRUE(eraModale);
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(c.mostrati().size(), 2u);
+    EXPECT_EQ(c.mostrati()[0].tipo, Mostrato::Tipo::Modale);
+    EXPECT_EQ(c.mostrati()[0].testo, "DialogoProva");
+    EXPECT_EQ(c.mostrati()[1].testo, "Confermi 42?");
+}
+
+TEST(Ui, FinestraModaleLasciataApertaVieneChiusa)
+{
+    DialogoProva d;
+    Copione c;
+    c.modale([](QWidget&) {});
+    EXPECT_EQ(ui::mostraModale(d), QDialog::Rejected);   // as the close box
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST(Ui, FinestraModaleSenzaDialogo)
+{
+    QWidget w;
+    w.setObjectName("Form25");
+    Copione c;
+    c.modale([](QWidget& f) { EXPECT_TRUE(f.isVisible()); f.hide(); });
+    EXPECT_EQ(ui::mostraModale(w), 0);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Ui, FinestraModaleDistruttaDallaFunzione)
+{
+    auto* w = new QWidget;
+    Copione c;
+    c.modale([](QWidget& f) { delete &f; });
+    EXPECT_EQ(ui::mostraModale(*w), 0);
+}
+
+TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)
+{
+    Risposta r = Risposta::Ok;
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Inatteso", Pulsanti::SiNoAnnulla), "Unscripted message box \"Inatteso\"");
+    EXPECT_EQ(r, Risposta::Annulla);
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Inatteso", Pulsanti::SiNo), "Inatteso");
+    EXPECT_EQ(r, Risposta::No);
+    std::optional<QString> t = QString("x");
+    EXPECT_NONFATAL_FAILURE(t = ui::inputBox("Quanti?"), "Unscripted input box");
+    EXPECT_EQ(t, std::nullopt);
+    QWidget w;
+    EXPECT_NONFATAL_FAILURE(ui::mostraModale(w), "Unscripted modal window");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Ui, CopioneEsauritoFuoriPassoOPulsanteSbagliato)
+{
+    Copione c;
+    EXPECT_NONFATAL_FAILURE(ui::msgBox("Uno"), "the script has no answer left");
+    c.scrivi("x");
+    EXPECT_NONFATAL_FAILURE(ui::msgBox("Due"), "Script out of step");
+    EXPECT_EQ(ui::inputBox("Tre"), QString("x"));
+    c.rispondi(Risposta::Si);
+    Risposta r = Risposta::Si;
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Quattro", Pulsanti::OkAnnulla), "is not a button of");
+    EXPECT_EQ(r, Risposta::Annulla);
+    EXPECT_EQ(c.mostrati().size(), 4u);   // every box recorded, answered or not
+}
+
+TEST(Ui, RisposteInutilizzateSegnalateAllaFine)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Copione c;
+            c.rispondi(Risposta::Ok).scrivi("x");
+            ui::msgBox("Solo uno");
+        },
+        "1 scripted answer(s) never used");
+}
+
+TEST(Ui, CopioniAnnidati)
+{
+    Copione esterno;
+    esterno.rispondi(Risposta::Si);
+    {
+        Copione interno;
+        interno.rispondi(Risposta::No);
+        EXPECT_EQ(ui::msgBox("Dentro", Pulsanti::SiNo), Risposta::No);
+        EXPECT_EQ(interno.messaggi(), QStringList({"Dentro"}));
+    }
+    EXPECT_EQ(ui::msgBox("Fuori", Pulsanti::SiNo), Risposta::Si);
+    EXPECT_EQ(esterno.messaggi(), QStringList({"Fuori"}));
+}
+
+TEST(Ui, Clessidra)
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        ui::Clessidra c;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QWidget w;
+    ui::puntatoreClessidra(w);
+    EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+    ui::puntatoreNormale(w);
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
