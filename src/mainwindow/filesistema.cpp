@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "common/cp1252.h"
+#include "common/testo.h"
 #include "common/valore.h"
 
 namespace filesistema {
@@ -41,15 +42,9 @@ QString TestoDomandaCondizionate()
 
 QString TitoloErroreIO() { return QStringLiteral("Errore di I/O"); }
 
-double ValoreTesto(const QString& testo)
-{
-    const std::string s = testo.toStdString();
-    return valoreNumerico(s);
-}
-
 int64_t ValoreInteroTesto(const QString& testo)
 {
-    const double v = arrotondaPari(ValoreTesto(testo));
+    const double v = arrotondaPari(valoreDi(testo));
     if (!(v > -9.2e18)) return std::numeric_limits<int64_t>::min();
     if (!(v < 9.2e18)) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(v);

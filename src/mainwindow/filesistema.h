@@ -303,10 +303,9 @@ void ApplicaParteMotore(FileSistema& v, Sistema& s);
 // CondInterruzioniPD, CondGruppi, ErrateAmmesse).
 void CopiaControlliInTabelle(const StatoForm3& f, Sistema& s);
 
-// The numeric value of a box's text: the leading number (blanks skipped, an
-// optional minus, digits, "." and decimals), 0 when there is none.
-double ValoreTesto(const QString& testo);
-// The same rounded to a whole number (halves to even), saturated to 64 bits.
+// The numeric value of a box's text (valoreDi of common/testo.h: the leading
+// number, 0 when there is none) rounded to a whole number, halves to even,
+// saturated to 64 bits. D, the past draws of item 22, is this of txtNcolonne.
 int64_t ValoreInteroTesto(const QString& testo);
 
 }  // namespace filesistema
