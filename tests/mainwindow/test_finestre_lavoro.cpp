@@ -90,8 +90,7 @@ TEST_F(FinestreLavoro, LUtenteNonChiudeForm2)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
-    f.windowHandle()->close();
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(restaAperta(f));
     EXPECT_TRUE(Forms::loaded<Form2>());
     EXPECT_EQ(f.parentWidget(), FinestraPrincipale());
 }
@@ -118,8 +117,7 @@ TEST_F(FinestreLavoro, ConForm2VisibileLaFinestraPrincipaleNonFaNulla)
     EXPECT_TRUE(sistema.SistemaSalvato);
     EXPECT_EQ(w.testoPannello(1), pannello1);
     // The close box: ignored, nothing asked, nothing closed.
-    w.windowHandle()->close();
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(restaAperta(w));
     EXPECT_TRUE(archivioAperto());
     EXPECT_TRUE(Forms::loaded<Form2>());
     EXPECT_TRUE(fine.empty());
