@@ -80,10 +80,21 @@ struct Preparazione {
     std::vector<uint8_t> okDist;   // okDist[a * (N + 1) + b]
     std::array<uint16_t, 512> erroriSchemi{};  // by parity | consecutive << 5
 
-    std::vector<uint64_t> filtroNumeri;
-    std::vector<unsigned> filtroPunti;
-    std::vector<uint64_t> estrazioni;
-    int puntiMassimi = 0;
+    // Kinds 4 and 13 count the numbers a column shares with each filter column and each
+    // stored draw. A count is at most 5, so sixteen counts travel packed in the 4-bit
+    // fields of a 64-bit word, and a column's counts are the sum of its numbers' words.
+    // Fields 0..F-1 are the filter columns, F.. the draws.
+    struct CampoFiltro {
+        int parola = 0, spostamento = 0;
+        unsigned punti = 0;  // bit h: h shared numbers allowed
+    };
+    std::vector<CampoFiltro> filtri;
+    int parole = 0;
+    std::vector<uint64_t> incrementi;  // incrementi[place * parole + w]
+    // Per word: (7 - CondPuntiMassimi) in the draw fields, so that a count above the most
+    // allowed sets bit 3 of its field; and the mask of those bits.
+    std::vector<uint64_t> sogliaEstrazioni, altiEstrazioni;
+    bool estrazioniSempreErrate = false;  // a negative most allowed: every draw fails
 
     int sezioni = 0;
     std::vector<uint8_t> dentroSez;    // dentroSez[z * (N + 1) + place]
@@ -151,17 +162,38 @@ struct Preparazione {
                 if (e > 0) aSchemi = true;
             }
 
-        if (a4)
-            for (int f = 1; f <= cc.colonneFiltro(); ++f) {
-                filtroNumeri.push_back(cc.numeriFiltro(f));
-                unsigned punti = 0;
-                for (int h = 0; h <= 5; ++h)
-                    if (cc.puntiFiltroValidi(f, h)) punti |= 1u << h;
-                filtroPunti.push_back(punti);
-            }
-        if (a13)
-            for (int d = 1; d <= cc.estrazioni(); ++d) estrazioni.push_back(cc.numeriEstrazione(d));
-        puntiMassimi = cc.puntiMassimi();
+        {
+            std::vector<uint64_t> insiemi;  // the numbers of each field
+            if (a4)
+                for (int f = 1; f <= cc.colonneFiltro(); ++f) {
+                    CampoFiltro c;
+                    c.parola = static_cast<int>(insiemi.size()) / 16;
+                    c.spostamento = 4 * (static_cast<int>(insiemi.size()) % 16);
+                    for (int h = 0; h <= 5; ++h)
+                        if (cc.puntiFiltroValidi(f, h)) c.punti |= 1u << h;
+                    filtri.push_back(c);
+                    insiemi.push_back(cc.numeriFiltro(f));
+                }
+            const size_t primaEstrazione = insiemi.size();
+            if (a13)
+                for (int d = 1; d <= cc.estrazioni(); ++d) insiemi.push_back(cc.numeriEstrazione(d));
+            parole = static_cast<int>((insiemi.size() + 15) / 16);
+            const size_t np = static_cast<size_t>(parole);
+            incrementi.assign(w * np, 0);
+            for (int i = 1; i <= N; ++i)
+                for (size_t f = 0; f < insiemi.size(); ++f)
+                    if (insiemi[f] & bit[static_cast<size_t>(i)])
+                        incrementi[static_cast<size_t>(i) * np + f / 16] += uint64_t{1} << (4 * (f % 16));
+            sogliaEstrazioni.assign(np, 0);
+            altiEstrazioni.assign(np, 0);
+            const int massimi = cc.puntiMassimi();
+            estrazioniSempreErrate = a13 && massimi < 0;
+            if (a13 && massimi >= 0 && massimi < 5)
+                for (size_t f = primaEstrazione; f < insiemi.size(); ++f) {
+                    sogliaEstrazioni[f / 16] |= static_cast<uint64_t>(7 - massimi) << (4 * (f % 16));
+                    altiEstrazioni[f / 16] |= uint64_t{8} << (4 * (f % 16));
+                }
+        }
 
         if (a5) {
             sezioni = cc.sezioni();
@@ -235,8 +267,15 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
     std::vector<unsigned> dentroLiv(static_cast<size_t>(5 * nz), 0);
     const uint8_t* const dentroSez = pr.dentroSez.data();
     const uint8_t* const erroriSez = pr.erroriSez.data();
-    const size_t nf = pr.filtroNumeri.size();
-    const size_t ne = pr.estrazioni.size();
+    const size_t np = static_cast<size_t>(pr.parole);
+    // The packed counts of the first j places: contatori[j * np + w].
+    std::vector<uint64_t> contatori(5 * np, 0);
+    const uint64_t* const incrementi = pr.incrementi.data();
+    auto accumula = [&](int j, int posto) {
+        for (size_t k = 0; k < np; ++k)
+            contatori[static_cast<size_t>(j) * np + k] =
+                (j > 1 ? contatori[static_cast<size_t>(j - 1) * np + k] : 0) + incrementi[static_cast<size_t>(posto) * np + k];
+    };
 
     int p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0;
     int salta = 0;  // level of a branch being skipped (0: none)
@@ -247,6 +286,7 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
         const unsigned par1 = static_cast<unsigned>(num[p1] & 1);
         const int e11_1 = pr.okPosizione(1, p1) ? 0 : 1;
         for (int z = 0; z < nz; ++z) dentroLiv[static_cast<size_t>(1 * nz + z)] = dentroSez[static_cast<size_t>(z) * w + static_cast<size_t>(p1)];
+        accumula(1, p1);
 
         for (p2 = p1 + 1; p2 <= N - 3; ++p2) {
             const uint64_t m2 = m1 | bit[p2];
@@ -258,6 +298,7 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
             for (int z = 0; z < nz; ++z)
                 dentroLiv[static_cast<size_t>(2 * nz + z)] = dentroLiv[static_cast<size_t>(1 * nz + z)] |
                     static_cast<unsigned>(dentroSez[static_cast<size_t>(z) * w + static_cast<size_t>(p2)]) << 1;
+            accumula(2, p2);
 
             for (p3 = p2 + 1; p3 <= N - 2; ++p3) {
                 const uint64_t m3 = m2 | bit[p3];
@@ -269,6 +310,7 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
                 for (int z = 0; z < nz; ++z)
                     dentroLiv[static_cast<size_t>(3 * nz + z)] = dentroLiv[static_cast<size_t>(2 * nz + z)] |
                         static_cast<unsigned>(dentroSez[static_cast<size_t>(z) * w + static_cast<size_t>(p3)]) << 2;
+                accumula(3, p3);
 
                 for (p4 = p3 + 1; p4 <= N - 1; ++p4) {
                     const uint64_t m4 = m3 | bit[p4];
@@ -280,6 +322,7 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
                     for (int z = 0; z < nz; ++z)
                         dentroLiv[static_cast<size_t>(4 * nz + z)] = dentroLiv[static_cast<size_t>(3 * nz + z)] |
                             static_cast<unsigned>(dentroSez[static_cast<size_t>(z) * w + static_cast<size_t>(p4)]) << 3;
+                    accumula(4, p4);
 
                     for (p5 = p4 + 1; p5 <= N; ++p5) {
                         ++st.esaminate;
@@ -312,19 +355,22 @@ Fine Enumera(Sistema& s, const Condizioni& cc, const Preparazione& pr, Progresso
                             if (!pr.okRit[static_cast<size_t>(r)] || !pr.okFrq[static_cast<size_t>(q)])
                                 respinta = ++errori > tol;
                         }
-                        if (!respinta && nf) {
-                            for (size_t f = 0; f < nf; ++f)
-                                if (!(pr.filtroPunti[f] >> std::popcount(m & pr.filtroNumeri[f]) & 1u)) {
-                                    respinta = ++errori > tol;
+                        if (!respinta && np) {
+                            const uint64_t* const c4 = contatori.data() + 4 * np;
+                            const uint64_t* const i5 = incrementi + static_cast<size_t>(p5) * np;
+                            bool errata4 = false;
+                            for (const auto& f : pr.filtri) {
+                                const uint64_t v = c4[f.parola] + i5[f.parola];
+                                if (!(f.punti >> ((v >> f.spostamento) & 0xFu) & 1u)) {
+                                    errata4 = true;
                                     break;
                                 }
-                        }
-                        if (!respinta && ne) {
-                            for (size_t d = 0; d < ne; ++d)
-                                if (std::popcount(m & pr.estrazioni[d]) > pr.puntiMassimi) {
-                                    respinta = ++errori > tol;
-                                    break;
-                                }
+                            }
+                            bool errata13 = pr.estrazioniSempreErrate;
+                            for (size_t k = 0; k < np && !errata13; ++k)
+                                errata13 = ((c4[k] + i5[k] + pr.sogliaEstrazioni[k]) & pr.altiEstrazioni[k]) != 0;
+                            errori += errata4 + errata13;
+                            respinta = errori > tol;
                         }
                         if (!respinta && nz) {
                             const unsigned c5 = cons << 5;
@@ -453,9 +499,13 @@ Risultato SviluppaSistema(Sistema& s, Progresso& prog)
     s.NumCondizionate = st.accettate;
 
     switch (fine) {
-    case Fine::Interrotta:
-        ScriviPannello(2, "Condizionate: " + (" " + std::to_string(st.accettate)));
+    case Fine::Interrotta: {
+        // The count with one leading blank, no separators: two blanks after the colon.
+        std::string testo = "Condizionate: ";
+        testo.append(" ").append(std::to_string(st.accettate));
+        ScriviPannello(2, testo);
         return Risultato::interrotto();
+    }
     case Fine::Piena:
         return Risultato::memoriaEsaurita();
     case Fine::Completa:

@@ -335,7 +335,8 @@ void CondizioniCasuali(Sistema& s, std::mt19937& g, bool recupero)
     }
 
     if (moneta(0.8)) {
-        const int d = caso(1, 3);
+        // Now and then more than sixteen draws and filter columns together.
+        const int d = moneta(0.2) ? caso(15, 20) : caso(1, 3);
         s.CondPuntiColonne.ridimensiona(55, d);
         for (int k = 1; k <= d; ++k)
             for (int i = 0; i < 5; ++i) s.CondPuntiColonne(numeroDelPronostico(), k) = true;
