@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include "common/cartella.h"
 
 namespace ui {
@@ -294,7 +296,8 @@ Copione::~Copione()
     if (!risposte_.empty())
         segnala(QStringLiteral("%1 scripted answer(s) never used; the next one was for a %2")
                     .arg(risposte_.size())
-                    .arg(nomeTipo(risposte_.front().tipo)));
+                    .arg(risposte_.front().tipo == Mostrato::Tipo::ApriFile ? QStringLiteral("file dialog")
+                                                                             : nomeTipo(risposte_.front().tipo)));
 }
 
 Copione& Copione::rispondi(Risposta r)
@@ -346,7 +349,9 @@ std::optional<Copione::Voce> Copione::prossima(const Mostrato& m)
     const Mostrato::Tipo atteso = m.tipo == Mostrato::Tipo::SalvaFile ? Mostrato::Tipo::ApriFile : m.tipo;
     if (risposte_.front().tipo != atteso) {
         segnala(QStringLiteral("Script out of step: %1 shown, the next answer is for a %2")
-                    .arg(descrivi(m), nomeTipo(risposte_.front().tipo)));
+                    .arg(descrivi(m), risposte_.front().tipo == Mostrato::Tipo::ApriFile
+                                          ? QStringLiteral("file dialog")
+                                          : nomeTipo(risposte_.front().tipo)));
         return std::nullopt;
     }
     Voce v = std::move(risposte_.front());

@@ -51,8 +51,8 @@
 // is of another kind (a text for a message box...), or an answer with a button the
 // box does not have, is reported through the failure handler (the test main turns
 // it into a gtest failure naming the box) and answered as its cancel would answer
-// it (message box: "Annulla", else "No", else "OK"; input box and file dialog:
-// cancelled; modal window: not shown, returns 0). Answers left unused when the
+// it (message box: "Annulla", else "No", else its first button; input box and
+// file dialog: cancelled; modal window: not shown, returns 0). Answers left unused when the
 // Copione goes out of scope are reported the same way. Tests that expect no box at
 // all need no script: in test mode (ui::test::attivaModalitaTest, done by the test
 // main) any box without a script is such a failure.

@@ -100,3 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Tabella, DataInIso, ::testing::Values(
     CasoData{"1; DELETE FROM colonne", nullptr}));
 
 }  // namespace
+
+#include "common/testo.h"
+
+namespace {
+
+TEST(TestoQt, FormeQStringDegliAiuti)
+{
+    EXPECT_EQ(formattaQ(3478761, "##,##0"), QString("3.478.761"));
+    EXPECT_EQ(formattaQ(1234.5, "##,##0.00"), QString("1.234,50"));
+    EXPECT_DOUBLE_EQ(valoreDi(QString(" 12,5")), 12);
+    EXPECT_EQ(intero16Di(QString("2.5")), int16_t{2});
+    EXPECT_EQ(intero32Di(QString("è")), int32_t{0});
+}
+
+}  // namespace

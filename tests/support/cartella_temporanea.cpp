@@ -10,7 +10,11 @@ CartellaTemporanea::CartellaTemporanea(Archivio archivio)
     precedente_ = qgetenv("QUORVANTEL_HOME");
     qputenv("QUORVANTEL_HOME", dir_.path().toLocal8Bit());
     if (archivio != Archivio::Nessuno) creaArchivio(this->archivio());
-    if (archivio == Archivio::Aperto) apriArchivio();
+    if (archivio == Archivio::Aperto) {
+        apriArchivio();
+        // A throw-away archive needs no flush to disk after every write.
+        esegui("PRAGMA synchronous = OFF");
+    }
 }
 
 CartellaTemporanea::~CartellaTemporanea()

@@ -3,7 +3,8 @@
 // CartellaTemporanea: a fresh application folder for one test. It creates a
 // temporary folder, points QUORVANTEL_HOME at it (restoring the previous value at
 // the end) and, by default, creates archivio.db there from the schema (the same
-// function the build uses) and opens it as DbArchivio. At the end it unloads every
+// function the build uses) and opens it as DbArchivio (without a disk flush after
+// every write: the archive is thrown away). At the end it unloads every
 // window, closes the archive and deletes the folder.
 //
 //   TEST(Qualcosa, Funziona) {

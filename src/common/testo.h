@@ -1,0 +1,24 @@
+// QString forms of the plain text helpers, for the windows:
+//   lbl->setText(formattaQ(n, "##,##0"));             // formato.h, as QString
+//   double v = valoreDi(txtSomma->text());            // valore.h: leading number, 0 when none
+//   std::optional<int16_t> k = intero16Di(box->text());   // rounded half to even; nullopt on overflow
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "common/formato.h"
+#include "common/valore.h"
+
+template <class T>
+inline QString formattaQ(T valore, std::string_view schema)
+{
+    return QString::fromStdString(formatta(valore, schema));
+}
+
+inline double valoreDi(const QString& testo) { return valoreNumerico(testo.toStdString()); }
+inline std::optional<int16_t> intero16Di(const QString& testo) { return valoreIntero16(testo.toStdString()); }
+inline std::optional<int32_t> intero32Di(const QString& testo) { return valoreIntero32(testo.toStdString()); }
