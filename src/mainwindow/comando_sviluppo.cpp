@@ -100,7 +100,13 @@ void frmOwnMnu::AvviaSviluppo()
 
     // 10. Commit the conditions editor's current state (loaded with its defaults when
     //     it never was). A refused commit leaves the system in memory as it was.
-    if (!Forms::get<Form3>().CliccaAccetta()) {
+    bool accettate = false;
+    try {
+        accettate = Forms::get<Form3>().CliccaAccetta();
+    } catch (...) {
+        accettate = false;
+    }
+    if (!accettate) {
         Forms::unload<Form2>();
         cursoreAttesa(false);
         return;
@@ -132,9 +138,15 @@ void frmOwnMnu::AvviaSviluppo()
     // 11.-12. Develop. Without room nothing could be stored: no column is kept.
     bool memoriaEsaurita = !spazio;
     if (spazio) {
-        ProgressoForm2 progresso(sistema);
-        const Risultato r = SviluppaSistema(sistema, progresso);
-        memoriaEsaurita = r.esito == Esito::MemoriaEsaurita;
+        try {
+            ProgressoForm2 progresso(sistema);
+            const Risultato r = SviluppaSistema(sistema, progresso);
+            memoriaEsaurita = r.esito == Esito::MemoriaEsaurita;
+        } catch (const std::bad_alloc&) {
+            memoriaEsaurita = true;
+        } catch (...) {
+            // Any other failure: the columns found so far are kept and the command goes on.
+        }
     }
     if (memoriaEsaurita)
         ui::msgBox(QStringLiteral("Memoria esaurita."), ui::Pulsanti::Ok, ui::Icona::Critica,
