@@ -2,8 +2,10 @@
 // application recorded instead of performed, and the started main window at hand.
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,17 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
 #include "support/cartella_temporanea.h"
+
+// A close requested through the window's close box: the close event reaches the
+// window's platform window, as the window system delivers it, and the widget gets a
+// spontaneous close. Returns whether the window stayed open.
+inline bool restaAperta(QWidget& w)
+{
+    w.show();
+    QCloseEvent e;
+    QApplication::sendEvent(w.windowHandle(), &e);
+    return w.isVisible();
+}
 
 class AmbientePrincipale : public ::testing::Test {
 protected:

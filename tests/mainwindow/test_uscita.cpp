@@ -27,6 +27,11 @@ struct CasoUscita {
     int salvataggi;                        // runs of save-as
 };
 
+void PrintTo(const CasoUscita& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class Uscita : public AmbientePrincipale, public ::testing::WithParamInterface<CasoUscita> {};
 
 void scrivi(const QString& percorso)
@@ -62,7 +67,8 @@ TEST_P(Uscita, Strade)
             w->findChild<QAction*>("Esci")->trigger();
             break;
         case Via::ChiusuraUtente:
-            w->windowHandle()->close();
+            // Never refused.
+            EXPECT_FALSE(restaAperta(*w));
             break;
         case Via::ChiusuraProgramma:
             w->close();
