@@ -68,6 +68,7 @@ public:
         Form2& f = Forms::get<Form2>();
         if (!f.isVisible()) {
             ui::puntatoreNormale(f);
+            f.setUpdatesEnabled(true);
             f.show();
             f.repaint();
         }
