@@ -170,7 +170,6 @@ bool eseguiMetodo123(Sistema& s, const Scelta& c)
     f2.show();
     f2.repaint();
     s.Interrompi = false;
-    servizi::chiama(servizi::ScaricaForm9);
 
     const Risultato r = riduci(s, p, m, progresso);
     principale().cursoreAttesa(false);

@@ -371,3 +371,25 @@ TEST_F(Form4Motore, FallimentoDelMotoreMostratoDalGestoreComune)
         EXPECT_FALSE(Forms::loaded<Form2>());
     }
 }
+
+TEST_F(Form4Motore, DallaFinestraModale)
+{
+    // As the main window opens it: shown modally, "Avvia" pressed, the outcome closed.
+    sistemaIntegrale(10);
+    Forms::get<Form4>().ScegliGaranzia(3);
+    EsitoMostrato esito;
+    {
+        ui::Copione copione;
+        copione
+            .modale([](QWidget& w) {
+                QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton);
+            })
+            .modale(leggiEsito(esito));
+        MostraForm4();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::loaded<Form4>());
+    EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");
+    EXPECT_EQ(scoperte(3), 0);
+    EXPECT_EQ(esito.ridotte, QString::number(sistema.ColonneRidotte.colonne()));
+}
