@@ -111,6 +111,7 @@ bool fallita(const Risultato& r)
 void prepassaggioFallito(Sistema& s, const Risultato& r)
 {
     Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
     MostraErroreRiduzione(r.descrizione);
     segnaNonCompletato(s);
 }
@@ -120,6 +121,7 @@ void prepassaggioFallito(Sistema& s, const Risultato& r)
 void completamentoFallito(const Risultato& r, bool ultra)
 {
     Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
     if (r.esito == Esito::MemoriaEsaurita)
         ui::msgBox(QStringLiteral("Memoria esaurita."), ui::Pulsanti::Ok, ui::Icona::Critica,
                    QStringLiteral("Attenzione"));
