@@ -281,6 +281,8 @@ private:
     QWidget* paginaDistanza();
     QWidget* paginaGruppi();
     QWidget* paginaInterruzioniPD();
+    QWidget* paginaPresenzeEMassimo(std::array<QCheckBox*, 6>& caselle, const char* nomeCaselle,
+                                    QComboBox*& casella, const char* nomeCombo, const QString& didascalia);
     QWidget* paginaPosizioni();
     QWidget* paginaSequelePD();
     QWidget* paginaPuntiColonne();

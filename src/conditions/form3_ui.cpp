@@ -229,7 +229,10 @@ QWidget* Form3::paginaConsecutivita()
     return w;
 }
 
-QWidget* Form3::paginaInterruzioni()
+// Interruptions and parity interruptions share one layout: six presence boxes "0".."5"
+// and the combo of the longest run.
+QWidget* Form3::paginaPresenzeEMassimo(std::array<QCheckBox*, 6>& caselle, const char* nomeCaselle,
+                                      QComboBox*& casella, const char* nomeCombo, const QString& didascalia)
 {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
@@ -237,21 +240,27 @@ QWidget* Form3::paginaInterruzioni()
     auto* h = new QHBoxLayout;
     h->addWidget(etichetta(w, QStringLiteral("Presenze")));
     for (int i = 0; i < 6; ++i) {
-        Check1[i] = new QCheckBox(QString::number(i), w);
-        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        h->addWidget(Check1[i]);
+        caselle[i] = new QCheckBox(QString::number(i), w);
+        caselle[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nomeCaselle)).arg(i));
+        h->addWidget(caselle[i]);
     }
     h->addStretch();
     v->addLayout(h);
     v->addSpacing(16);
     auto* h2 = new QHBoxLayout;
-    Combo5 = combo(w, "Combo5", numeri(1, 5));
-    h2->addWidget(etichetta(w, QStringLiteral("Interruzioni massime consecutive")));
-    h2->addWidget(Combo5);
+    casella = combo(w, nomeCombo, numeri(1, 5));
+    h2->addWidget(etichetta(w, didascalia));
+    h2->addWidget(casella);
     h2->addStretch();
     v->addLayout(h2);
     v->addStretch();
     return w;
+}
+
+QWidget* Form3::paginaInterruzioni()
+{
+    return paginaPresenzeEMassimo(Check1, "Check1", Combo5, "Combo5",
+                                  QStringLiteral("Interruzioni massime consecutive"));
 }
 
 QWidget* Form3::paginaColonneFiltro()
@@ -472,27 +481,8 @@ QWidget* Form3::paginaGruppi()
 
 QWidget* Form3::paginaInterruzioniPD()
 {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->addStretch();
-    auto* h = new QHBoxLayout;
-    h->addWidget(etichetta(w, QStringLiteral("Presenze")));
-    for (int i = 0; i < 6; ++i) {
-        chkInterruzioniPD[i] = new QCheckBox(QString::number(i), w);
-        chkInterruzioniPD[i]->setObjectName(QStringLiteral("chkInterruzioniPD_%1").arg(i));
-        h->addWidget(chkInterruzioniPD[i]);
-    }
-    h->addStretch();
-    v->addLayout(h);
-    v->addSpacing(16);
-    auto* h2 = new QHBoxLayout;
-    Combo7 = combo(w, "Combo7", numeri(1, 5));
-    h2->addWidget(etichetta(w, QStringLiteral("InterruzioniPD massime consecutive")));
-    h2->addWidget(Combo7);
-    h2->addStretch();
-    v->addLayout(h2);
-    v->addStretch();
-    return w;
+    return paginaPresenzeEMassimo(chkInterruzioniPD, "chkInterruzioniPD", Combo7, "Combo7",
+                                  QStringLiteral("InterruzioniPD massime consecutive"));
 }
 
 QWidget* Form3::paginaPosizioni()
