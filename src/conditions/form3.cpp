@@ -16,7 +16,7 @@
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
 #include "common/ui.h"
-#include "common/valore.h"
+#include "common/testo.h"
 #include "conditions/casella_pulsante.h"
 #include "conditions/frecce_spin.h"
 #include "conditions/numero_decimale.h"
@@ -27,7 +27,7 @@ namespace {
 const QColor Giallo(255, 255, 0);
 const QColor Blu(0, 0, 255);
 
-double valore(const QString& t) { return valoreNumerico(t.toStdString()); }
+double valore(const QString& t) { return valoreDi(t); }
 
 // The numbers of the forecast as a mask, bit n = number n (values outside 1..55 ignored).
 uint64_t mascheraPronostico()
@@ -163,7 +163,9 @@ void Form3::Form_Activate()
 
 void Form3::spostaFuoco()
 {
-    // The focus cannot move while the window is hidden: the step is skipped.
+    // Text1 takes the focus so that a clicked push-style box does not keep it. The
+    // focus cannot move while the window (or the first page) is hidden: the step
+    // is skipped then.
     if (isVisible() && Text1->isVisible()) Text1->setFocus();
 }
 
@@ -224,7 +226,7 @@ void Form3::List1_Click()
             break;
         }
         ++k;
-        f(k) = valoreIntero16(it->text().toStdString()).value_or(0);
+        f(k) = intero16Di(it->text()).value_or(0);
     }
     if (!troppi) f.ridimensionaConserva(k);
     inList1Click_ = false;

@@ -5,14 +5,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "common/valore.h"
+#include "common/testo.h"
 #include "conditions/form3.h"
 #include "conditions/numero_decimale.h"
 #include "engine/sistema.h"
 
 namespace {
 
-double val(const QLineEdit* t) { return valoreNumerico(t->text().toStdString()); }
+double val(const QLineEdit* t) { return valoreDi(t->text()); }
 
 QString testo(double v)
 {

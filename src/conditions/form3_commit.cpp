@@ -7,14 +7,14 @@
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
 #include "common/ui.h"
-#include "common/valore.h"
+#include "common/testo.h"
 #include "conditions/form3.h"
 #include "conditions/numero_decimale.h"
 #include "engine/sistema.h"
 
 namespace {
 
-double val(const QLineEdit* t) { return valoreNumerico(t->text().toStdString()); }
+double val(const QLineEdit* t) { return valoreDi(t->text()); }
 
 // A box's leading number rounded half to even into 16 bits; a value beyond the
 // 16-bit range (never typed: the boxes are short) stops at the range's end.

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "common/ui.h"
-#include "common/valore.h"
+#include "common/testo.h"
 #include "conditions/form3.h"
 #include "engine/sistema.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 int16_t intero16(const QString& t, double scarto = 0)
 {
-    const double v = valoreNumerico(t.toStdString()) + scarto;
+    const double v = valoreDi(t) + scarto;
     if (const auto r = interoPari16(v)) return *r;
     return v < 0 ? INT16_MIN : INT16_MAX;
 }

@@ -21,11 +21,12 @@ inline std::optional<double> numeroDecimale(const QString& testo)
     }
     QString cifre;
     int interi = 0, decimali = 0;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) cifre += t[i++], ++interi;
+    const auto cifra = [&t](int k) { return t[k] >= u'0' && t[k] <= u'9'; };
+    for (; i < n && cifra(i); ++i, ++interi) cifre += t[i];
     if (i < n && t[i] == u',') {
         ++i;
         cifre += u'.';
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) cifre += t[i++], ++decimali;
+        for (; i < n && cifra(i); ++i, ++decimali) cifre += t[i];
     }
     if (i != n || interi + decimali == 0) return std::nullopt;
     bool ok = false;

@@ -40,7 +40,9 @@ const char* const StileFinestra =
     "  border: 1px solid rgb(140, 120, 50); border-radius: 3px; font-weight: bold; }"
     "QPushButton[piatto=\"true\"]:hover { background-color: rgb(238, 228, 185); }"
     "QPushButton[piatto=\"true\"]:pressed { background-color: rgb(200, 182, 110); }"
-    "QLabel#lblNumeri, QLabel#ListaCol { color: black; background: white;"
+    "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; padding: 0px; }"
+    "QLineEdit#txtNoFocus { background: transparent; border: none; }"
+    "QWidget#centrale QLabel#lblNumeri, QWidget#centrale QLabel#ListaCol { color: black; background: white;"
     "  border: 1px solid rgb(120, 100, 40); padding-right: 3px; }"
     "QTableView#MSFlexGrid1 { background: white; color: black; gridline-color: rgb(200,200,200); }";
 
@@ -82,6 +84,9 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     creaControlli();
     creaMenu();
+    // Centred on the screen.
+    adjustSize();
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     RegistraPrincipale(this);
     servizi::AggiornaMenuCondizioni = [this] {
         for (const auto& v : TabellaMenuCondizioni()) {

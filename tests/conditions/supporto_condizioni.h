@@ -2,9 +2,11 @@
 // and a clean system in memory.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <array>
+#include <ostream>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "common/forms.h"
 #include "conditions/form3.h"
 #include "engine/sistema.h"
+
+// QString in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prova {
 
@@ -63,6 +68,7 @@ inline void impostaPronostico(const std::vector<int16_t>& numeri)
 inline Form3& editorNuovo()
 {
     Forms::unload<Form3>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sistema.inizializza();
     return Forms::get<Form3>();
 }
