@@ -16,6 +16,12 @@ inline std::function<void()> AggiornaMenuCondizioni;
 // (registered by the archive subsystem).
 inline std::function<void()> ApriParametriArchivio;
 
+// Unloads the win-percentage window Form9 when it is loaded, discarding the
+// percentages it holds for the previous system (registered by the win-checking
+// subsystem, which owns that window). Every job that replaces the reduced columns
+// calls it before it runs.
+inline std::function<void()> ScaricaForm9;
+
 template <typename F, typename... A>
 inline void chiama(const F& f, A&&... a)
 {

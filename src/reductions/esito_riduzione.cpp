@@ -1,0 +1,62 @@
+#include "reductions/esito_riduzione.h"
+
+#include <QLabel>
+
+#include "common/form2.h"
+#include "common/form5.h"
+#include "common/formato.h"
+#include "common/forms.h"
+#include "common/principale.h"
+#include "common/ui.h"
+#include "reductions/motore_riduzioni.h"
+
+namespace {
+
+QString intero(int64_t n)
+{
+    return QString::fromStdString(formatta(n, "##,##0"));
+}
+
+// "1: q" with q the integer part of a / b; "0: 0" when there is nothing to divide by.
+QString rapporto(int64_t a, int64_t b)
+{
+    if (b < 1) return QStringLiteral("0: 0");
+    return QStringLiteral("1: ") + QString::number(a / b);
+}
+
+}  // namespace
+
+MotoreRiduzioni& motoreRiduzioni()
+{
+    static MotoreRiduzioni m;
+    return m;
+}
+
+QString TestoCostoSistema(const Sistema& s, int64_t r)
+{
+    return QStringLiteral("Costo Sistema (€): ") + QString::fromStdString(formatta(s.CostoColonna * r, "##,##0.00"));
+}
+
+void RiempiEsitoRiduzione(Form5& f, Sistema& s)
+{
+    const int64_t integrali = CalcolaColonneIntegrali(s);
+    const int64_t n = s.NumCondizionate;
+    const int64_t r = s.ColonneRidotte.colonne();
+    f.lblIntegrali->setText(intero(integrali));
+    f.lblCondizionate->setText(intero(n));
+    f.lblRidotte->setText(intero(r));
+    f.lblPerCondizionate->setText(rapporto(integrali, n));
+    f.lblPercRidotte->setText(rapporto(n, r));
+}
+
+void MostraEsitoRiduzione(Sistema& s)
+{
+    const int64_t r = s.ColonneRidotte.colonne();
+    principale().scriviPannello(3, QStringLiteral("Ridotte:  ") + intero(r));
+    principale().scriviPannello(4, TestoCostoSistema(s, r));
+    Form5& f5 = Forms::get<Form5>();
+    RiempiEsitoRiduzione(f5, s);
+    Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
+    ui::mostraModale(f5);
+}
