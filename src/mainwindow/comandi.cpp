@@ -8,11 +8,15 @@
 #include <QToolBar>
 
 #include <cassert>
+#include <optional>
 
 #include "common/form2.h"
+#include "common/forms.h"
 #include "common/servizi.h"
 #include "mainwindow/comandi_gestori.h"
 #include "mainwindow/frmownmnu.h"
+#include "reductions/form4.h"
+#include "reductions/garantisci_punti.h"
 
 static void inizializzaIcone() { Q_INIT_RESOURCE(icone); }
 
@@ -25,34 +29,75 @@ using T = VoceMenu::Tipo;
 bool parametriArchivioRegistrati() { return static_cast<bool>(servizi::ApriParametriArchivio); }
 void apriParametriArchivio(int) { servizi::chiama(servizi::ApriParametriArchivio); }
 
+// The presets of the menu Riduzione: what each sets in the reduction dialog, in the
+// order guarantee, method, compression, "100%"; an empty column leaves the dialog's
+// design state.
+struct PresetRiduzione {
+    int garanzia;
+    bool metodo1;
+    std::optional<LivelloCompressione> compressione;
+    bool togliCento;
+};
+const PresetRiduzione Preset[] = {
+    {4, false, std::nullopt, false},                   // Garanzia5al100
+    {4, true, LivelloCompressione::Media, true},       // Garanzia5al90
+    {4, true, LivelloCompressione::Massima, true},     // Garanzia5al60
+    {3, true, LivelloCompressione::Minima, false},     // Garanzia4al100
+    {3, true, LivelloCompressione::Media, true},       // Garanzia4al90
+    {3, true, LivelloCompressione::Massima, true},     // Garanzia4al60
+    {2, true, LivelloCompressione::Minima, false},     // Garanzia3al100
+    {2, true, LivelloCompressione::Media, true},       // Garanzia3al90
+    {2, true, LivelloCompressione::Massima, true},     // Garanzia3al60
+};
+
+// The reduction dialog, as designed (-1) or filled in by preset `riga` through its
+// public interface, so that its own handling of each choice runs as for a click.
+void apriForm4(int riga)
+{
+    if (riga >= 0 && riga < static_cast<int>(std::size(Preset))) {
+        const PresetRiduzione& p = Preset[static_cast<size_t>(riga)];
+        Form4& f = Forms::get<Form4>();
+        f.ScegliGaranzia(p.garanzia);
+        if (p.metodo1) f.ScegliMetodo(1);
+        if (p.compressione) f.ScegliCompressione(*p.compressione);
+        if (p.togliCento) f.ImpostaCento(false);
+    }
+    MostraForm4();
+}
+
+void completaGaranzia(int g)
+{
+    ComandoGarantisciPunti(g);
+}
+
 // The targets that other subsystems build. A null opener marks a target not built yet:
 // its commands stay disabled.
 const VoceDestinazione Destinazioni[] = {
-    {D::Nessuna, "", "", nullptr, nullptr, nullptr},
-    {D::NuovoSistema, "Nuovo sistema", "system files", nullptr, nullptr, nullptr},
-    {D::ApriSistema, "Apri sistema", "system files", nullptr, nullptr, nullptr},
-    {D::SalvaSistema, "Salva", "system files", nullptr, nullptr, nullptr},
-    {D::SalvaSistemaConNome, "Salva con nome", "system files", nullptr, nullptr, nullptr},
-    {D::EsportaMatrice, "Esporta come matrice", "system files", nullptr, nullptr, nullptr},
-    {D::Form21, "Form21", "printing: listing", nullptr, nullptr, nullptr},
-    {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr, nullptr},
-    {D::Form22, "Form22", "printing: print choice", nullptr, nullptr, nullptr},
-    {D::Form9, "Form9", "win checking: win percentages", nullptr, nullptr, nullptr},
-    {D::Form23, "Form23", "share division", nullptr, nullptr, nullptr},
-    {D::Form4, "Form4", "reductions: reduction dialog", nullptr, nullptr, nullptr},
-    {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", nullptr, nullptr, nullptr},
-    {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr, nullptr},
-    {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr, nullptr},
-    {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr, nullptr},
-    {D::ListaColonne, "Visualizza colonne", "main window: column list", nullptr, nullptr, nullptr},
-    {D::Form6, "Form6", "win checking: spoglio", nullptr, nullptr, nullptr},
-    {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr, nullptr},
-    {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati, nullptr},
-    {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr, nullptr},
-    {D::Form18, "Form18", "win checking: win statistics", nullptr, nullptr, nullptr},
-    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr, nullptr},
-    {D::Form7, "Form7", "main window: add-column window", nullptr, nullptr, nullptr},
-    {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", nullptr, nullptr, nullptr},
+    {D::Nessuna, "", "", nullptr, nullptr},
+    {D::NuovoSistema, "Nuovo sistema", "system files", nullptr, nullptr},
+    {D::ApriSistema, "Apri sistema", "system files", nullptr, nullptr},
+    {D::SalvaSistema, "Salva", "system files", nullptr, nullptr},
+    {D::SalvaSistemaConNome, "Salva con nome", "system files", nullptr, nullptr},
+    {D::EsportaMatrice, "Esporta come matrice", "system files", nullptr, nullptr},
+    {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
+    {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
+    {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
+    {D::Form9, "Form9", "win checking: win percentages", nullptr, nullptr},
+    {D::Form23, "Form23", "share division", nullptr, nullptr},
+    {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
+    {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},
+    {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},
+    {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
+    {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
+    {D::ListaColonne, "Visualizza colonne", "main window: column list", nullptr, nullptr},
+    {D::Form6, "Form6", "win checking: spoglio", nullptr, nullptr},
+    {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
+    {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
+    {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr},
+    {D::Form18, "Form18", "win checking: win statistics", nullptr, nullptr},
+    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
+    {D::Form7, "Form7", "main window: add-column window", nullptr, nullptr},
+    {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", nullptr, nullptr},
 };
 
 // The commands, in the order of the enumeration.
@@ -273,11 +318,7 @@ void ApriDestinazione(Destinazione d, int argomento)
     voceDestinazione(d).apri(argomento);
 }
 
-void ScaricaDestinazione(Destinazione d)
-{
-    if (d == Destinazione::Nessuna) return;
-    if (auto* f = voceDestinazione(d).scarica) f();
-}
+
 
 // --- the command surface of the main window ----------------------------------------------
 

@@ -134,8 +134,6 @@ struct VoceDestinazione {
     void (*apri)(int argomento);
     // For a target reached through a registered hook: whether it is registered.
     bool (*presente)();
-    // For a window that keeps results while hidden: unloads it when it is loaded.
-    void (*scarica)();
 };
 
 struct VoceComando {
@@ -188,9 +186,6 @@ bool comandoInAttesa(Comando c);
 void EseguiComando(Comando c);
 // Opens the target when it is there (a pending target: nothing, its entries are disabled).
 void ApriDestinazione(Destinazione d, int argomento = 0);
-// Unloads the target window when it is built and loaded (a window not built yet cannot
-// be loaded: nothing to do).
-void ScaricaDestinazione(Destinazione d);
 
 // The command surface of one main window: fills its seven top menus, creates the
 // toolbar and connects the eight buttons. Owned by the main window.

@@ -121,7 +121,7 @@ void ApriCondizioni_Click(const VoceComando&)
     sistema.SistemaSalvato = false;
     sistema.SviluppoNonAggiornato = true;
     // The win percentages belong to the system as it was.
-    ScaricaDestinazione(Destinazione::Form9);
+    servizi::chiama(servizi::ScaricaForm9);
     ui::mostraModale(Forms::get<Form3>());
 }
 

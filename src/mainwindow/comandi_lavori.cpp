@@ -9,9 +9,11 @@
 
 #include "common/form2.h"
 #include "common/form5.h"
+#include "common/errore_riduzione.h"
 #include "common/formato.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/servizi.h"
 #include "common/testo.h"
 #include "common/ui.h"
 #include "engine/accorpa.h"
@@ -148,14 +150,14 @@ void RiduciDiretto_Click(const VoceComando& v)
 
     // 7. A fresh job; the win percentages belong to the system as it was.
     sistema.Interrompi = false;
-    ScaricaDestinazione(Destinazione::Form9);
+    servizi::chiama(servizi::ScaricaForm9);
 
     // 8. Metodo 1 at g - 1: with Garanzia100 its second pass raises the level by one,
     //    so every conditioned column shares at least g numbers with a reduced one. A
     //    stop leaves no reduced column, and the steps below report that.
     ProgressoForm2 progresso(sistema);
     const Risultato r = RiduciSistema(sistema, g - 1, 1, progresso);
-    if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) mostraErrore(r);
+    if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) MostraErroreRiduzione(r.descrizione);
 
     // 9. Pointers.
     w.cursoreAttesa(false);
