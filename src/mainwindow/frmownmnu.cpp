@@ -40,6 +40,7 @@ const char* const StileFinestra =
     "  border: 1px solid rgb(140, 120, 50); border-radius: 3px; font-weight: bold; }"
     "QPushButton[piatto=\"true\"]:hover { background-color: rgb(238, 228, 185); }"
     "QPushButton[piatto=\"true\"]:pressed { background-color: rgb(200, 182, 110); }"
+    "QPushButton[piatto=\"true\"]:disabled { color: rgb(150, 135, 90); border-color: rgb(175, 160, 110); }"
     "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; padding: 0px; }"
     "QLineEdit#txtNoFocus { background: transparent; border: none; }"
     "QWidget#centrale QLabel#lblNumeri, QWidget#centrale QLabel#ListaCol { color: black; background: white;"
