@@ -122,10 +122,13 @@ Form11::Form11()
     // The load.
     lbltiposistema->setText(FraseSistema());
     List1->addItems(righeCondizioni());
-    if (sistema.CondizioneAttiva[14])
-        Label1->setText(QStringLiteral("Condizioni errate ammesse: ") +
-                        QString::number(Forms::get<Form3>().Combo9->currentIndex()));
-    else
+    if (sistema.CondizioneAttiva[14]) {
+        // The editor's choice; when the editor is not loaded, the committed value (loading
+        // it here would clear the very flags this window describes).
+        const Form3* f3 = Forms::instance<Form3>();
+        const int errate = f3 ? f3->Combo9->currentIndex() : sistema.ErrateAmmesse;
+        Label1->setText(QStringLiteral("Condizioni errate ammesse: ") + QString::number(errate));
+    } else
         Label1->setText(QStringLiteral("Nessuna condizione errata ammessa."));
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

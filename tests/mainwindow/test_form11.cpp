@@ -252,3 +252,23 @@ TEST_F(InfoSistema, ScritturaFallitaLasciaTuttoComEra)
     EXPECT_EQ(sistema.CostoColonna, prima);
     EXPECT_EQ(w->testoPannello(4), costo);
 }
+
+TEST_F(InfoSistema, ErrateAmmesseSenzaEditorCaricato)
+{
+    // No forecast was ever ticked: the editor is not loaded, and describing the system
+    // must not load it (its load clears the flags).
+    Forms::unload<Form3>();
+    sistema.CondizioneAttiva[14] = true;
+    sistema.CondizioneAttiva[6] = true;
+    sistema.ErrateAmmesse = 4;
+    QString label;
+    QStringList righe;
+    apri([&](Form11& f) {
+        label = f.Label1->text();
+        for (int i = 0; i < f.List1->count(); ++i) righe << f.List1->item(i)->text();
+    });
+    EXPECT_EQ(label, "Condizioni errate ammesse: 4");
+    EXPECT_EQ(righe, QStringList{"Somma"});
+    EXPECT_FALSE(Forms::loaded<Form3>());
+    EXPECT_TRUE(sistema.CondizioneAttiva[14]);
+}
