@@ -68,6 +68,7 @@ public:
         Form2& f = Forms::get<Form2>();
         if (!f.isVisible()) {
             ui::puntatoreNormale(f);
+            f.setUpdatesEnabled(true);
             f.show();
             f.repaint();
         }
@@ -110,6 +111,7 @@ bool fallita(const Risultato& r)
 void prepassaggioFallito(Sistema& s, const Risultato& r)
 {
     Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
     MostraErroreRiduzione(r.descrizione);
     segnaNonCompletato(s);
 }
@@ -119,6 +121,7 @@ void prepassaggioFallito(Sistema& s, const Risultato& r)
 void completamentoFallito(const Risultato& r, bool ultra)
 {
     Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
     if (r.esito == Esito::MemoriaEsaurita)
         ui::msgBox(QStringLiteral("Memoria esaurita."), ui::Pulsanti::Ok, ui::Icona::Critica,
                    QStringLiteral("Attenzione"));
@@ -169,7 +172,6 @@ bool eseguiMetodo123(Sistema& s, const Scelta& c)
     f2.show();
     f2.repaint();
     s.Interrompi = false;
-    servizi::chiama(servizi::ScaricaForm9);
 
     const Risultato r = riduci(s, p, m, progresso);
     principale().cursoreAttesa(false);

@@ -394,3 +394,41 @@ TEST_F(Form4Avvia, ErroreImprevistoInUltraPoiEsito)
     EXPECT_EQ(principale_.pannelli[3], "Ridotte:  3");
     EXPECT_FALSE(Forms::loaded<Form2>());
 }
+
+TEST_F(Form4Avvia, CompletamentoFallitoPoiEsito)
+{
+    struct Caso {
+        const char* livello;
+        const char* messaggio;
+    };
+    const Caso casi[] = {{"Option9", "La colonna aggiunta non copre nulla."},
+                         {"Option12", "Si è verificato l'errore seguente: La colonna aggiunta non copre nulla."}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.livello);
+        sistemaIntegrale(10);
+        RegistroMotore registro;
+        auto fallisce = [](Sistema& s, int, Progresso&, const OpzioniCompletamento&) {
+            s.ColonneRidotte.aggiungi(s.ColonneCondizionate.colonna(9) + 1, 5);
+            s.TipoRiduzione = s.TipoRiduzione.substr(0, 13) + ", non completato";
+            return Risultato::fallito("La colonna aggiunta non copre nulla.");
+        };
+        motoreRiduzioni().completaCopertura = fallisce;
+        motoreRiduzioni().completaCoperturaUltra = fallisce;
+        EsitoMostrato esito;
+        {
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok).modale(leggiEsito(esito));
+            avvia({"Option7", c.livello});
+            ASSERT_EQ(copione.mostrati().size(), 2u);
+            EXPECT_EQ(copione.mostrati()[0].testo, QString::fromUtf8(c.messaggio));
+            EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Nessuna);
+            EXPECT_EQ(copione.mostrati()[0].titolo, "Quorvantel");
+        }
+        // The pre-pass columns and the one appended, under ", non completato".
+        EXPECT_EQ(esito.ridotte, "4");
+        EXPECT_EQ(principale_.pannelli[3], "Ridotte:  4");
+        EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), non completato");
+        EXPECT_FALSE(Forms::loaded<Form2>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
