@@ -373,6 +373,9 @@ void ComandiPrincipale::costruisciMenu()
             }
         }
     }
+    // A target registered after the window was built shows up at the next opening.
+    for (QMenu* m : w_.findChildren<QMenu*>())
+        connect(m, &QMenu::aboutToShow, this, &ComandiPrincipale::aggiornaDisponibilita);
     w_.Esci = azioneMenu(Comando::Esci);
     w_.Sviluppo = azioneMenu(Comando::Sviluppo);
 }
@@ -435,9 +438,7 @@ void ComandiPrincipale::axButton_Click(int indice)
 void ComandiPrincipale::abilitaSalva(bool abilitati)
 {
     salva_ = abilitati;
-    const bool attivo = abilitati && !comandoInAttesa(Comando::Salva);
-    if (QAction* a = azioneMenu(Comando::Salva)) a->setEnabled(attivo);
-    if (QAction* a = azioneToolbar(QStringLiteral("salva"))) a->setEnabled(attivo);
+    aggiornaDisponibilita();
 }
 
 void ComandiPrincipale::aggiornaDisponibilita()

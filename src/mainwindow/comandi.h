@@ -202,11 +202,12 @@ public:
     void axButton_Click(int indice);
 
     // Enables or disables the menu item Salva and the toolbar key "salva" together
-    // (a pending target keeps both disabled).
+    // (a pending target keeps both disabled); every other entry is refreshed with them.
     void abilitaSalva(bool abilitati);
     bool salvaAbilitato() const { return salva_; }
 
-    // Enables every entry whose target is there and disables the others.
+    // Enables every entry whose target is there and disables the others (also run
+    // whenever a menu is about to open).
     void aggiornaDisponibilita();
 
     QToolBar* Toolbar1 = nullptr;

@@ -217,7 +217,8 @@ TEST_F(Struttura, UnTargetRegistratoAccendeLeSueVoci)
     w->comandi->aggiornaDisponibilita();
     EXPECT_FALSE(voce("StatisticheCondizioni")->isEnabled());
     servizi::ApriParametriArchivio = [] {};
-    w->comandi->aggiornaDisponibilita();
+    // Registered after the window was built: the menu shows it at its next opening.
+    Q_EMIT w->findChild<QMenu*>("Archivio")->aboutToShow();
     EXPECT_TRUE(voce("StatisticheCondizioni")->isEnabled());
     servizi::ApriParametriArchivio = originale;
 }
