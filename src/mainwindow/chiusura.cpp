@@ -9,6 +9,8 @@
 #include "common/forms.h"
 #include "conditions/form3.h"
 #include "mainwindow/avvio.h"
+#include "mainwindow/form11.h"
+#include "mainwindow/form24.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form2>("Form2"),
     finestra<Form3>("Form3"),
     finestra<Form5>("Form5"),
+    finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
+    finestra<Form24>("Form24"),
 };
 
 }  // namespace

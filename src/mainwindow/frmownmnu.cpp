@@ -24,6 +24,7 @@
 #include "common/twips.h"
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
+#include "mainwindow/comandi.h"
 #include "mainwindow/modello_colonne.h"
 
 namespace {
@@ -39,6 +40,7 @@ const char* const StileFinestra =
     "  border: 1px solid rgb(140, 120, 50); border-radius: 3px; font-weight: bold; }"
     "QPushButton[piatto=\"true\"]:hover { background-color: rgb(238, 228, 185); }"
     "QPushButton[piatto=\"true\"]:pressed { background-color: rgb(200, 182, 110); }"
+    "QPushButton[piatto=\"true\"]:disabled { color: rgb(150, 135, 90); border-color: rgb(175, 160, 110); }"
     "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; padding: 0px; }"
     "QLineEdit#txtNoFocus { background: transparent; border: none; }"
     "QWidget#centrale QLabel#lblNumeri, QWidget#centrale QLabel#ListaCol { color: black; background: white;"
@@ -232,11 +234,6 @@ void frmOwnMnu::creaControlli()
     axButton[8] = bottonePiatto(centrale, bottoni[7].nome, bottoni[7].testo, bottoni[7].suggerimento,
                                 twRect(13320, 7800, 1575, 375));
 
-    connect(axButton[1], &QPushButton::clicked, this, [this] {
-        if (Form2Visibile()) return;
-        AvviaSviluppo();
-    });
-
     // StatusBar1: four text panels, the fourth the widest.
     auto* StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -270,20 +267,8 @@ void frmOwnMnu::creaMenu()
     Archivio = menu("Archivio", "&Archivio");
     Aiuto = menu("Aiuto", "&?");
 
-    Esci = MenuFile->addAction(QStringLiteral("&Esci"));
-    Esci->setObjectName(QStringLiteral("Esci"));
-    connect(Esci, &QAction::triggered, this, &frmOwnMnu::Esci_Click);
-
-    Sviluppo = Calcola->addAction(QStringLiteral("&Sviluppo sistema condizionato"));
-    Sviluppo->setObjectName(QStringLiteral("Sviluppo"));
-    connect(Sviluppo, &QAction::triggered, this, &frmOwnMnu::AvviaSviluppo);
-
-    // The fourteen condition items: their check marks follow CondizioneAttiva.
-    for (const auto& v : TabellaMenuCondizioni()) {
-        QAction* a = Condizioni->addAction(QString::fromUtf8(v.caption));
-        a->setObjectName(QString::fromLatin1(v.nome));
-        a->setCheckable(true);
-    }
+    // Every item, the toolbar and the command buttons come from the command table.
+    comandi = new ComandiPrincipale(*this);
 }
 
 void frmOwnMnu::Carica()
@@ -310,6 +295,7 @@ void frmOwnMnu::Carica()
 
     sistema.TipoRiduzione = "Nessuna";
     sistema.SistemaSalvato = true;
+    comandi->abilitaSalva(false);
 
     lblVersion->setText(VersioneApplicazione());
     impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));

@@ -19,6 +19,7 @@ class QMenu;
 class QTableView;
 class QWidget;
 class ModelloColonne;
+class ComandiPrincipale;
 
 // A number box: a check box drawn as a push button. While the progress window of a
 // long job is visible it ignores the user's clicks (mouse or keyboard) and keeps its
@@ -86,6 +87,8 @@ public:
     QMenu* Aiuto = nullptr;
     QAction* Esci = nullptr;
     QAction* Sviluppo = nullptr;
+    // Every menu item, the toolbar and the buttons' clicks (mainwindow/comandi.h).
+    ComandiPrincipale* comandi = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,0 +1,132 @@
+// "Elabora condizioni" (the range of draws for the archive parameters window) and the
+// toolbar's "help" (the user guide through the desktop).
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "common/archivio.h"
+#include "supporto_comandi.h"
+
+namespace {
+
+class ElaboraCondizioni : public ComandiTest {
+protected:
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        inTransazione([] {
+            for (int i = 0; i < 500; ++i) {
+                const int16_t b = static_cast<int16_t>(i % 50);
+                aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2020-01-01"),
+                                                     {static_cast<int16_t>(b + 1), static_cast<int16_t>(b + 2),
+                                                      static_cast<int16_t>(b + 3), static_cast<int16_t>(b + 4),
+                                                      static_cast<int16_t>(b + 5)}));
+            }
+        });
+        originale_ = servizi::ApriParametriArchivio;
+        // The archive parameters window, as the archive registers it: here it records
+        // the range it would work on.
+        servizi::ApriParametriArchivio = [this] {
+            aperture.emplace_back(sistema.EstrazioneIniziale, sistema.EstrazioneFinale);
+        };
+        // Registered after the main window was built: its entries are refreshed.
+        w->comandi->aggiornaDisponibilita();
+        sistema.EstrazioneIniziale = 7;
+        sistema.EstrazioneFinale = 9;
+    }
+    void TearDown() override
+    {
+        servizi::ApriParametriArchivio = originale_;
+        ComandiTest::TearDown();
+    }
+
+    std::vector<std::pair<int, int>> aperture;
+
+private:
+    std::function<void()> originale_;
+};
+
+struct CasoRisposta {
+    const char* risposta;
+    int iniziale, finale;
+};
+
+void PrintTo(const CasoRisposta& c, std::ostream* os) { *os << '"' << c.risposta << '"'; }
+
+class RisposteElabora : public ElaboraCondizioni, public ::testing::WithParamInterface<CasoRisposta> {};
+
+}  // namespace
+
+TEST_P(RisposteElabora, IntervalloDiEstrazioni)
+{
+    const CasoRisposta& c = GetParam();
+    ui::Copione copione;
+    copione.scrivi(QString::fromLatin1(c.risposta));
+    voce("StatisticheCondizioni")->trigger();
+    ASSERT_EQ(copione.mostrati().size(), 1u);
+    const ui::Mostrato& m = copione.mostrati()[0];
+    EXPECT_EQ(m.tipo, ui::Mostrato::Tipo::Input);
+    EXPECT_EQ(m.testo, "Numero ultime colonne da esaminare? (1-500)");
+    EXPECT_EQ(m.titolo, "Numero colonne");
+    EXPECT_EQ(sistema.EstrazioneIniziale, c.iniziale);
+    EXPECT_EQ(sistema.EstrazioneFinale, c.finale);
+    EXPECT_EQ(aperture, (std::vector<std::pair<int, int>>{{c.iniziale, c.finale}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabella, RisposteElabora,
+                         ::testing::Values(CasoRisposta{"100", 401, 500}, CasoRisposta{"500", 1, 500},
+                                           CasoRisposta{"501", 0, 500}, CasoRisposta{"600", 500, 500},
+                                           CasoRisposta{"0", 500, 500}, CasoRisposta{"-5", 500, 500},
+                                           CasoRisposta{" 1 ", 500, 500}, CasoRisposta{"2,5", 498, 500}));
+
+TEST_F(ElaboraCondizioni, AnnullaOTestoNonNumericoNonFannoNulla)
+{
+    for (const char* r : std::initializer_list<const char*>{nullptr, "abc", "", "100 colonne", "1e3", "40000", "-40000"}) {
+        ui::Copione copione;
+        if (r)
+            copione.scrivi(QString::fromLatin1(r));
+        else
+            copione.annullaInput();
+        EseguiComando(Comando::StatisticheCondizioni);
+        EXPECT_EQ(copione.mostrati().size(), 1u) << (r ? r : "Annulla");
+        EXPECT_EQ(sistema.EstrazioneIniziale, 7) << (r ? r : "Annulla");
+        EXPECT_EQ(sistema.EstrazioneFinale, 9) << (r ? r : "Annulla");
+    }
+    EXPECT_TRUE(aperture.empty());
+}
+
+TEST_F(ElaboraCondizioni, ArchivioIlleggibileFinisceInSilenzio)
+{
+    chiudiArchivio();
+    // No script: neither the input box nor a message may appear.
+    EseguiComando(Comando::StatisticheCondizioni);
+    EXPECT_EQ(sistema.EstrazioneIniziale, 7);
+    EXPECT_TRUE(aperture.empty());
+}
+
+namespace {
+
+// Receives what the desktop would open.
+class RegistraUrl : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> aperti;
+public slots:
+    void apri(const QUrl& u) { aperti.push_back(u); }
+};
+
+using Guida = ComandiTest;
+
+}  // namespace
+
+TEST_F(Guida, HelpApreLaGuidaDellaCartellaApplicazione)
+{
+    RegistraUrl registro;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &registro, "apri");
+    // The guide is missing from the fresh folder: no message all the same.
+    tasto("help");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(registro.aperti.size(), 1u);
+    EXPECT_EQ(registro.aperti[0].toLocalFile(), cartella() + "/guida.pdf");
+}
+
+#include "test_comandi_archivio.moc"
