@@ -50,6 +50,9 @@ void finisciColonna(std::array<int16_t, 6>& col, const Sistema& s, bool corta)
 Risultato GeneraCombinazioni(Sistema& s, int k, Progresso& p)
 {
     if (k < 1 || k > 5) return Risultato::fallito("Dimensione delle combinazioni non valida.");
+    // The binomial table stops at 64 numbers: a larger forecast (only a hand-edited
+    // file holds one) would size the set at 0 columns and then be written past its end.
+    if (numeriPronostico(s) > comb::MaxNumero) return Risultato::fallito("Il pronostico contiene più di 55 numeri.");
     try {
         const int n = numeriPronostico(s);
         s.NumCondizionate = 0;

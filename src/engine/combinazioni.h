@@ -15,8 +15,8 @@
 // reported once per value of the first index, before its combinations (value =
 // NumCondizionate so far), and the bar ends at its maximum. k > N writes nothing. A
 // stop (a report answered false) sets Interrompi and keeps the whole first-index
-// groups written so far (NumCondizionate = their count). k outside 1..5 fails and
-// changes nothing.
+// groups written so far (NumCondizionate = their count). k outside 1..5, or a
+// forecast of more than 55 numbers, fails and changes nothing.
 Risultato GeneraCombinazioni(Sistema& s, int k, Progresso& p);
 
 // Packs the M = NumCondizionate t-combinations (t = 1..4) left by

@@ -138,6 +138,22 @@ TEST(GeneraCombinazioni, DimensioneNonValida)
     }
 }
 
+TEST(GeneraCombinazioni, PronosticoOltre55NumeriFallisceSenzaScrivere)
+{
+    // 56 and 70 numbers: the second is past the binomial table, where the set would be
+    // sized at 0 columns.
+    for (int n : {56, 70}) {
+        Sistema s = sistemaConPronostico(daUnoA(n));
+        impostaCondizionate(s, {{1, 2, 3, 4, 5}});
+        ProgressoMuto p;
+        const Risultato r = GeneraCombinazioni(s, 5, p);
+        EXPECT_EQ(r.esito, Esito::Fallito) << n;
+        EXPECT_EQ(r.descrizione, "Il pronostico contiene più di 55 numeri.") << n;
+        EXPECT_EQ(s.NumCondizionate, 1) << n;
+        EXPECT_EQ(leggi(s.ColonneCondizionate), (std::vector<Colonna>{{1, 2, 3, 4, 5}})) << n;
+    }
+}
+
 TEST(SviluppaRidotto, EsempiSvolti)
 {
     struct Caso { int n; int t; std::vector<Colonna> colonne; };
