@@ -66,12 +66,14 @@ Risultato AccorpaSistema(Sistema& s, Progresso& p)
         return Risultato::fallito("Il numero delle colonne condizionate supera le colonne in memoria.");
     try {
         // The forecast: the number next above each forecast number (0 for the largest
-        // and for numbers outside the forecast).
+        // and for numbers outside the forecast). A number outside 1..55 (only a
+        // hand-edited file holds one) is no successor: it has no rank.
         std::array<int16_t, 56> successivo{};
         const int np = std::max(0, s.NumeriPronostico.ub());
-        for (int i = 1; i <= np; ++i) {
-            const int v = s.NumeriPronostico(i);
-            if (v >= 1 && v <= comb::MaxNumero) successivo[static_cast<size_t>(v)] = i < np ? s.NumeriPronostico(i + 1) : 0;
+        auto numeroValido = [](int v) { return v >= 1 && v <= comb::MaxNumero; };
+        for (int i = 1; i < np; ++i) {
+            const int v = s.NumeriPronostico(i), dopo = s.NumeriPronostico(i + 1);
+            if (numeroValido(v) && numeroValido(dopo)) successivo[static_cast<size_t>(v)] = static_cast<int16_t>(dopo);
         }
         auto haSuccessivo = [&](int v) { return successivo[static_cast<size_t>(v)] > v; };
 

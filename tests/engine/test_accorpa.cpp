@@ -97,6 +97,18 @@ TEST(AccorpaSistema, RigheCopiate)
     EXPECT_EQ(righe(s.ColonneAccorpate), attese);
 }
 
+TEST(AccorpaSistema, NumeroFuoriCampoNelPronosticoNonEUnSuccessivo)
+{
+    // A hand-edited forecast ending in 60: rows ending in 6 have no successor to merge
+    // with, and the row holding 60 is no column of 1..55; both are copied.
+    const std::vector<Colonna> condizionate = {{1, 2, 3, 4, 6}, {1, 2, 3, 5, 6}, {1, 2, 3, 4, 60}};
+    Sistema s = sistemaCon({1, 2, 3, 4, 5, 6, 60}, condizionate);
+    ProgressoMuto p;
+    ASSERT_TRUE(AccorpaSistema(s, p).ok());
+    EXPECT_EQ(righe(s.ColonneAccorpate),
+              (std::vector<Riga>{{1, 2, 3, 4, 6, 0, 0}, {1, 2, 3, 5, 6, 0, 0}, {1, 2, 3, 4, 60, 0, 0}}));
+}
+
 TEST(AccorpaSistema, UnaRigaAssorbitaNonSiUsaDueVolte)
 {
     // {1,2,3,4,5} absorbs rows 2..6; {1,2,3,4,6} at row 7 ends in the largest number
