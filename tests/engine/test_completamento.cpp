@@ -56,8 +56,10 @@ void aggiungiCondizionata(Sistema& s, std::array<int16_t, 5> c)
 // developed column and one with a number outside the forecast.
 void aggiungiAMano(Sistema& s)
 {
-    const int16_t* primo = s.ColonneCondizionate.colonna(1);
-    const int16_t* ultimo = s.ColonneCondizionate.colonna(s.NumCondizionate);
+    // Copies: appending may move the set, and pointers into it would dangle.
+    std::array<int16_t, 6> primo{}, ultimo{};
+    std::copy_n(s.ColonneCondizionate.colonna(1), 6, primo.begin());
+    std::copy_n(s.ColonneCondizionate.colonna(s.NumCondizionate), 6, ultimo.begin());
     aggiungiCondizionata(s, {ultimo[5], ultimo[1], ultimo[3], ultimo[2], ultimo[4]});
     aggiungiCondizionata(s, {primo[2], primo[2], primo[4], ultimo[5], primo[1]});
     aggiungiCondizionata(s, {ultimo[1], ultimo[2], ultimo[3], ultimo[4], ultimo[5]});
