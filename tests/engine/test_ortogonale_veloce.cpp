@@ -119,10 +119,16 @@ TEST(OrtogonaleVeloce, Fallimenti)
         EXPECT_EQ(RiduzioneOrtogonaleVeloce(s, g, p).esito, Esito::Fallito) << g;
         EXPECT_EQ(s.ColonneRidotte.colonne(), 0) << g;
     }
+    // A repeated number reaches the first-fit, which fails on it (and stops a debug
+    // build at its assertion).
     for (int g : {1, 3}) {
         Sistema s = sistemaCon({{1, 2, 3, 4, 5}, {1, 2, 2, 4, 6}}, NonAl100);
         ProgressoMuto p;
+#ifdef NDEBUG
         EXPECT_EQ(RiduzioneOrtogonaleVeloce(s, g, p).esito, Esito::Fallito) << g;
         EXPECT_EQ(s.ColonneRidotte.colonne(), 0) << g;
+#else
+        EXPECT_DEATH(RiduzioneOrtogonaleVeloce(s, g, p), "outside 1..55 or repeated") << g;
+#endif
     }
 }
