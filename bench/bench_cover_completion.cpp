@@ -9,32 +9,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
 
+#include "bench_supporto.h"
 #include "engine/completamento.h"
 #include "engine/riduzione.h"
 #include "engine/verifica.h"
 
 namespace {
-
-void caricaIntegrale(Sistema& s, int n)
-{
-    InsiemeColonne& c = s.ColonneCondizionate;
-    c.svuota();
-    int16_t col[5];
-    for (col[0] = 1; col[0] <= n; ++col[0])
-        for (col[1] = static_cast<int16_t>(col[0] + 1); col[1] <= n; ++col[1])
-            for (col[2] = static_cast<int16_t>(col[1] + 1); col[2] <= n; ++col[2])
-                for (col[3] = static_cast<int16_t>(col[2] + 1); col[3] <= n; ++col[3])
-                    for (col[4] = static_cast<int16_t>(col[3] + 1); col[4] <= n; ++col[4]) c.aggiungi(col, 5);
-    s.NumCondizionate = c.colonne();
-}
 
 const char* nomeLivello(LivelloCompressione l)
 {
@@ -59,7 +45,7 @@ Caso& casoInCache(int n, int g, LivelloCompressione l)
     auto& p = cache[{n, g, static_cast<int>(l)}];
     if (!p) {
         p = std::make_unique<Caso>();
-        caricaIntegrale(p->s, n);
+        bench::caricaIntegrale(p->s, n);
         const PrepassaggioMetodo4 pp = ParametriPrepassaggio(g, l);
         p->s.Garanzia100 = pp.garanzia100;
         p->s.FinestraCompressione = pp.finestra;
@@ -94,17 +80,14 @@ bool stampaRiga(int n, int g, LivelloCompressione l, int ripetizioni)
 {
     Caso& c = casoInCache(n, g, l);
     StatisticheCompletamento st;
-    double migliore = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const Risultato esito = completa(c, g, l, &st);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!esito.ok()) {
-            std::fprintf(stderr, "the completion failed: %s\n", esito.descrizione.c_str());
-            std::exit(1);
-        }
-        migliore = std::min(migliore, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
+    const double migliore = bench::migliorTempoMs(
+        ripetizioni, [] {},
+        [&] {
+            const Risultato esito = completa(c, g, l, &st);
+            if (!esito.ok()) std::fprintf(stderr, "the completion failed: %s\n", esito.descrizione.c_str());
+            return esito.ok();
+        },
+        nullptr);
     const EsitoVerifica v = ContaNonCoperte(c.s.ColonneCondizionate, c.s.NumCondizionate, c.s.ColonneRidotte, g);
     std::printf("%3d %2d %-8s %8d %6d %7d %11lld %6d %9.1f %8.1f %9.1f  %s%lld\n", n, g, nomeLivello(l), c.s.NumCondizionate,
                 c.prepassaggio.colonne(), st.scoperte, static_cast<long long>(st.coppie), st.aggiunte, migliore,

@@ -6,14 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench_supporto.h"
 #include "engine/accorpa.h"
 #include "engine/combinatoria.h"
 #include "engine/combinazioni.h"
@@ -21,34 +18,8 @@
 
 namespace {
 
-void impostaPronostico(Sistema& s, int n)
-{
-    s.NumeriPronostico.ridimensiona(n);
-    for (int i = 1; i <= n; ++i) s.NumeriPronostico(i) = static_cast<int16_t>(i);
-    CalcolaColonneIntegrali(s);
-}
-
-// The integral development of 1..n as the conditioned columns.
-std::unique_ptr<Sistema> integrale(int n)
-{
-    auto s = std::make_unique<Sistema>();
-    s->inizializza();
-    impostaPronostico(*s, n);
-    ProgressoMuto p;
-    GeneraCombinazioni(*s, 5, p);
-    return s;
-}
-
-Sistema& integraleInCache(int n)
-{
-    static std::vector<std::unique_ptr<Sistema>> cache(56);
-    auto& p = cache[static_cast<size_t>(n)];
-    if (!p) p = integrale(n);
-    return *p;
-}
-
-// Every g-subset of every conditioned column lies inside some reduced column.
-bool copreOrtogonale(const Sistema& s, int g)
+// The g-subsets of 1..55 that some reduced column holds, by rank.
+std::vector<bool> sottoinsiemiTenuti(const Sistema& s, int g)
 {
     std::vector<bool> tenuti(static_cast<size_t>(comb::binomiale(comb::MaxNumero, g)), false);
     int a[5];
@@ -57,6 +28,14 @@ bool copreOrtogonale(const Sistema& s, int g)
         std::sort(a, a + 5);
         comb::perOgniSottoinsieme(a, g, [&](int64_t r) { tenuti[static_cast<size_t>(r)] = true; });
     }
+    return tenuti;
+}
+
+// Every g-subset of every conditioned column lies inside some reduced column.
+bool copreOrtogonale(const Sistema& s, int g)
+{
+    const std::vector<bool> tenuti = sottoinsiemiTenuti(s, g);
+    int a[5];
     bool ok = true;
     for (int32_t c = 1; c <= s.NumCondizionate && ok; ++c) {
         for (int i = 0; i < 5; ++i) a[i] = s.ColonneCondizionate(i + 1, c);
@@ -64,22 +43,6 @@ bool copreOrtogonale(const Sistema& s, int g)
         comb::perOgniSottoinsieme(a, g, [&](int64_t r) { ok = ok && tenuti[static_cast<size_t>(r)]; });
     }
     return ok;
-}
-
-double migliore(int ripetizioni, const std::function<void()>& prepara, const std::function<bool()>& lavoro)
-{
-    double ms = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        prepara();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!lavoro()) {
-            std::fprintf(stderr, "the job failed\n");
-            std::exit(1);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        ms = std::min(ms, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return ms;
 }
 
 void riga(const char* caso, int n, int parametro, int64_t dimensione, int64_t tenute, double ms, double obiettivo,
@@ -92,9 +55,10 @@ void riga(const char* caso, int n, int parametro, int64_t dimensione, int64_t te
 
 bool accurata(int n, int h, double obiettivo)
 {
-    Sistema& s = integraleInCache(n);
+    Sistema& s = bench::integraleInCache(n);
     ProgressoMuto p;
-    const double ms = migliore(3, [] {}, [&] { return RiduzioneOrtogonaleAccurata(s, 5 - h, p).ok(); });
+    const double ms =
+        bench::migliorTempoMs(3, [] {}, [&] { return RiduzioneOrtogonaleAccurata(s, 5 - h, p).ok(); }, "the job failed");
     const bool ok = copreOrtogonale(s, h);
     riga("accurata (h)", n, h, s.NumCondizionate, s.ColonneRidotte.colonne(), ms, obiettivo, ok ? "copre" : "NON COPRE");
     return ok;
@@ -102,11 +66,12 @@ bool accurata(int n, int h, double obiettivo)
 
 bool veloce(int n, int g, double obiettivo)
 {
-    Sistema& s = integraleInCache(n);
+    Sistema& s = bench::integraleInCache(n);
     s.Garanzia100 = true;
     s.FinestraCompressione = 5;
     ProgressoMuto p;
-    const double ms = migliore(3, [&] { s.Interrompi = false; }, [&] { return RiduzioneOrtogonaleVeloce(s, g, p).ok(); });
+    const double ms = bench::migliorTempoMs(
+        3, [&] { s.Interrompi = false; }, [&] { return RiduzioneOrtogonaleVeloce(s, g, p).ok(); }, "the job failed");
     const bool ok = copreOrtogonale(s, g);
     riga("veloce (g)", n, g, s.NumCondizionate, s.ColonneRidotte.colonne(), ms, obiettivo, ok ? "copre" : "NON COPRE");
     return ok;
@@ -116,20 +81,13 @@ bool sviluppoRidotto(int n, int t, double obiettivo)
 {
     Sistema s;
     s.inizializza();
-    impostaPronostico(s, n);
+    bench::impostaPronostico(s, n);
     ProgressoMuto p;
-    const double ms = migliore(
-        3, [&] { GeneraCombinazioni(s, t, p); }, [&] { return SviluppaRidotto(s, t, p).ok(); });
+    const double ms = bench::migliorTempoMs(
+        3, [&] { GeneraCombinazioni(s, t, p); }, [&] { return SviluppaRidotto(s, t, p).ok(); }, "the job failed");
     // The t-subsets of 1..n have the ranks 0 .. C(n,t) - 1: each must be in a column.
-    std::vector<bool> coperti(static_cast<size_t>(comb::binomiale(n, t)), false);
-    int a[5];
-    for (int32_t k = 1; k <= s.ColonneRidotte.colonne(); ++k) {
-        for (int i = 0; i < 5; ++i) a[i] = s.ColonneRidotte(i + 1, k);
-        comb::perOgniSottoinsieme(a, t, [&](int64_t r) {
-            if (r < static_cast<int64_t>(coperti.size())) coperti[static_cast<size_t>(r)] = true;
-        });
-    }
-    const bool ok = std::all_of(coperti.begin(), coperti.end(), [](bool b) { return b; });
+    const std::vector<bool> tenuti = sottoinsiemiTenuti(s, t);
+    const bool ok = std::all_of(tenuti.begin(), tenuti.begin() + comb::binomiale(n, t), [](bool b) { return b; });
     riga("SviluppaRidotto (t)", n, t, s.NumCondizionate, s.ColonneRidotte.colonne(), ms, obiettivo,
          ok ? "copre" : "NON COPRE");
     return ok;
@@ -142,16 +100,16 @@ bool generaCombinazioni(int n, int k, double obiettivo, bool freddo)
 {
     auto s = std::make_unique<Sistema>();
     ProgressoMuto p;
-    const double ms = migliore(
+    const double ms = bench::migliorTempoMs(
         3,
         [&] {
             if (freddo || !s->NumeriPronostico.ub()) {
                 s = std::make_unique<Sistema>();
                 s->inizializza();
-                impostaPronostico(*s, n);
+                bench::impostaPronostico(*s, n);
             }
         },
-        [&] { return GeneraCombinazioni(*s, k, p).ok(); });
+        [&] { return GeneraCombinazioni(*s, k, p).ok(); }, "the job failed");
     const bool ok = s->NumCondizionate == comb::binomiale(n, k);
     riga(freddo ? "GeneraCombinazioni freddo" : "GeneraCombinazioni (k)", n, k, comb::binomiale(n, k), s->NumCondizionate,
          ms, obiettivo, ok ? "conteggio" : "ERRATO");
@@ -160,7 +118,7 @@ bool generaCombinazioni(int n, int k, double obiettivo, bool freddo)
 
 bool accorpa(int n, double obiettivo)
 {
-    Sistema& s = integraleInCache(n);
+    Sistema& s = bench::integraleInCache(n);
     // The integral minus its middle column.
     Sistema meno = s;
     const int32_t tolta = s.NumCondizionate / 2;
@@ -169,7 +127,7 @@ bool accorpa(int n, double obiettivo)
     meno.NumCondizionate -= 1;
     meno.ColonneCondizionate.ridimensiona(meno.NumCondizionate);
     ProgressoMuto p;
-    const double ms = migliore(3, [] {}, [&] { return AccorpaSistema(meno, p).ok(); });
+    const double ms = bench::migliorTempoMs(3, [] {}, [&] { return AccorpaSistema(meno, p).ok(); }, "the job failed");
     // Every conditioned column is copied or absorbed exactly once.
     int64_t rappresentate = 0;
     for (int32_t r = 1; r <= meno.ColonneAccorpate.colonne(); ++r) rappresentate += meno.ColonneAccorpate(6, r) ? 6 : 1;
@@ -181,7 +139,7 @@ bool accorpa(int n, double obiettivo)
 
 void BM_Accurata(benchmark::State& st)
 {
-    Sistema& s = integraleInCache(static_cast<int>(st.range(0)));
+    Sistema& s = bench::integraleInCache(static_cast<int>(st.range(0)));
     ProgressoMuto p;
     for (auto _ : st) benchmark::DoNotOptimize(RiduzioneOrtogonaleAccurata(s, 5 - static_cast<int>(st.range(1)), p).ok());
     st.counters["ridotte"] = s.ColonneRidotte.colonne();
@@ -189,7 +147,7 @@ void BM_Accurata(benchmark::State& st)
 
 void BM_Veloce(benchmark::State& st)
 {
-    Sistema& s = integraleInCache(static_cast<int>(st.range(0)));
+    Sistema& s = bench::integraleInCache(static_cast<int>(st.range(0)));
     s.Garanzia100 = true;
     s.FinestraCompressione = 5;
     ProgressoMuto p;
@@ -201,7 +159,7 @@ void BM_SviluppaRidotto(benchmark::State& st)
 {
     Sistema s;
     s.inizializza();
-    impostaPronostico(s, static_cast<int>(st.range(0)));
+    bench::impostaPronostico(s, static_cast<int>(st.range(0)));
     ProgressoMuto p;
     const int t = static_cast<int>(st.range(1));
     GeneraCombinazioni(s, t, p);
@@ -213,7 +171,7 @@ void BM_GeneraCombinazioni(benchmark::State& st)
 {
     Sistema s;
     s.inizializza();
-    impostaPronostico(s, static_cast<int>(st.range(0)));
+    bench::impostaPronostico(s, static_cast<int>(st.range(0)));
     ProgressoMuto p;
     for (auto _ : st) benchmark::DoNotOptimize(GeneraCombinazioni(s, 5, p).ok());
 }

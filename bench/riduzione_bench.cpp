@@ -8,38 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
 
+#include "bench_supporto.h"
 #include "engine/riduzione.h"
 #include "engine/verifica.h"
 
 namespace {
-
-void caricaIntegrale(Sistema& s, int n)
-{
-    InsiemeColonne& c = s.ColonneCondizionate;
-    c.svuota();
-    int16_t col[5];
-    for (int a = 1; a <= n; ++a)
-        for (int b = a + 1; b <= n; ++b)
-            for (int d = b + 1; d <= n; ++d)
-                for (int e = d + 1; e <= n; ++e)
-                    for (int f = e + 1; f <= n; ++f) {
-                        col[0] = static_cast<int16_t>(a);
-                        col[1] = static_cast<int16_t>(b);
-                        col[2] = static_cast<int16_t>(d);
-                        col[3] = static_cast<int16_t>(e);
-                        col[4] = static_cast<int16_t>(f);
-                        c.aggiungi(col, 5);
-                    }
-    s.NumCondizionate = c.colonne();
-}
 
 enum class Piano { M1Cento, M0Cento, M1W5, M3W2Completa, SoloCompleta };
 
@@ -84,24 +59,10 @@ bool esegui(Sistema& s, Piano piano, int g)
     return false;
 }
 
-double millisecondi(Sistema& s, Piano piano, int g, int ripetizioni)
-{
-    double migliore = 1e300;
-    for (int r = 0; r < ripetizioni; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!esegui(s, piano, g)) {
-            std::fprintf(stderr, "the reduction failed\n");
-            std::exit(1);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        migliore = std::min(migliore, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return migliore;
-}
-
 bool stampaRiga(Sistema& s, int n, int g, Piano piano, int ripetizioni)
 {
-    const double ms = millisecondi(s, piano, g, ripetizioni);
+    const double ms =
+        bench::migliorTempoMs(ripetizioni, [] {}, [&] { return esegui(s, piano, g); }, "the reduction failed");
     const EsitoVerifica v = ContaNonCoperte(s.ColonneCondizionate, s.NumCondizionate, s.ColonneRidotte, g);
     const bool ok = !garantito(piano) || v.nonCoperte == 0;
     std::printf("%3d %9d %2d  %-32s %8d %10.1f  %s%lld\n", n, s.NumCondizionate, g, nomePiano(piano),
@@ -111,23 +72,12 @@ bool stampaRiga(Sistema& s, int n, int g, Piano piano, int ripetizioni)
     return ok;
 }
 
-Sistema& integraleInCache(int n)
-{
-    static std::vector<std::unique_ptr<Sistema>> cache(56);
-    auto& p = cache[static_cast<size_t>(n)];
-    if (!p) {
-        p = std::make_unique<Sistema>();
-        caricaIntegrale(*p, n);
-    }
-    return *p;
-}
-
 void BM_Riduzione(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
     const int g = static_cast<int>(st.range(1));
     const Piano piano = static_cast<Piano>(st.range(2));
-    Sistema& s = integraleInCache(n);
+    Sistema& s = bench::integraleInCache(n);
     for (auto _ : st) {
         const bool ok = esegui(s, piano, g);
         benchmark::DoNotOptimize(ok);
@@ -151,13 +101,13 @@ int main(int argc, char** argv)
     std::printf("  N   colonne  g  piano                             ridotte         ms  verifica\n");
     bool tutto = true;
     for (int n : {20, 25, 30, 40}) {
-        Sistema& s = integraleInCache(n);
+        Sistema& s = bench::integraleInCache(n);
         for (int g : {4, 3, 2})
             for (Piano p : {Piano::M1Cento, Piano::M0Cento, Piano::M1W5, Piano::M3W2Completa})
                 tutto = stampaRiga(s, n, g, p, 3) && tutto;
     }
     {
-        Sistema& s = integraleInCache(55);
+        Sistema& s = bench::integraleInCache(55);
         tutto = stampaRiga(s, 55, 4, Piano::M1Cento, 3) && tutto;
         tutto = stampaRiga(s, 55, 4, Piano::M0Cento, 3) && tutto;
         tutto = stampaRiga(s, 55, 4, Piano::SoloCompleta, 3) && tutto;

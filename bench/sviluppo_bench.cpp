@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "bench_supporto.h"
 #include "engine/sviluppo.h"
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 void Pronostico55(Sistema& s)
 {
     s.inizializza();
-    s.NumeriPronostico.ridimensiona(55);
-    for (int i = 1; i <= 55; ++i) s.NumeriPronostico(i) = static_cast<int16_t>(i);
+    bench::impostaPronostico(s, 55);
     s.ColonneCondizionate.ridimensiona(static_cast<int32_t>(CalcolaColonneIntegrali(s)));
 }
 
