@@ -184,6 +184,20 @@ TEST(AccorpaSistema, AvanzamentoEInterruzione)
     EXPECT_TRUE(s.Interrompi);
 }
 
+TEST(AccorpaSistema, ContatoreOltreLeColonneFallisce)
+{
+    // A count above the columns in memory: failed, no rows, nothing read past the set.
+    Sistema s = sistemaCon(daUnoA(6), integrale(daUnoA(6)));
+    const int16_t vecchia[6] = {1, 2, 3, 4, 5, 6};
+    s.ColonneAccorpate.aggiungi(vecchia, 6);
+    s.NumCondizionate = 7;
+    ProgressoMuto p;
+    const Risultato r = AccorpaSistema(s, p);
+    EXPECT_EQ(r.esito, Esito::Fallito);
+    EXPECT_FALSE(r.descrizione.empty());
+    EXPECT_EQ(s.ColonneAccorpate.colonne(), 0);
+}
+
 TEST(Accorpa, Rifiuti)
 {
     struct Caso { const char* nome; bool ridotte; const char* pannello3; bool integrale; ControlloAccorpa atteso; };
