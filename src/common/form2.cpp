@@ -19,6 +19,9 @@
 
 namespace {
 
+// Progress objects alive: a job is running (see Form2Visibile).
+int lavoriInCorso = 0;
+
 QLabel* contatore(QWidget* genitore, const char* nome)
 {
     auto* l = new QLabel(QStringLiteral("0"), genitore);
@@ -139,7 +142,12 @@ void Form2::reject()
 bool Form2Visibile()
 {
     const Form2* f = Forms::instance<Form2>();
-    return f && f->isVisible();
+    return f && (f->isVisible() || lavoriInCorso > 0);
+}
+
+ProgressoForm2::ProgressoForm2(Sistema& s) : s_(s)
+{
+    ++lavoriInCorso;
 }
 
 void ProgressoForm2::massimo(int64_t max)
@@ -154,6 +162,7 @@ void ProgressoForm2::fase(const std::string& testo)
 
 ProgressoForm2::~ProgressoForm2()
 {
+    --lavoriInCorso;
     // The window shows the last values whatever the job does next.
     if (Form2* f = Forms::instance<Form2>()) f->setUpdatesEnabled(true);
 }

@@ -53,8 +53,10 @@ protected:
     void reject() override;
 };
 
-// True when Form2 is loaded and visible: a long job is running, so the main window's
-// commands do nothing. Never loads it.
+// True while a long job is running, so the main window's commands, number boxes and
+// close box do nothing: Form2 is visible, or it is loaded while a job reports to it
+// unseen (the "Ultra" pre-pass keeps it hidden, yet lets events run at its progress
+// points). Never loads it.
 bool Form2Visibile();
 
 // The progress of an engine job shown on Form2 (loaded on first use): the bar's value
@@ -69,7 +71,7 @@ class ProgressoForm2 : public Progresso {
 public:
     static constexpr int IntervalloRidisegnoMs = 40;
 
-    explicit ProgressoForm2(Sistema& s = sistema) : s_(s) {}
+    explicit ProgressoForm2(Sistema& s = sistema);
     ~ProgressoForm2() override;
     ProgressoForm2(const ProgressoForm2&) = delete;
     ProgressoForm2& operator=(const ProgressoForm2&) = delete;

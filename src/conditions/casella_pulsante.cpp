@@ -28,7 +28,10 @@ void CasellaPulsante::impostaColoreTesto(const QColor& c)
 
 QSize CasellaPulsante::sizeHint() const
 {
-    const QFontMetrics fm = fontMetrics();
+    // Room for the bold caption of the ticked state.
+    QFont grassetto = font();
+    grassetto.setBold(true);
+    const QFontMetrics fm(grassetto);
     const int w = fm.horizontalAdvance(text()) + 14;
     const int h = fm.height() + 10;
     return {qMax(w, 28), qMax(h, 22)};
@@ -47,6 +50,14 @@ void CasellaPulsante::paintEvent(QPaintEvent*)
         opt.state |= QStyle::State_Sunken | QStyle::State_On;
     else
         opt.state |= QStyle::State_Raised | QStyle::State_Off;
+    // The sunken look alone is faint in several styles: a ticked box ("attiva" above
+    // all) also has its caption in bold.
+    if (isChecked()) {
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        opt.fontMetrics = QFontMetrics(f);
+    }
     p.drawControl(QStyle::CE_PushButton, opt);
 }
 

@@ -150,6 +150,10 @@ void Form3::keyPressEvent(QKeyEvent* e)
 
 void Form3::Form_Activate()
 {
+    // "Suggerisci" ends in the archive parameters window: while the archive library
+    // has not registered it, the button is in place but disabled (pressing it would
+    // only unload the editor).
+    axButton3->setEnabled(static_cast<bool>(servizi::ApriParametriArchivio));
     const uint64_t m = mascheraPronostico();
     for (auto* griglia : {&chkNumeriCF, &Check18}) {
         for (int i = 0; i < 55; ++i) {
@@ -252,6 +256,7 @@ void Form3::axButton2_Click()
 // "Suggerisci": the archive parameters over the latest n draws.
 void Form3::axButton3_Click()
 {
+    if (!servizi::ApriParametriArchivio) return;  // not there yet: the button is disabled
     const auto r = statistiche::NumeroEstrazioni();
     if (!r) return;
     const int R = *r;

@@ -11,6 +11,7 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
+#include "reductions/form4.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr FinestraDaChiudere finestra(const char* nome)
 const FinestraDaChiudere DaChiudere[] = {
     finestra<Form2>("Form2"),
     finestra<Form3>("Form3"),
+    finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),

@@ -18,6 +18,7 @@
 #include "common/form5.h"
 #include "common/formato.h"
 #include "common/forms.h"
+#include "common/servizi.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
 #include "engine/sistema.h"
@@ -111,6 +112,10 @@ void frmOwnMnu::AvviaSviluppo()
         cursoreAttesa(false);
         return;
     }
+
+    // 9. The win percentages belong to the previous system (kept when the commit is
+    //    refused, as everything else).
+    servizi::chiama(servizi::ScaricaForm9);
 
     // 5. Room for every column of the integral development, sized once.
     bool spazio = true;

@@ -342,6 +342,11 @@ Form4::Form4()
         b->setFlat(true);
         b->setAutoDefault(false);
         b->setMinimumWidth(100);
+        // A flat button keeps a thin frame, or it would read as a plain label.
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(dark); border-radius: 3px;"
+                                        " padding: 5px 14px; }"
+                                        "QPushButton:hover { background: palette(midlight); }"
+                                        "QPushButton:pressed { background: palette(mid); }"));
     }
 
     auto* metodi = new QVBoxLayout(Frame1);
@@ -511,7 +516,7 @@ void Form4::AvviaRiduzione()
 
     if (c.metodo == 4 && c.livello == LivelloCompressione::Ultra) {
         if (s.NumCondizionate > SogliaDomandaUltra &&
-            ui::msgBox(QStringLiteral("L'elaborazione potrebbe richiedere del tempo.\nProcedere?"),
+            ui::msgBox(QStringLiteral("L'elaborazione potrebbe richiedere del tempo.\rProcedere?"),
                        ui::Pulsanti::SiNo, ui::Icona::Domanda, QStringLiteral("Attenzione"), 2) != ui::Risposta::Si)
             return;
         // The Ultra run reports its own failures; the outcome follows in every case.

@@ -7,11 +7,15 @@ namespace {
 
 QSize misura(const QAbstractButton& b)
 {
-    const QFontMetrics fm = b.fontMetrics();
+    // Room for the bold caption of the selected state.
+    QFont grassetto = b.font();
+    grassetto.setBold(true);
+    const QFontMetrics fm(grassetto);
     return {qMax(fm.horizontalAdvance(b.text()) + 24, 60), qMax(fm.height() + 12, 26)};
 }
 
-// Drawn as a push button, sunken while down.
+// Drawn as a push button, sunken while down; a selected one also has its caption in
+// bold, since the sunken look alone is faint in several styles.
 void disegna(QAbstractButton& b)
 {
     QStylePainter p(&b);
@@ -23,6 +27,12 @@ void disegna(QAbstractButton& b)
         opt.state |= QStyle::State_Sunken | QStyle::State_On;
     else
         opt.state |= QStyle::State_Raised | QStyle::State_Off;
+    if (b.isChecked()) {
+        QFont f = b.font();
+        f.setBold(true);
+        p.setFont(f);
+        opt.fontMetrics = QFontMetrics(f);
+    }
     p.drawControl(QStyle::CE_PushButton, opt);
 }
 

@@ -207,16 +207,16 @@ protected:
         prova::impostaPronostico({5, 6, 7, 8, 9, 10});
         Forms::unload<Form3>();
         ImpostaCondizioniPronostico();
-        f = &Forms::get<Form3>();
-        f->show();
-        f->chkAttivo[1]->setChecked(true);
-        f->txtSomma[0]->setText("77");
         aperture.clear();
         servizi::ApriParametriArchivio = [this] {
             Form3* g = Forms::instance<Form3>();
             aperture.push_back({sistema.EstrazioneIniziale, sistema.EstrazioneFinale,
                                 g && g->cursor().shape() == Qt::WaitCursor, g && !g->isVisible()});
         };
+        f = &Forms::get<Form3>();
+        f->show();
+        f->chkAttivo[1]->setChecked(true);
+        f->txtSomma[0]->setText("77");
         sistema.EstrazioneIniziale = -7;
         sistema.EstrazioneFinale = -7;
     }
@@ -274,6 +274,22 @@ TEST_F(Suggerisci, DalPulsanteDellaFinestraAperta)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(Forms::instance<Form3>(), nullptr);
     EXPECT_FALSE(Forms::instance<Form3>()->isVisible());
+}
+
+// Until the archive library registers the parameters window, "Suggerisci" is disabled
+// and asks nothing: the editor and its settings stay.
+TEST_F(Suggerisci, SenzaFinestraDeiParametriEDisattivato)
+{
+    EXPECT_TRUE(f->axButton3->isEnabled());
+    servizi::ApriParametriArchivio = nullptr;
+    f->hide();
+    f->show();
+    EXPECT_FALSE(f->axButton3->isEnabled());
+    f->axButton3_Click();  // no input box: the test mode would report it
+    EXPECT_EQ(Forms::instance<Form3>(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->chkAttivo[1]->isChecked());
+    EXPECT_EQ(sistema.EstrazioneIniziale, -7);
 }
 
 TEST_F(Suggerisci, RispostaVuotaONonNumericaOAnnullataNonFaNulla)

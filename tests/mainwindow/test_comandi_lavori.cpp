@@ -15,6 +15,7 @@
 #include "common/testo.h"
 #include "common/servizi.h"
 #include "reductions/form4.h"
+#include "reductions/motore_riduzioni.h"
 #include "supporto_comandi.h"
 
 namespace {
@@ -421,4 +422,48 @@ TEST_F(Lavori, CompletamentoDalMenuPortaLaGaranzia)
     ASSERT_TRUE(esito.has_value());
     EXPECT_TRUE(garantito(4));
     EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
+}
+
+// "Ultra" runs its pre-pass with Form2 loaded but hidden, and the job lets events run
+// at its progress points: the main window must stay as inert as with Form2 on show.
+TEST_F(Lavori, PrepassaggioUltraConForm2NascostaLaFinestraPrincipaleNonFaNulla)
+{
+    dieciNumeri();
+    const MotoreRiduzioni originale = motoreRiduzioni();
+    bool nascosta = false, occupata = false, aperta = false;
+    motoreRiduzioni().riduciSistema = [&](Sistema& s, int punti, int metodo, Progresso& p) {
+        const Form2* f2 = Forms::instance<Form2>();
+        nascosta = f2 && !f2->isVisible();
+        occupata = Form2Visibile();
+        p.avanza(0, 0, 0);
+        QTest::mouseClick(w->chkPron[19], Qt::LeftButton);
+        w->comandi->axButton_Click(1);
+        tasto("n-1");
+        aperta = restaAperta(*w);
+        return originale.riduciSistema(s, punti, metodo, p);
+    };
+    std::optional<EsitoMostrato> esito;
+    {
+        ui::Copione copione;
+        leggiEsito(copione, esito);
+        Form4& f4 = Forms::get<Form4>();
+        f4.ScegliMetodo(4);
+        f4.ScegliCompressione(LivelloCompressione::Ultra);
+        f4.AvviaRiduzione();
+    }
+    motoreRiduzioni() = originale;
+
+    EXPECT_TRUE(nascosta);
+    EXPECT_TRUE(occupata);
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(fine.empty());
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_FALSE(w->chkPron[19]->isChecked());
+    EXPECT_EQ(w->testoNumeri(), "10");
+    EXPECT_EQ(sistema.NumCondizionate, 252);
+    ASSERT_TRUE(esito.has_value());
+    EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
+    EXPECT_GT(sistema.ColonneRidotte.colonne(), 0);
+    EXPECT_TRUE(garantito(4));
+    EXPECT_FALSE(Form2Visibile());
 }

@@ -15,6 +15,7 @@
 #include "ambiente.h"
 #include "common/form2.h"
 #include "common/form5.h"
+#include "common/servizi.h"
 #include "conditions/form3.h"
 #include "mainwindow/comando_sviluppo.h"
 #include "mainwindow/modello_colonne.h"
@@ -127,9 +128,15 @@ TEST_F(ComandoSviluppo, CinqueNumeriSenzaCondizioni)
     sistemaPrecedente();
     scriviCostoColonna(Currency::daDecimillesimi(12500));
     sistema.CostoColonna = Currency::daDecimillesimi(12500);
+    // The win percentages belong to the previous system: Form9 goes once the progress
+    // window is up.
+    std::vector<bool> form9ConForm2;
+    servizi::ScaricaForm9 = [&form9ConForm2] { form9ConForm2.push_back(Form2Visibile()); };
 
     ui::Copione copione;
     const auto esito = sviluppa(copione);
+    servizi::ScaricaForm9 = nullptr;
+    EXPECT_EQ(form9ConForm2, std::vector<bool>{true});
     ASSERT_TRUE(esito);
     EXPECT_EQ(esito->integrali, "1");
     EXPECT_EQ(esito->condizionate, "1");
@@ -236,10 +243,14 @@ TEST_F(ComandoSviluppo, CommitRifiutatoLasciaIlSistema)
     Form3& f3 = Forms::get<Form3>();
     f3.chkAttivo[14]->setChecked(true);
     f3.findChild<QLineEdit*>("txtUltimeEstrazioni")->setText("abc");
+    int form9 = 0;
+    servizi::ScaricaForm9 = [&form9] { ++form9; };
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     QTest::mouseClick(w->findChild<QPushButton*>("axButton1"), Qt::LeftButton);
+    servizi::ScaricaForm9 = nullptr;
     EXPECT_EQ(copione.messaggi(), QStringList{"Valore non valido nella scheda Rit/Frq."});
+    EXPECT_EQ(form9, 0);
     EXPECT_TRUE(sistema.SistemaSalvato);
     EXPECT_EQ(sistema.ColonneRidotte.colonne(), 2);
     EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");

@@ -13,6 +13,9 @@
 #include "common/form2.h"
 #include "common/form5.h"
 #include "conditions/form3.h"
+#include "mainwindow/form11.h"
+#include "mainwindow/form24.h"
+#include "reductions/form4.h"
 
 namespace {
 
@@ -139,14 +142,19 @@ TEST(Chiusura, OrdineDelleFinestre)
         EXPECT_LE(numero, 25);
         precedente = numero;
     }
-    EXPECT_TRUE(nomi.contains("Form2") && nomi.contains("Form3") && nomi.contains("Form5") && nomi.contains("Form17"));
+    // Every window built so far is on the list.
+    for (const char* n : {"Form2", "Form3", "Form4", "Form5", "Form11", "Form17", "Form24"})
+        EXPECT_TRUE(nomi.contains(QString::fromLatin1(n))) << n;
 }
 
 TEST_F(AmbientePrincipale, ChiudiApplicazioneNonCreaFinestre)
 {
     avvia();
+    // The reduction dialog left open is closed; the others are never created.
+    Forms::get<Form4>();
     ChiudiApplicazione();
-    for (bool caricata : {Forms::loaded<Form2>(), Forms::loaded<Form3>(), Forms::loaded<Form5>(), Forms::loaded<Form17>()})
+    for (bool caricata : {Forms::loaded<Form2>(), Forms::loaded<Form3>(), Forms::loaded<Form4>(), Forms::loaded<Form5>(),
+                          Forms::loaded<Form11>(), Forms::loaded<Form17>(), Forms::loaded<Form24>()})
         EXPECT_FALSE(caricata);
     EXPECT_FALSE(archivioAperto());
 }

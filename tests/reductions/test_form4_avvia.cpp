@@ -296,7 +296,7 @@ TEST_F(Form4Avvia, UltraChiedeSoloSopraDiecimila)
         avvia({"Option7", "Option12"});
         ASSERT_EQ(copione.mostrati().size(), 1u);
         const ui::Mostrato& m = copione.mostrati()[0];
-        EXPECT_EQ(m.testo, "L'elaborazione potrebbe richiedere del tempo.\nProcedere?");
+        EXPECT_EQ(m.testo, "L'elaborazione potrebbe richiedere del tempo.\rProcedere?");
         EXPECT_EQ(m.icona, ui::Icona::Domanda);
         EXPECT_EQ(m.pulsanti, ui::Pulsanti::SiNo);
         EXPECT_EQ(m.predefinito, 2);
