@@ -1,13 +1,14 @@
-// Quorvantel: builds, evaluates, prints and stores systems for the five-number
-// lottery game, and keeps the archive of past draws.
+// Quorvantel: opens the archive, shows the splash and the main window, and runs until
+// one of the exit roads ends it.
 #include <QApplication>
 
-#include "common/avvio.h"
+#include "mainwindow/avvio.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantel"));
-    QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
-    return eseguiApplicazione();
+    QApplication::setApplicationVersion(VersioneApplicazione());
+    if (const int stato = Avvia()) return stato;
+    return QApplication::exec();
 }

@@ -1,10 +1,5 @@
 #include "common/avvio.h"
 
-#include <QApplication>
-#include <QMainWindow>
-
-#include <memory>
-
 #include "common/archivio.h"
 #include "common/forms.h"
 #include "common/ui.h"
@@ -36,21 +31,4 @@ bool apriArchivioAllAvvio()
         chiudiTutto();
         return false;
     }
-}
-
-int eseguiApplicazione()
-{
-    if (!apriArchivioAllAvvio()) return 1;
-    int stato = 0;
-    {
-        // The main window; its real content comes with the main window's own code.
-        auto finestra = std::make_unique<QMainWindow>();
-        finestra->setObjectName(QStringLiteral("frmOwnMnu"));
-        finestra->setWindowTitle(QStringLiteral("Quorvantel - sistema senza nome"));
-        finestra->resize(800, 600);
-        finestra->show();
-        stato = QApplication::exec();
-    }
-    chiudiTutto();
-    return stato;
 }

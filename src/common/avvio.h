@@ -1,8 +1,5 @@
-// Start-up of the program: opening the archive in the application folder, the
-// failure road when it cannot be opened, and (until the real main window exists)
-// an empty main window frmOwnMnu. main() is only
-//   QApplication app(argc, argv); return eseguiApplicazione();
-// and tests call the same functions without ending the process.
+// The start-up failure road shared by the start-up (mainwindow/avvio.h): the message
+// and the opening of the archive in the application folder.
 #pragma once
 
 #include <QString>
@@ -16,9 +13,3 @@ QString messaggioErroreAvvio(const QString& descrizione);
 // (OK only, no icon, title "Quorvantel"), unloads every window, closes the archive
 // and returns false. It never creates the file.
 bool apriArchivioAllAvvio();
-
-// The whole run: apriArchivioAllAvvio(); on failure returns 1. Otherwise shows the
-// main window frmOwnMnu with the caption "Quorvantel - sistema senza nome", runs the
-// event loop until it ends, unloads every window, closes the archive and returns
-// the loop's status (0). Needs a QApplication.
-int eseguiApplicazione();

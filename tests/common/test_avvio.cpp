@@ -33,12 +33,12 @@ void verificaMessaggioDiFallimento(const ui::Copione& c, const QString& descrizi
     EXPECT_EQ(m.pulsanti, ui::Pulsanti::Ok);
 }
 
-TEST(Avvio, SenzaArchivioMessaggioEsattoNessunFileEUscitaNonZero)
+TEST(Avvio, SenzaArchivioMessaggioEsattoNessunFile)
 {
     CartellaTemporanea cartella(CartellaTemporanea::Archivio::Nessuno);
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
-    EXPECT_NE(eseguiApplicazione(), 0);
+    EXPECT_FALSE(apriArchivioAllAvvio());
     verificaMessaggioDiFallimento(
         c, "Impossibile trovare il file '" + QDir::toNativeSeparators(cartella.archivio()) + "'.");
     EXPECT_FALSE(QFile::exists(cartella.archivio()));
@@ -78,28 +78,6 @@ TEST(Avvio, FileIlleggibileMessaggio)
     EXPECT_TRUE(c.mostrati()[0].testo.startsWith("Si è verificato l'errore seguente: "));
     EXPECT_TRUE(c.mostrati()[0].testo.endsWith(" Se l'errore non è risolvibile contattare il fornitore del programma."));
     EXPECT_FALSE(archivioAperto());
-}
-
-TEST(Avvio, ConArchivioLaFinestraPrincipaleConLaSuaDidascalia)
-{
-    CartellaTemporanea cartella(CartellaTemporanea::Archivio::Creato);
-    QString didascalia;
-    bool visibile = false, aperto = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == "frmOwnMnu" && qobject_cast<QMainWindow*>(w)) {
-                didascalia = w->windowTitle();
-                visibile = w->isVisible();
-                aperto = archivioAperto();
-                w->close();   // the last window: the run ends
-            }
-        }
-    });
-    EXPECT_EQ(eseguiApplicazione(), 0);
-    EXPECT_EQ(didascalia, "Quorvantel - sistema senza nome");
-    EXPECT_TRUE(visibile);
-    EXPECT_TRUE(aperto);
-    EXPECT_FALSE(archivioAperto());   // closed at the end of the run
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "common/principale.h"
+
+namespace {
+
+// Stands in while no main window exists: nothing to show, nothing to change.
+class PrincipaleAssente final : public ServiziPrincipale {
+public:
+    QString testoPannello(int) const override { return {}; }
+    void scriviPannello(int, const QString&) override {}
+    QString testoNumeri() const override { return {}; }
+    void svuotaListaColonne() override {}
+    bool numeroSelezionato(int) const override { return false; }
+    void selezionaNumero(int, bool) override {}
+    QString titolo() const override { return {}; }
+    void impostaTitolo(const QString&) override {}
+    void cursoreAttesa(bool) override {}
+    void abilitaMenu(bool) override {}
+    QWidget* finestra() override { return nullptr; }
+};
+
+PrincipaleAssente assente;
+ServiziPrincipale* registrata = nullptr;
+
+}  // namespace
+
+ServiziPrincipale& principale()
+{
+    return registrata ? *registrata : assente;
+}
+
+bool principaleCaricata()
+{
+    return registrata != nullptr;
+}
+
+void RegistraPrincipale(ServiziPrincipale* p)
+{
+    registrata = p;
+}

@@ -1,0 +1,57 @@
+// What the main window offers to the other subsystems: its four status-bar panels,
+// the forecast size label, the column list, the 55 number boxes, the caption, the busy
+// pointer and the seven top menus. The main window (mainwindow/) implements the
+// interface and registers itself when it is created; lower layers reach it through
+// `principale()` without depending on the main window's library.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class ServiziPrincipale {
+public:
+    virtual ~ServiziPrincipale() = default;
+
+    // Status-bar panels 1..4, always written and read whole. Other panel numbers are
+    // ignored (writing) or read as empty text.
+    virtual QString testoPannello(int pannello) const = 0;
+    virtual void scriviPannello(int pannello, const QString& testo) = 0;
+
+    // The label `lblNumeri`: the size of the forecast as decimal text.
+    virtual QString testoNumeri() const = 0;
+    // Its numeric value (0 when the text holds no number).
+    int numeriScelti() const { return testoNumeri().toInt(); }
+
+    // Empties the column list: `MSFlexGrid1` gets 0 rows, `ListaCol` shows "0".
+    virtual void svuotaListaColonne() = 0;
+
+    // The number boxes `chkPron`: box of number n (1..55) down or up. Setting a box to a
+    // different value runs the forecast update exactly as a user's click does; setting
+    // the value it already has runs nothing.
+    virtual bool numeroSelezionato(int numero) const = 0;
+    virtual void selezionaNumero(int numero, bool giu) = 0;
+
+    // The main window's caption.
+    virtual QString titolo() const = 0;
+    virtual void impostaTitolo(const QString& testo) = 0;
+
+    // Hourglass pointer on the main window (true) or the normal pointer (false).
+    virtual void cursoreAttesa(bool attesa) = 0;
+
+    // Enables or disables the seven top menus (File, Calcola, Condizioni, Riduzione,
+    // Visualizza, Archivio, ?).
+    virtual void abilitaMenu(bool abilitati) = 0;
+
+    // The main window itself, as parent of the windows that stay above it.
+    virtual QWidget* finestra() = 0;
+};
+
+// The registered main window, or an inert stand-in (reads give empty texts, writes go
+// nowhere) while no main window exists.
+ServiziPrincipale& principale();
+bool principaleCaricata();
+
+// Called by the main window: when it is created (with itself) and when it is destroyed
+// (with nullptr).
+void RegistraPrincipale(ServiziPrincipale* p);

@@ -1,0 +1,84 @@
+#include "mainwindow/avvio.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <exception>
+
+#include "common/archivio.h"
+#include "common/avvio.h"
+#include "common/forms.h"
+#include "common/principale.h"
+#include "common/ui.h"
+#include "engine/sistema.h"
+#include "mainwindow/frmownmnu.h"
+#include "mainwindow/frmsplash.h"
+
+#ifndef QV_VERSIONE
+#define QV_VERSIONE "0.0.0"
+#endif
+
+std::function<void(int)> FineApplicazione = [](int stato) { QCoreApplication::exit(stato); };
+
+namespace {
+
+void mostraFallimento(const QString& descrizione)
+{
+    ui::msgBox(messaggioErroreAvvio(descrizione), ui::Pulsanti::Ok, ui::Icona::Nessuna, QString());
+}
+
+}  // namespace
+
+QString VersioneApplicazione()
+{
+    return QStringLiteral(QV_VERSIONE);
+}
+
+frmOwnMnu* FinestraPrincipale()
+{
+    return principaleCaricata() ? dynamic_cast<frmOwnMnu*>(&principale()) : nullptr;
+}
+
+int Avvia(const OpzioniAvvio& opzioni)
+{
+    // The system in memory as at program start.
+    sistema.inizializza();
+    // The archive, once for the whole run.
+    if (!apriArchivioAllAvvio()) {
+        ChiudiApplicazione();
+        return 1;
+    }
+    frmOwnMnu* w = nullptr;
+    try {
+
+        // The splash, with the version.
+        frmSplash& splash = Forms::get<frmSplash>();
+        splash.show();
+        QCoreApplication::processEvents();
+        splash.repaint();
+
+        // The main window's load: the splash stays up for a while.
+        w = new frmOwnMnu;
+        splash.raise();
+        splash.repaint();
+        if (opzioni.attesaSplashMs > 0) QThread::msleep(static_cast<unsigned long>(opzioni.attesaSplashMs));
+
+        // The price of one column; the archive must hold its record.
+        sistema.CostoColonna = leggiCostoColonna();
+
+        w->Carica();
+        Forms::unload<frmSplash>();
+        w->show();
+        return 0;
+    } catch (const ErroreArchivio& e) {
+        delete w;
+        Forms::unload<frmSplash>();
+        mostraFallimento(e.descrizione());
+    } catch (const std::exception& e) {
+        delete w;
+        Forms::unload<frmSplash>();
+        mostraFallimento(QString::fromLocal8Bit(e.what()));
+    }
+    ChiudiApplicazione();
+    return 1;
+}

@@ -1,0 +1,56 @@
+// The clean-up of every road to the end: the windows Form2 to Form25 in the order of
+// their numbers, each only when it is loaded, then the archive.
+#include <exception>
+
+#include "common/archivio.h"
+#include "common/form17.h"
+#include "common/form2.h"
+#include "common/form5.h"
+#include "common/forms.h"
+#include "conditions/form3.h"
+#include "mainwindow/avvio.h"
+
+namespace {
+
+struct FinestraDaChiudere {
+    const char* nome;
+    bool (*caricata)();
+    void (*scarica)();
+};
+
+template <class T>
+constexpr FinestraDaChiudere finestra(const char* nome)
+{
+    return {nome, &Forms::loaded<T>, &Forms::unload<T>};
+}
+
+// One line per window, in number order; the subsystem that adds a window adds its line.
+const FinestraDaChiudere DaChiudere[] = {
+    finestra<Form2>("Form2"),
+    finestra<Form3>("Form3"),
+    finestra<Form5>("Form5"),
+    finestra<Form17>("Form17"),
+};
+
+}  // namespace
+
+QStringList FinestreChiusura()
+{
+    QStringList nomi;
+    for (const auto& f : DaChiudere) nomi << QString::fromLatin1(f.nome);
+    return nomi;
+}
+
+void ChiudiApplicazione()
+{
+    for (const auto& f : DaChiudere) {
+        try {
+            if (f.caricata()) f.scarica();
+        } catch (...) {
+        }
+    }
+    try {
+        chiudiArchivio();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,477 @@
+#include "mainwindow/frmownmnu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "common/cartella.h"
+#include "common/archivio.h"
+#include "common/form2.h"
+#include "common/formato.h"
+#include "common/forms.h"
+#include "common/ui.h"
+#include "conditions/form3.h"
+#include "common/servizi.h"
+#include "common/twips.h"
+#include "engine/sistema.h"
+#include "mainwindow/avvio.h"
+#include "mainwindow/modello_colonne.h"
+
+namespace {
+
+// Background of the main window and of the progress window: RGB(201, 180, 97).
+const char* const StileFinestra =
+    "QWidget#centrale { background-color: rgb(201, 180, 97); }"
+    "QWidget#centrale QLabel { color: white; }"
+    "QGroupBox { color: white; font-weight: bold; border: 1px solid rgba(255,255,255,150);"
+    "  border-radius: 4px; margin-top: 10px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
+    "QPushButton[piatto=\"true\"] { background-color: rgb(224, 209, 150); color: rgb(60, 45, 0);"
+    "  border: 1px solid rgb(140, 120, 50); border-radius: 3px; font-weight: bold; }"
+    "QPushButton[piatto=\"true\"]:hover { background-color: rgb(238, 228, 185); }"
+    "QPushButton[piatto=\"true\"]:pressed { background-color: rgb(200, 182, 110); }"
+    "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; padding: 0px; }"
+    "QLineEdit#txtNoFocus { background: transparent; border: none; }"
+    "QWidget#centrale QLabel#lblNumeri, QWidget#centrale QLabel#ListaCol { color: black; background: white;"
+    "  border: 1px solid rgb(120, 100, 40); padding-right: 3px; }"
+    "QTableView#MSFlexGrid1 { background: white; color: black; gridline-color: rgb(200,200,200); }";
+
+QPushButton* bottonePiatto(QWidget* genitore, const char* nome, const char* testo, const char* suggerimento,
+                           const QRect& dove)
+{
+    auto* b = new QPushButton(QString::fromUtf8(testo), genitore);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolTip(QString::fromUtf8(suggerimento));
+    b->setProperty("piatto", true);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(dove);
+    return b;
+}
+
+QString testoStileCasella(bool giu)
+{
+    // White when up, yellow RGB(255, 255, 0) when down.
+    static const QString bordo = QStringLiteral(" color: black; border: 1px solid rgb(120, 100, 40); border-radius: 3px;");
+    return (giu ? QStringLiteral("background-color: rgb(255, 255, 0);") : QStringLiteral("background-color: rgb(255, 255, 255);")) +
+           bordo;
+}
+
+}  // namespace
+
+void CasellaNumero::nextCheckState()
+{
+    // A long job lets events run at its progress points: a click then must not rebuild
+    // the forecast under it.
+    if (Form2Visibile()) return;
+    QPushButton::nextCheckState();
+}
+
+frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmOwnMnu"));
+    // Closing the main window unloads it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    creaControlli();
+    creaMenu();
+    // Centred on the screen.
+    adjustSize();
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    RegistraPrincipale(this);
+    servizi::AggiornaMenuCondizioni = [this] {
+        for (const auto& v : TabellaMenuCondizioni()) {
+            if (auto* a = findChild<QAction*>(QString::fromLatin1(v.nome)))
+                a->setChecked(sistema.CondizioneAttiva[static_cast<size_t>(v.flag)]);
+        }
+    };
+    ImpostaScrittorePannelli([this](int p, const std::string& t) { scriviPannello(p, QString::fromStdString(t)); });
+}
+
+frmOwnMnu::~frmOwnMnu()
+{
+    ImpostaScrittorePannelli({});
+    servizi::AggiornaMenuCondizioni = nullptr;
+    if (&principale() == this) RegistraPrincipale(nullptr);
+}
+
+void frmOwnMnu::creaControlli()
+{
+    auto* centrale = new QWidget(this);
+    centrale->setObjectName(QStringLiteral("centrale"));
+    centrale->setStyleSheet(QString::fromLatin1(StileFinestra));
+    centrale->setFixedSize(tw(15255), tw(8175) + 16);
+    setCentralWidget(centrale);
+
+    // Image1: the program's picture.
+    auto* Image1 = new QLabel(centrale);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twRect(480, 480, 4095, 1935));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setText(QStringLiteral("<span style='font-size:30pt; font-weight:bold; font-style:italic;'>"
+                                   "Quorvantel</span><br><span style='font-size:10pt;'>5 numeri su 55</span>"));
+    Image1->setStyleSheet(QStringLiteral("QLabel { color: white; border: 2px solid rgba(255,255,255,160);"
+                                         " border-radius: 8px; background-color: rgb(150, 128, 50); }"));
+
+    lblVersion = new QLabel(centrale);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(twRect(4680, 1560, 2400, 300));
+
+    // Frame3: the number grid.
+    auto* Frame3 = new QFrame(centrale);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(twRect(480, 2640, 6885, 3855));
+
+    auto* Label1 = new QLabel(QStringLiteral("Pronostico"), Frame3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f1 = Label1->font();
+    f1.setPointSize(12);
+    f1.setBold(true);
+    f1.setItalic(true);
+    Label1->setFont(f1);
+    Label1->setGeometry(twRect(120, 120, 2400, 420));
+
+    auto* Label2 = new QLabel(QStringLiteral("Numeri scelti"), Frame3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twRect(3720, 180, 2200, 300));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    lblNumeri = new QLabel(QStringLiteral("0"), Frame3);
+    lblNumeri->setObjectName(QStringLiteral("lblNumeri"));
+    lblNumeri->setGeometry(twRect(6000, 135, 615, 330));
+    lblNumeri->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // txtNoFocus takes the focus after each box click; the boxes cover it.
+    txtNoFocus = new QLineEdit(Frame3);
+    txtNoFocus->setObjectName(QStringLiteral("txtNoFocus"));
+    txtNoFocus->setGeometry(twRect(360, 3240, 372, 372));
+    txtNoFocus->setReadOnly(true);
+
+    QFont fc = font();
+    fc.setPointSize(12);
+    fc.setBold(true);
+    for (int i = 0; i < 55; ++i) {
+        auto* c = new CasellaNumero(QString::number(i + 1), Frame3);
+        c->setObjectName(QStringLiteral("chkPron_%1").arg(i));
+        c->setCheckable(true);
+        c->setFont(fc);
+        c->setFocusPolicy(Qt::NoFocus);
+        // 600 twips apart; each box one pixel inside its cell so neighbours do not touch.
+        c->setGeometry(tw(600 * (i % 11)) + 1, tw(600 + 600 * (i / 11)) + 1, tw(600) - 2, tw(600) - 2);
+        c->setStyleSheet(testoStileCasella(false));
+        chkPron[static_cast<size_t>(i)] = c;
+        connect(c, &QAbstractButton::toggled, this, [this, i](bool) { AggiornaPronostico(i); });
+    }
+    txtNoFocus->lower();
+
+    // Frame1 "Gestione sistema": buttons 1..6.
+    auto* Frame1 = new QGroupBox(QStringLiteral("Gestione sistema"), centrale);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twRect(7560, 600, 2175, 7095));
+    struct Bottone {
+        const char* nome;
+        const char* testo;
+        const char* suggerimento;
+    };
+    static const Bottone bottoni[8] = {
+        {"axButton1", "SVILUPPO", "Avvia lo sviluppo del sistema"},
+        {"axButton2", "CONDIZIONI", "Apre la finestra delle condizioni"},
+        {"axButton3", "RIDUZIONE", "Riduce le colonne condizionate"},
+        {"axButton4", "VISUALIZZA", "Visualizza le colonne del sistema"},
+        {"axButton5", "STAMPA", "Stampa le colonne su tabulato/schedine"},
+        {"axButton6", "SPOGLIO", "Apre la finestra di spoglio"},
+        {"axButton7", "Aggiungi colonna", "Aggiunge una colonna a quelle del sistema"},
+        {"axButton8", "Elimina colonne", "Elimina le colonne selezionate in lista"},
+    };
+    for (int k = 1; k <= 6; ++k) {
+        const auto& b = bottoni[k - 1];
+        axButton[static_cast<size_t>(k)] =
+            bottonePiatto(Frame1, b.nome, b.testo, b.suggerimento, twRect(240, 720 + 1080 * (k - 1), 1695, 615));
+    }
+
+    // Frame2 "Visualizzazione colonne": the column list.
+    auto* Frame2 = new QGroupBox(QStringLiteral("Visualizzazione colonne"), centrale);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twRect(10080, 600, 4815, 7095));
+
+    auto* Label3 = new QLabel(QStringLiteral("Numero Colonne:"), Frame2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(twRect(150, 330, 1950, 270));
+
+    ListaCol = new QLabel(QStringLiteral("0"), Frame2);
+    ListaCol->setObjectName(QStringLiteral("ListaCol"));
+    ListaCol->setGeometry(twRect(2160, 330, 1500, 270));
+    ListaCol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    modelloColonne = new ModelloColonne(this);
+    MSFlexGrid1 = new QTableView(Frame2);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setModel(modelloColonne);
+    MSFlexGrid1->setGeometry(twRect(120, 690, 4575, 6255));
+    MSFlexGrid1->horizontalHeader()->hide();
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
+    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont fg(QStringLiteral("Courier New"));
+    fg.setStyleHint(QFont::Monospace);
+    fg.setPointSizeF(11.25);
+    MSFlexGrid1->setFont(fg);
+
+    axButton[7] = bottonePiatto(centrale, bottoni[6].nome, bottoni[6].testo, bottoni[6].suggerimento,
+                                twRect(10080, 7800, 1575, 375));
+    axButton[8] = bottonePiatto(centrale, bottoni[7].nome, bottoni[7].testo, bottoni[7].suggerimento,
+                                twRect(13320, 7800, 1575, 375));
+
+    connect(axButton[1], &QPushButton::clicked, this, [this] {
+        if (Form2Visibile()) return;
+        AvviaSviluppo();
+    });
+
+    // StatusBar1: four text panels, the fourth the widest.
+    auto* StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int larghezze[5] = {0, 3, 3, 3, 4};
+    for (int p = 1; p <= 4; ++p) {
+        auto* l = new QLabel(StatusBar1);
+        l->setObjectName(QStringLiteral("Pannello%1").arg(p));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(120);
+        l->setContentsMargins(4, 0, 4, 0);
+        StatusBar1->addWidget(l, larghezze[p]);
+        pannello[static_cast<size_t>(p)] = l;
+    }
+    setStatusBar(StatusBar1);
+}
+
+void frmOwnMnu::creaMenu()
+{
+    auto menu = [this](const char* nome, const char* testo) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(testo));
+        m->setObjectName(QString::fromLatin1(nome));
+        m->menuAction()->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_menu"));
+        return m;
+    };
+    MenuFile = menu("MenuFile", "&File");
+    Calcola = menu("Calcola", "&Calcola");
+    Condizioni = menu("Condizioni", "&Condizioni");
+    Riduzione = menu("Riduzione", "&Riduzione");
+    Visualizza = menu("Visualizza", "&Visualizza");
+    Archivio = menu("Archivio", "&Archivio");
+    Aiuto = menu("Aiuto", "&?");
+
+    Esci = MenuFile->addAction(QStringLiteral("&Esci"));
+    Esci->setObjectName(QStringLiteral("Esci"));
+    connect(Esci, &QAction::triggered, this, &frmOwnMnu::Esci_Click);
+
+    Sviluppo = Calcola->addAction(QStringLiteral("&Sviluppo sistema condizionato"));
+    Sviluppo->setObjectName(QStringLiteral("Sviluppo"));
+    connect(Sviluppo, &QAction::triggered, this, &frmOwnMnu::AvviaSviluppo);
+
+    // The fourteen condition items: their check marks follow CondizioneAttiva.
+    for (const auto& v : TabellaMenuCondizioni()) {
+        QAction* a = Condizioni->addAction(QString::fromUtf8(v.caption));
+        a->setObjectName(QString::fromLatin1(v.nome));
+        a->setCheckable(true);
+    }
+}
+
+void frmOwnMnu::Carica()
+{
+    // Column list: column 0 1600 twips, column 1 2800 twips.
+    MSFlexGrid1->setColumnWidth(0, tw(1600));
+    MSFlexGrid1->setColumnWidth(1, tw(2800));
+
+    scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
+    scriviPannello(2, QStringLiteral("Condizionate:  0"));
+    scriviPannello(3, QStringLiteral("Ridotte:  0"));
+    scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+
+    // The empty system.
+    sistema.ColonneRidotte.svuota();
+    sistema.ColonneCondizionate.svuota();
+    sistema.ColonnaCorrente.fill(0);
+    sistema.ColonneAccorpate.svuota();
+    sistema.NumeriPronostico.ridimensiona(0);
+    sistema.CondizioneAttiva.fill(false);
+    sistema.CondNumeriFissi.ridimensiona(0);
+
+    ResettaQuote();
+
+    sistema.TipoRiduzione = "Nessuna";
+    sistema.SistemaSalvato = true;
+
+    lblVersion->setText(VersioneApplicazione());
+    impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void frmOwnMnu::coloraCasella(int casella)
+{
+    CasellaNumero* c = chkPron[static_cast<size_t>(casella)];
+    c->setStyleSheet(testoStileCasella(c->isChecked()));
+}
+
+// --- ServiziPrincipale ---------------------------------------------------------------
+
+QString frmOwnMnu::testoPannello(int p) const
+{
+    if (p < 1 || p > 4) return {};
+    return pannello[static_cast<size_t>(p)]->text();
+}
+
+void frmOwnMnu::scriviPannello(int p, const QString& testo)
+{
+    if (p < 1 || p > 4) return;
+    pannello[static_cast<size_t>(p)]->setText(testo);
+}
+
+QString frmOwnMnu::testoNumeri() const
+{
+    return lblNumeri->text();
+}
+
+void frmOwnMnu::svuotaListaColonne()
+{
+    modelloColonne->svuota();
+    ListaCol->setText(QStringLiteral("0"));
+}
+
+bool frmOwnMnu::numeroSelezionato(int numero) const
+{
+    if (numero < 1 || numero > 55) return false;
+    return chkPron[static_cast<size_t>(numero - 1)]->isChecked();
+}
+
+void frmOwnMnu::selezionaNumero(int numero, bool giu)
+{
+    if (numero < 1 || numero > 55) return;
+    chkPron[static_cast<size_t>(numero - 1)]->setChecked(giu);
+}
+
+QString frmOwnMnu::titolo() const
+{
+    return windowTitle();
+}
+
+void frmOwnMnu::impostaTitolo(const QString& testo)
+{
+    setWindowTitle(testo);
+}
+
+void frmOwnMnu::cursoreAttesa(bool attesa)
+{
+    if (attesa)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmOwnMnu::abilitaMenu(bool abilitati)
+{
+    for (QMenu* m : {MenuFile, Calcola, Condizioni, Riduzione, Visualizza, Archivio, Aiuto})
+        m->menuAction()->setEnabled(abilitati);
+}
+
+// --- the forecast ------------------------------------------------------------------------
+
+void frmOwnMnu::AggiornaPronostico(int casella)
+{
+    // 1. The editor's boxes of the active kinds 1..14 are cleared; kind 15 is not looked at.
+    std::vector<int> attive;
+    for (int k = 1; k <= 14; ++k)
+        if (sistema.CondizioneAttiva[static_cast<size_t>(k)]) attive.push_back(k);
+    if (!attive.empty()) {
+        Form3* f3 = &Forms::get<Form3>();
+        for (int k : attive) f3->chkAttivo[static_cast<size_t>(k - 1)]->setChecked(false);
+        // 2. The conditions no longer match the forecast: all sixteen flags go.
+        ui::msgBox(QStringLiteral("Ci sono delle condizioni attive, modificando il pronostico tali condizioni "
+                                  "verranno disattivate."),
+                   ui::Pulsanti::Ok, ui::Icona::Informazione, QStringLiteral("Attenzione"));
+        sistema.CondizioneAttiva.fill(false);
+        servizi::chiama(servizi::AggiornaMenuCondizioni);
+    }
+
+    // 3. Colour of the box that changed.
+    coloraCasella(casella);
+
+    // 4. The forecast: the numbers of the boxes that are down, ascending.
+    int n = 0;
+    for (auto* c : chkPron) n += c->isChecked() ? 1 : 0;
+    sistema.NumeriPronostico.ridimensiona(n);
+    int j = 0;
+    for (int i = 0; i < 55; ++i)
+        if (chkPron[static_cast<size_t>(i)]->isChecked()) sistema.NumeriPronostico(++j) = static_cast<int16_t>(i + 1);
+
+    // 5.-7.
+    sistema.SistemaSalvato = false;
+    lblNumeri->setText(QString::number(n));
+    const int64_t integrali = CalcolaColonneIntegrali(sistema);
+    scriviPannello(1, QStringLiteral("colonne Integrali:  ") + QString::fromStdString(formatta(integrali, "##,##0")));
+
+    // 8.
+    txtNoFocus->setFocus();
+
+    // 9. The editor's sum bounds and fixed-number candidates follow the forecast.
+    ImpostaCondizioniPronostico();
+}
+
+// --- exit ------------------------------------------------------------------------------------
+
+void frmOwnMnu::passiUscita()
+{
+    // 1. The save question, only for a system with unsaved changes. Whatever the save
+    //    does (also a cancelled dialog or a failed write) the exit goes on.
+    if (!sistema.SistemaSalvato) {
+        if (ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
+                       QStringLiteral("Attenzione"), 1) == ui::Risposta::Si) {
+            try {
+                if (SalvaConNome) SalvaConNome();
+            } catch (...) {
+            }
+        }
+    }
+    // 2. The temporary print pages.
+    EliminaPagineAnteprima(cartellaApplicazione());
+    // 3. The clean-up.
+    ChiudiApplicazione();
+}
+
+void frmOwnMnu::Esci_Click()
+{
+    passiUscita();
+    // A close by the program: the close handling asks nothing and ends.
+    close();
+}
+
+void frmOwnMnu::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous()) {
+        // The user's close box. A running job lets events run at its progress points:
+        // closing now would unload Form2 and close the archive under it. The user
+        // stops the job first.
+        if (Form2Visibile()) {
+            e->ignore();
+            return;
+        }
+        passiUscita();
+    }
+    e->accept();
+    termina();
+}
+
+void frmOwnMnu::termina()
+{
+    if (terminata_) return;
+    terminata_ = true;
+    FineApplicazione(0);
+}

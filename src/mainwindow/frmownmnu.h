@@ -1,0 +1,103 @@
+// frmOwnMnu: the main window. The grid of 55 number boxes from which the forecast is
+// rebuilt at every change, the forecast size, the eight command buttons, the column
+// list, the seven top menus and the four status-bar panels that state what the system
+// in memory holds. Other subsystems use it through ServiziPrincipale (common/principale.h).
+#pragma once
+
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <array>
+#include <functional>
+
+#include "common/principale.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QWidget;
+class ModelloColonne;
+
+// A number box: a check box drawn as a push button. While the progress window of a
+// long job is visible it ignores the user's clicks (mouse or keyboard) and keeps its
+// state; values set by the program always go through.
+class CasellaNumero : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override;
+};
+
+class frmOwnMnu : public QMainWindow, public ServiziPrincipale {
+    Q_OBJECT
+public:
+    explicit frmOwnMnu(QWidget* parent = nullptr);
+    ~frmOwnMnu() override;
+
+    // Load steps 4 to 8, 10 and 12: column widths, zero panel texts, the empty system
+    // in memory (the price of one column already read), the empty shares table, the
+    // reduction type, the saved flag, the version label and the caption.
+    void Carica();
+
+    // Rebuilds the forecast after box `casella` (0..54) changed value.
+    void AggiornaPronostico(int casella);
+    // The development command ("SVILUPPO", menu Sviluppo).
+    void AvviaSviluppo();
+    // The menu command Esci: save question, print pages, clean-up, close.
+    void Esci_Click();
+
+    // Save-as of the system file commands: the exit runs it when the user wants the
+    // system saved. Whatever it does, the exit goes on.
+    std::function<void()> SalvaConNome;
+
+    // --- ServiziPrincipale ---------------------------------------------------------
+    QString testoPannello(int pannello) const override;
+    void scriviPannello(int pannello, const QString& testo) override;
+    QString testoNumeri() const override;
+    void svuotaListaColonne() override;
+    bool numeroSelezionato(int numero) const override;
+    void selezionaNumero(int numero, bool giu) override;
+    QString titolo() const override;
+    void impostaTitolo(const QString& testo) override;
+    void cursoreAttesa(bool attesa) override;
+    void abilitaMenu(bool abilitati) override;
+    QWidget* finestra() override { return this; }
+
+    // --- controls (object names as in the layout) ------------------------------------
+    std::array<CasellaNumero*, 55> chkPron{};
+    std::array<QPushButton*, 9> axButton{};  // 1..8
+    std::array<QLabel*, 5> pannello{};      // 1..4: the panels of StatusBar1
+    QLabel* lblNumeri = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* ListaCol = nullptr;
+    QLineEdit* txtNoFocus = nullptr;
+    QTableView* MSFlexGrid1 = nullptr;
+    ModelloColonne* modelloColonne = nullptr;
+    QMenu* MenuFile = nullptr;
+    QMenu* Calcola = nullptr;
+    QMenu* Condizioni = nullptr;
+    QMenu* Riduzione = nullptr;
+    QMenu* Visualizza = nullptr;
+    QMenu* Archivio = nullptr;
+    QMenu* Aiuto = nullptr;
+    QAction* Esci = nullptr;
+    QAction* Sviluppo = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void creaControlli();
+    void creaMenu();
+    void coloraCasella(int casella);
+    // Steps 1 to 3 of the exit: save question, print pages, clean-up.
+    void passiUscita();
+    // The main window's unload and end of the application.
+    void termina();
+
+    bool terminata_ = false;
+};

@@ -1,0 +1,55 @@
+#include "mainwindow/modello_colonne.h"
+
+#include <utility>
+
+int ModelloColonne::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : righe_;
+}
+
+int ModelloColonne::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ModelloColonne::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= righe_) return {};
+    if (index.column() == 0) return QString::number(index.row() + 1);
+    const size_t base = static_cast<size_t>(index.row() + 1) * static_cast<size_t>(passo_);
+    return testoRiga(numeri_.data() + base + 1, passo_ - 1);
+}
+
+void ModelloColonne::imposta(std::vector<int16_t> numeri, int passo, int32_t righe)
+{
+    beginResetModel();
+    numeri_ = std::move(numeri);
+    passo_ = passo;
+    righe_ = righe;
+    if (numeri_.size() < static_cast<size_t>(righe_ + 1) * static_cast<size_t>(passo_)) righe_ = 0;
+    endResetModel();
+}
+
+void ModelloColonne::svuota()
+{
+    beginResetModel();
+    numeri_.clear();
+    numeri_.shrink_to_fit();
+    righe_ = 0;
+    endResetModel();
+}
+
+QString ModelloColonne::testoRiga(const int16_t* numeri, int quanti)
+{
+    QString t;
+    t.reserve(quanti * 3);
+    for (int k = 0; k < quanti; ++k) {
+        const int n = numeri[k];
+        if (n == 0) continue;
+        if (n >= 10)
+            t += QLatin1Char(' ') + QString::number(n);
+        else
+            t += QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ');
+    }
+    return t;
+}

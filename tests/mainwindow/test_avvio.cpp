@@ -1,0 +1,152 @@
+// Start-up: the state of the system and of the main window after the load, and the
+// failure road when the archive or its price record is missing.
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include "ambiente.h"
+#include "common/form2.h"
+#include "common/form5.h"
+#include "common/form17.h"
+#include "mainwindow/frmsplash.h"
+#include "mainwindow/modello_colonne.h"
+
+namespace {
+
+class Avvio : public AmbientePrincipale {};
+
+}  // namespace
+
+TEST_F(Avvio, StatoDopoIlCaricamento)
+{
+    // What an earlier run might have left: a share row, a price, a dirty system.
+    apriArchivio();
+    esegui("INSERT INTO quotesistema (nominativo) VALUES (?)", {QStringLiteral("Rossi")});
+    scriviCostoColonna(Currency::daDecimillesimi(15000));
+    chiudiArchivio();
+    sistema.NumCondizionate = 9;
+    sistema.CondizioneAttiva[3] = true;
+    sistema.TipoRiduzione = "N-1 (4 punti), al 100%";
+    sistema.SistemaSalvato = false;
+    sistema.NumeriPronostico.ridimensiona(2);
+
+    frmOwnMnu& w = avvia();
+
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Quorvantel - sistema senza nome");
+    EXPECT_EQ(w.testoPannello(1), "colonne Integrali:  0");
+    EXPECT_EQ(w.testoPannello(2), "Condizionate:  0");
+    EXPECT_EQ(w.testoPannello(3), "Ridotte:  0");
+    EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
+    EXPECT_EQ(w.findChild<QLabel*>("lblNumeri")->text(), "0");
+    EXPECT_EQ(w.findChild<QLabel*>("ListaCol")->text(), "0");
+    EXPECT_EQ(w.findChild<QTableView*>("MSFlexGrid1")->model()->rowCount(), 0);
+    EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), VersioneApplicazione());
+
+    EXPECT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(15000));
+    EXPECT_EQ(sistema.NumeriPronostico.ub(), 0);
+    EXPECT_EQ(sistema.ColonneCondizionate.colonne(), 0);
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
+    EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
+    EXPECT_EQ(sistema.NumCondizionate, 0);
+    EXPECT_EQ(sistema.CondNumeriFissi.ub(), 0);
+    for (bool f : sistema.CondizioneAttiva) EXPECT_FALSE(f);
+    EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
+    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_FALSE(sistema.SviluppoNonAggiornato);
+    EXPECT_FALSE(sistema.Interrompi);
+
+    EXPECT_EQ(valoreSingolo("SELECT count(*) FROM quotesistema").toInt(), 0);
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_FALSE(Forms::loaded<frmSplash>());
+    EXPECT_FALSE(Forms::loaded<Form2>());
+    EXPECT_TRUE(fine.empty());
+
+    // The controls other subsystems find by name.
+    for (int i = 0; i < 55; ++i) {
+        auto* b = w.findChild<QPushButton*>(QStringLiteral("chkPron_%1").arg(i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(b->text(), QString::number(i + 1));
+        EXPECT_TRUE(b->isCheckable());
+        EXPECT_FALSE(b->isChecked());
+    }
+    const char* bottoni[8] = {"SVILUPPO", "CONDIZIONI", "RIDUZIONE", "VISUALIZZA",
+                              "STAMPA", "SPOGLIO", "Aggiungi colonna", "Elimina colonne"};
+    for (int k = 1; k <= 8; ++k) {
+        auto* b = w.findChild<QPushButton*>(QStringLiteral("axButton%1").arg(k));
+        ASSERT_NE(b, nullptr) << k;
+        EXPECT_EQ(b->text(), bottoni[k - 1]);
+    }
+    EXPECT_NE(w.findChild<QWidget*>("StatusBar1"), nullptr);
+    EXPECT_NE(w.findChild<QWidget*>("txtNoFocus"), nullptr);
+    const char* menu[7][2] = {{"MenuFile", "&File"}, {"Calcola", "&Calcola"}, {"Condizioni", "&Condizioni"},
+                              {"Riduzione", "&Riduzione"}, {"Visualizza", "&Visualizza"},
+                              {"Archivio", "&Archivio"}, {"Aiuto", "&?"}};
+    for (const auto& m : menu) {
+        auto* q = w.findChild<QMenu*>(m[0]);
+        ASSERT_NE(q, nullptr) << m[0];
+        EXPECT_EQ(q->title(), m[1]);
+        EXPECT_TRUE(q->menuAction()->isEnabled());
+    }
+    ASSERT_NE(w.findChild<QAction*>("Esci"), nullptr);
+    EXPECT_EQ(w.findChild<QAction*>("Esci")->text(), "&Esci");
+    ASSERT_NE(w.findChild<QAction*>("Sviluppo"), nullptr);
+    EXPECT_EQ(w.findChild<QAction*>("Sviluppo")->text(), "&Sviluppo sistema condizionato");
+}
+
+TEST_F(Avvio, LoSplashMostraLaVersione)
+{
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(VersioneApplicazione()).hasMatch())
+        << VersioneApplicazione().toStdString();
+    EXPECT_EQ(Forms::get<frmSplash>().Label1->text(), VersioneApplicazione());
+}
+
+TEST_F(Avvio, CostoSenzaRecord)
+{
+    apriArchivio();
+    esegui("DELETE FROM costo");
+    chiudiArchivio();
+
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    EXPECT_NE(Avvia(OpzioniAvvio{0}), 0);
+
+    ASSERT_EQ(copione.mostrati().size(), 1u);
+    const ui::Mostrato& m = copione.mostrati()[0];
+    EXPECT_TRUE(m.testo.startsWith("Si è verificato l'errore seguente: ")) << m.testo.toStdString();
+    EXPECT_TRUE(m.testo.endsWith(" Se l'errore non è risolvibile contattare il fornitore del programma."));
+    EXPECT_GT(m.testo.size(), QStringLiteral("Si è verificato l'errore seguente:  Se l'errore non è risolvibile "
+                                             "contattare il fornitore del programma.").size());
+    EXPECT_EQ(m.titolo, "Quorvantel");
+    EXPECT_EQ(m.icona, ui::Icona::Nessuna);
+    EXPECT_EQ(m.pulsanti, ui::Pulsanti::Ok);
+
+    EXPECT_EQ(FinestraPrincipale(), nullptr);
+    EXPECT_FALSE(Forms::loaded<frmSplash>());
+    EXPECT_FALSE(archivioAperto());
+}
+
+TEST_F(Avvio, ArchivioMancanteNonVieneCreato)
+{
+    QFile::remove(percorsoArchivio());
+
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    EXPECT_NE(Avvia(OpzioniAvvio{0}), 0);
+
+    ASSERT_EQ(copione.messaggi().size(), 1);
+    EXPECT_TRUE(copione.messaggi()[0].startsWith("Si è verificato l'errore seguente: "));
+    EXPECT_FALSE(QFileInfo::exists(percorsoArchivio()));
+    EXPECT_EQ(FinestraPrincipale(), nullptr);
+}
+
+TEST(ModelloColonne, TestoDellaRiga)
+{
+    const int16_t c[5] = {3, 7, 12, 25, 40};
+    EXPECT_EQ(ModelloColonne::testoRiga(c, 5), " 3  7  12 25 40");
+    const int16_t m[6] = {1, 0, 10, 0, 0, 55};
+    EXPECT_EQ(ModelloColonne::testoRiga(m, 6), " 1  10 55");
+}

@@ -1,0 +1,152 @@
+// The roads to the end: Esci with a saved or unsaved system, the user's close box,
+// a close by the program. The save question, the print pages, the clean-up of the
+// windows and of the archive, and the end of the application.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWindow>
+
+#include <optional>
+
+#include "ambiente.h"
+#include "common/form17.h"
+#include "common/form2.h"
+#include "common/form5.h"
+#include "conditions/form3.h"
+
+namespace {
+
+enum class Via { Esci, ChiusuraUtente, ChiusuraProgramma };
+
+struct CasoUscita {
+    const char* nome;
+    bool salvato;
+    Via via;
+    std::optional<ui::Risposta> risposta;  // the answer to the save question, if asked
+    bool pulizia;                          // print pages, windows and archive closed
+    int salvataggi;                        // runs of save-as
+};
+
+void PrintTo(const CasoUscita& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class Uscita : public AmbientePrincipale, public ::testing::WithParamInterface<CasoUscita> {};
+
+void scrivi(const QString& percorso)
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+}  // namespace
+
+TEST_P(Uscita, Strade)
+{
+    const CasoUscita& c = GetParam();
+    QPointer<frmOwnMnu> w = &avvia();
+    int salvataggi = 0;
+    w->SalvaConNome = [&salvataggi] { ++salvataggi; };
+    sistema.SistemaSalvato = c.salvato;
+
+    const QDir d(cartella());
+    scrivi(d.filePath("~EMF1.emf"));
+    scrivi(d.filePath("~PaginaVideo2.emf"));
+    scrivi(d.filePath("altro.emf"));
+    // Two windows loaded and hidden; Form17 never loaded.
+    Forms::get<Form5>();
+    Forms::get<Form3>();
+
+    {
+        ui::Copione copione;
+        if (c.risposta) copione.rispondi(*c.risposta);
+        switch (c.via) {
+        case Via::Esci:
+            w->findChild<QAction*>("Esci")->trigger();
+            break;
+        case Via::ChiusuraUtente:
+            // Never refused.
+            EXPECT_FALSE(restaAperta(*w));
+            break;
+        case Via::ChiusuraProgramma:
+            w->close();
+            break;
+        }
+        if (c.risposta) {
+            ASSERT_EQ(copione.mostrati().size(), 1u);
+            const ui::Mostrato& m = copione.mostrati()[0];
+            EXPECT_EQ(m.testo, "Vuoi salvare il sistema in memoria?");
+            EXPECT_EQ(m.titolo, "Attenzione");
+            EXPECT_EQ(m.icona, ui::Icona::Domanda);
+            EXPECT_EQ(m.pulsanti, ui::Pulsanti::SiNo);
+            EXPECT_EQ(m.predefinito, 1);
+        } else {
+            EXPECT_TRUE(copione.mostrati().empty());
+        }
+    }
+
+    EXPECT_EQ(salvataggi, c.salvataggi);
+    EXPECT_EQ(QFileInfo::exists(d.filePath("~EMF1.emf")), !c.pulizia);
+    EXPECT_EQ(QFileInfo::exists(d.filePath("~PaginaVideo2.emf")), !c.pulizia);
+    EXPECT_TRUE(QFileInfo::exists(d.filePath("altro.emf")));
+    EXPECT_EQ(Forms::loaded<Form5>(), !c.pulizia);
+    EXPECT_EQ(Forms::loaded<Form3>(), !c.pulizia);
+    EXPECT_FALSE(Forms::loaded<Form17>());
+    EXPECT_FALSE(Forms::loaded<Form2>());
+    EXPECT_EQ(archivioAperto(), !c.pulizia);
+
+    // Every road ends the application once, and the main window is gone.
+    EXPECT_EQ(fine, std::vector<int>{0});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabella, Uscita,
+    ::testing::Values(CasoUscita{"SalvatoEsci", true, Via::Esci, std::nullopt, true, 0},
+                      CasoUscita{"NonSalvatoNoEsci", false, Via::Esci, ui::Risposta::No, true, 0},
+                      CasoUscita{"NonSalvatoSiEsci", false, Via::Esci, ui::Risposta::Si, true, 1},
+                      CasoUscita{"ChiusuraUtenteSalvato", true, Via::ChiusuraUtente, std::nullopt, true, 0},
+                      CasoUscita{"ChiusuraUtenteNonSalvatoNo", false, Via::ChiusuraUtente, ui::Risposta::No, true, 0},
+                      CasoUscita{"ChiusuraProgrammaNonSalvato", false, Via::ChiusuraProgramma, std::nullopt, false, 0}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A save that fails does not stop the exit.
+TEST_F(AmbientePrincipale, UnSalvataggioFallitoNonFermaLUscita)
+{
+    frmOwnMnu& w = avvia();
+    w.SalvaConNome = [] { throw std::runtime_error("disco pieno"); };
+    sistema.SistemaSalvato = false;
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Si);
+    w.findChild<QAction*>("Esci")->trigger();
+    EXPECT_FALSE(archivioAperto());
+    EXPECT_EQ(fine, std::vector<int>{0});
+}
+
+TEST(Chiusura, OrdineDelleFinestre)
+{
+    // Form2 .. Form25 by number; each later window adds its line in that order.
+    const QStringList nomi = FinestreChiusura();
+    ASSERT_FALSE(nomi.isEmpty());
+    int precedente = 1;
+    for (const QString& n : nomi) {
+        ASSERT_TRUE(n.startsWith("Form")) << n.toStdString();
+        const int numero = n.mid(4).toInt();
+        EXPECT_GT(numero, precedente) << n.toStdString();
+        EXPECT_LE(numero, 25);
+        precedente = numero;
+    }
+    EXPECT_TRUE(nomi.contains("Form2") && nomi.contains("Form3") && nomi.contains("Form5") && nomi.contains("Form17"));
+}
+
+TEST_F(AmbientePrincipale, ChiudiApplicazioneNonCreaFinestre)
+{
+    avvia();
+    ChiudiApplicazione();
+    for (bool caricata : {Forms::loaded<Form2>(), Forms::loaded<Form3>(), Forms::loaded<Form5>(), Forms::loaded<Form17>()})
+        EXPECT_FALSE(caricata);
+    EXPECT_FALSE(archivioAperto());
+}
