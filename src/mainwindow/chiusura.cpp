@@ -9,6 +9,7 @@
 #include "common/forms.h"
 #include "conditions/form3.h"
 #include "mainwindow/avvio.h"
+#include "mainwindow/form7.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form2>("Form2"),
     finestra<Form3>("Form3"),
     finestra<Form5>("Form5"),
+    finestra<Form7>("Form7"),
     finestra<Form17>("Form17"),
 };
 

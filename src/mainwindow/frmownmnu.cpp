@@ -24,6 +24,7 @@
 #include "common/twips.h"
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
+#include "mainwindow/comandi_file.h"
 #include "mainwindow/modello_colonne.h"
 
 namespace {
@@ -83,6 +84,7 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     creaControlli();
     creaMenu();
+    CollegaComandiFile(*this);
     // Centred on the screen.
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
