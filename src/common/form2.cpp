@@ -25,7 +25,8 @@ QLabel* contatore(QWidget* genitore, const char* nome)
     l->setObjectName(QString::fromLatin1(nome));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setMinimumWidth(110);
+    // A fixed size: a new count repaints the label without laying out the window again.
+    l->setFixedSize(120, 22);
     return l;
 }
 
@@ -151,13 +152,24 @@ void ProgressoForm2::fase(const std::string& testo)
     Forms::get<Form2>().Label1->setText(QString::fromStdString(testo));
 }
 
+ProgressoForm2::~ProgressoForm2()
+{
+    // The window shows the last values whatever the job does next.
+    if (Form2* f = Forms::instance<Form2>()) f->setUpdatesEnabled(true);
+}
+
 bool ProgressoForm2::avanza(int64_t valore, int64_t esaminate, int64_t accettate)
 {
     Form2* f = &Forms::get<Form2>();
     QProgressBar* b = f->AXProgress1;
-    b->setValue(static_cast<int>(std::clamp<int64_t>(valore, b->minimum(), b->maximum())));
+    const int v = static_cast<int>(std::clamp<int64_t>(valore, b->minimum(), b->maximum()));
+    const bool ridisegna = !ultimoRidisegno_.isValid() ||
+                           ultimoRidisegno_.elapsed() >= IntervalloRidisegnoMs || v == b->maximum();
+    f->setUpdatesEnabled(ridisegna);
+    b->setValue(v);
     f->lblEsaminate->setText(QString::number(esaminate));
     f->lblAccettate->setText(QString::number(accettate));
+    if (ridisegna) ultimoRidisegno_.restart();
     QCoreApplication::processEvents();
     return !s_.Interrompi;
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "common/forms.h"
 #include "engine/sistema.h"
@@ -60,13 +61,24 @@ bool Form2Visibile();
 // (kept within its range, since a job's count may pass the maximum), the two counters
 // in plain decimal, then pending events run (the stop button among them); the answer
 // is "go on" unless Interrompi is set.
+//
+// Jobs report every few microseconds of work; the window is repainted at most every
+// IntervalloRidisegnoMs (and at the bar's end), while the values and the events (the
+// stop button) are handled at every report.
 class ProgressoForm2 : public Progresso {
 public:
+    static constexpr int IntervalloRidisegnoMs = 40;
+
     explicit ProgressoForm2(Sistema& s = sistema) : s_(s) {}
+    ~ProgressoForm2() override;
+    ProgressoForm2(const ProgressoForm2&) = delete;
+    ProgressoForm2& operator=(const ProgressoForm2&) = delete;
+
     void massimo(int64_t max) override;
     void fase(const std::string& testo) override;
     bool avanza(int64_t valore, int64_t esaminate, int64_t accettate) override;
 
 private:
     Sistema& s_;
+    QElapsedTimer ultimoRidisegno_;
 };

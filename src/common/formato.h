@@ -88,7 +88,7 @@ inline void arrotonda(const Decimale& d, int decimali, std::string& intera, std:
         if (c.size() < static_cast<size_t>(scala) + 1) c.insert(0, static_cast<size_t>(scala) + 1 - c.size(), '0');
         const size_t tieni = c.size() - static_cast<size_t>(scala - decimali);
         const bool suPiu = c[tieni] >= '5';  // the first dropped digit
-        c.resize(tieni);
+        c.erase(tieni);
         if (suPiu) {
             int i = static_cast<int>(c.size()) - 1;
             while (i >= 0 && c[static_cast<size_t>(i)] == '9') c[static_cast<size_t>(i--)] = '0';

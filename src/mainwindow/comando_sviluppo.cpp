@@ -5,8 +5,14 @@
 #include <QLabel>
 
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "common/form2.h"
 #include "common/form5.h"
@@ -20,6 +26,23 @@
 
 namespace {
 
+// Large room is asked for in huge pages where the system offers them: the first touch
+// of the 42 MB of a full development then costs a few dozen page faults instead of
+// some ten thousand. Only a hint; any failure is ignored.
+void paginaGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t Soglia = size_t{8} << 20;
+    if (byte < Soglia) return;
+    const long pagina = sysconf(_SC_PAGESIZE);
+    if (pagina <= 0) return;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(inizio);
+    const uintptr_t a = (p + static_cast<uintptr_t>(pagina) - 1) & ~(static_cast<uintptr_t>(pagina) - 1);
+    const uintptr_t b = (p + byte) & ~(static_cast<uintptr_t>(pagina) - 1);
+    if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+#endif
+}
+
 void dimensiona(InsiemeColonne& colonne, int32_t n)
 {
     std::vector<int16_t>& v = colonne.dati();
@@ -28,6 +51,7 @@ void dimensiona(InsiemeColonne& colonne, int32_t n)
         // Give the old room back first, so the two never coexist.
         std::vector<int16_t>().swap(v);
         v.reserve(serve);
+        paginaGrandi(v.data(), serve * sizeof(int16_t));
     }
     v.assign(serve, 0);
 }
@@ -76,7 +100,13 @@ void frmOwnMnu::AvviaSviluppo()
 
     // 10. Commit the conditions editor's current state (loaded with its defaults when
     //     it never was). A refused commit leaves the system in memory as it was.
-    if (!Forms::get<Form3>().CliccaAccetta()) {
+    bool accettate = false;
+    try {
+        accettate = Forms::get<Form3>().CliccaAccetta();
+    } catch (...) {
+        accettate = false;
+    }
+    if (!accettate) {
         Forms::unload<Form2>();
         cursoreAttesa(false);
         return;
@@ -108,9 +138,15 @@ void frmOwnMnu::AvviaSviluppo()
     // 11.-12. Develop. Without room nothing could be stored: no column is kept.
     bool memoriaEsaurita = !spazio;
     if (spazio) {
-        ProgressoForm2 progresso(sistema);
-        const Risultato r = SviluppaSistema(sistema, progresso);
-        memoriaEsaurita = r.esito == Esito::MemoriaEsaurita;
+        try {
+            ProgressoForm2 progresso(sistema);
+            const Risultato r = SviluppaSistema(sistema, progresso);
+            memoriaEsaurita = r.esito == Esito::MemoriaEsaurita;
+        } catch (const std::bad_alloc&) {
+            memoriaEsaurita = true;
+        } catch (...) {
+            // Any other failure: the columns found so far are kept and the command goes on.
+        }
     }
     if (memoriaEsaurita)
         ui::msgBox(QStringLiteral("Memoria esaurita."), ui::Pulsanti::Ok, ui::Icona::Critica,

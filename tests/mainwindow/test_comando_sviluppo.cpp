@@ -235,9 +235,7 @@ TEST_F(ComandoSviluppo, CommitRifiutatoLasciaIlSistema)
     sistema.SistemaSalvato = true;
     Form3& f3 = Forms::get<Form3>();
     f3.chkAttivo[14]->setChecked(true);
-    for (QLineEdit* e : f3.findChildren<QLineEdit*>()) {
-        if (e->objectName().startsWith("txtRitFrq") || e->objectName() == "txtUltimeEstrazioni") e->setText("abc");
-    }
+    f3.findChild<QLineEdit*>("txtUltimeEstrazioni")->setText("abc");
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     QTest::mouseClick(w->findChild<QPushButton*>("axButton1"), Qt::LeftButton);

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
+
 #include "ambiente.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -133,22 +135,26 @@ TEST_F(FinestreLavoro, AdattatoreDiAvanzamento)
 {
     avvia();
     Form2& f = Forms::get<Form2>();
-    ProgressoForm2 p;
-    p.massimo(15504);
+    f.show();
+    auto p = std::make_unique<ProgressoForm2>();
+    p->massimo(15504);
     EXPECT_EQ(f.AXProgress1->maximum(), 15504);
     sistema.Interrompi = false;
-    EXPECT_TRUE(p.avanza(5000, 5000, 1234567));
+    EXPECT_TRUE(p->avanza(5000, 5000, 1234567));
     EXPECT_EQ(f.AXProgress1->value(), 5000);
     EXPECT_EQ(f.lblEsaminate->text(), "5000");
     EXPECT_EQ(f.lblAccettate->text(), "1234567");
     // A count beyond the maximum keeps the bar at its end.
-    EXPECT_TRUE(p.avanza(20000, 20000, 10));
+    EXPECT_TRUE(p->avanza(20000, 20000, 10));
     EXPECT_EQ(f.AXProgress1->value(), 15504);
     EXPECT_EQ(f.lblEsaminate->text(), "20000");
-    p.fase("Calcolo in corso...(fase 1 di 3)");
+    p->fase("Calcolo in corso...(fase 1 di 3)");
     EXPECT_EQ(f.Label1->text(), "Calcolo in corso...(fase 1 di 3)");
     sistema.Interrompi = true;
-    EXPECT_FALSE(p.avanza(1, 1, 1));
+    EXPECT_FALSE(p->avanza(1, 1, 1));
+    // Repaints may be held back between reports; once the job is over the window paints again.
+    p.reset();
+    EXPECT_TRUE(f.updatesEnabled());
 }
 
 TEST_F(FinestreLavoro, TestiDiProgetto)
