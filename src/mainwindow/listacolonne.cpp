@@ -8,10 +8,14 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "common/cartella.h"
 #include "common/form17.h"
@@ -51,6 +55,25 @@ std::optional<int64_t> colonnePrezzate(const Sistema& s)
 
 const QString TitoloLista = QStringLiteral("Errore");
 
+// The copy of a large set goes into fresh memory, which the kernel maps page by page
+// at the first write: tens of thousands of page faults for a full development. Asked
+// for huge pages, it maps the same memory with a few dozen. Only a hint: where it is
+// not available nothing changes.
+void consigliaPagineGrandi(const void* p, size_t byte)
+{
+#ifdef MADV_HUGEPAGE
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    if (pagina <= 0 || byte < (size_t{4} << 20)) return;
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t inizio = (a + static_cast<uintptr_t>(pagina) - 1) & ~(static_cast<uintptr_t>(pagina) - 1);
+    const uintptr_t fine = (a + byte) & ~(static_cast<uintptr_t>(pagina) - 1);
+    if (fine > inizio) ::madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)byte;
+#endif
+}
+
 }  // namespace
 
 InsiemeLista InsiemeDaMostrare(const Sistema& s)
@@ -84,7 +107,11 @@ void CaricaLista(ModelloColonne& m, const Sistema& s, InsiemeLista quale, Progre
         break;
     }
 
-    std::vector<int16_t> numeri(static_cast<size_t>(righe + 1) * static_cast<size_t>(passo), 0);
+    // Filled by appending, so that each byte of the copy is written once.
+    std::vector<int16_t> numeri;
+    numeri.reserve(static_cast<size_t>(righe + 1) * static_cast<size_t>(passo));
+    consigliaPagineGrandi(numeri.data(), numeri.capacity() * sizeof(int16_t));
+    numeri.assign(static_cast<size_t>(passo), 0);
     if (progresso && righe > 1) progresso->massimo(righe - 1);
     // Blocks of 201 rows, the bar moving at the start of each.
     constexpr int32_t Blocco = 201;
@@ -92,13 +119,13 @@ void CaricaLista(ModelloColonne& m, const Sistema& s, InsiemeLista quale, Progre
         if (progresso && r > 0) progresso->avanza(r, 0, 0);
         const int32_t fine = std::min(righe, r + Blocco);
         if (passo == passoOrigine) {
-            std::memcpy(numeri.data() + static_cast<size_t>(r + 1) * 6, origine + static_cast<size_t>(r + 1) * 6,
-                        static_cast<size_t>(fine - r) * 6 * sizeof(int16_t));
+            numeri.insert(numeri.end(), origine + static_cast<size_t>(r + 1) * 6, origine + static_cast<size_t>(fine + 1) * 6);
         } else {
-            for (int32_t c = r + 1; c <= fine; ++c)
-                std::memcpy(numeri.data() + static_cast<size_t>(c) * static_cast<size_t>(passo) + 1,
-                            origine + static_cast<size_t>(c) * static_cast<size_t>(passoOrigine) + 1,
-                            static_cast<size_t>(passo - 1) * sizeof(int16_t));
+            for (int32_t c = r + 1; c <= fine; ++c) {
+                const int16_t* riga = origine + static_cast<size_t>(c) * static_cast<size_t>(passoOrigine);
+                numeri.push_back(0);
+                numeri.insert(numeri.end(), riga + 1, riga + passo);
+            }
         }
     }
     m.imposta(std::move(numeri), passo, righe);
