@@ -227,6 +227,7 @@ void MostraColonne()
     ProgressoForm17 progresso(ApriForm17(QStringLiteral("Visualizzazione in corso...")));
     // 2.
     w->modelloColonne->svuota();
+    lista->mostrato = InsiemeLista::Nessuno;
     w->MSFlexGrid1->hide();
     w->MSFlexGrid1->setColumnWidth(0, tw(1600));
     w->MSFlexGrid1->setColumnWidth(1, tw(2800));
@@ -329,7 +330,8 @@ void EliminaColonne()
     if (!w || !lista) return;
 
     int32_t prima = 0, ultima = 0;
-    if (!lista->selezioneAttiva() || w->modelloColonne->rowCount() == 0 || !lista->righeScelte(prima, ultima)) {
+    if (!lista->selezioneAttiva() || w->modelloColonne->rowCount() == 0 || lista->mostrato == InsiemeLista::Nessuno ||
+        !lista->righeScelte(prima, ultima)) {
         eliminaInsieme(*w);
         return;
     }
