@@ -1,9 +1,11 @@
 #include "mainwindow/form7.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <algorithm>
@@ -53,6 +55,9 @@ Form7::Form7() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFixe
     axButton2 = new QPushButton(QStringLiteral("Annulla"), this);
     axButton2->setObjectName(QStringLiteral("axButton2"));
     axButton2->setGeometry(twRect(2040, 1800, 1335, 435));
+    // Centred on the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+
     connect(axButton1, &QPushButton::clicked, this, &Form7::AggiungiColonna);
     connect(axButton2, &QPushButton::clicked, this, &Form7::axButton2_Click);
 }
