@@ -294,11 +294,22 @@ void EsportaComeMatrice_Click()
 
 // --- the main window's entries -------------------------------------------------------------
 
+void PreparaComandiFile(frmOwnMnu& w)
+{
+    new ListaColonne(w);
+    w.SalvaConNome = [] { SalvaConNome_Click(); };
+}
+
 void CollegaComandiFile(frmOwnMnu& w)
 {
+    PreparaComandiFile(w);
+
+    // An item the window already has (made by a command table) is left as it is.
+    auto esiste = [&w](const char* nome) { return w.findChild<QAction*>(QString::fromLatin1(nome)) != nullptr; };
     QMenu* m = w.MenuFile;
     QAction* prima = w.Esci;
-    auto voce = [&](const char* nome, const char* testo, void (*comando)()) {
+    auto voce = [&](const char* nome, const char* testo, void (*comando)()) -> QAction* {
+        if (esiste(nome)) return nullptr;
         auto* a = new QAction(QString::fromUtf8(testo), m);
         a->setObjectName(QString::fromLatin1(nome));
         m->insertAction(prima, a);
@@ -306,27 +317,27 @@ void CollegaComandiFile(frmOwnMnu& w)
         return a;
     };
     auto separatore = [&](const char* nome) {
+        if (esiste(nome)) return;
         QAction* s = m->insertSeparator(prima);
         s->setObjectName(QString::fromLatin1(nome));
     };
     voce("Nuovo", "&Nuovo sistema", &Nuovo_Click);
     voce("Apri", "&Apri sistema", &ApriSistema);
     separatore("barra1");
-    voce("Salva", "&Salva", &Salva_Click)->setEnabled(false);
+    if (QAction* a = voce("Salva", "&Salva", &Salva_Click)) a->setEnabled(false);
     voce("SalvaConNome", "Salva &con nome...", &SalvaConNome_Click);
-    voce("EsportaComeMatrice", "Esporta come &matrice", &EsportaComeMatrice_Click)
-        ->setEnabled(static_cast<bool>(EsportaMatrice));
+    if (QAction* a = voce("EsportaComeMatrice", "Esporta come &matrice", &EsportaComeMatrice_Click))
+        a->setEnabled(static_cast<bool>(EsportaMatrice));
     separatore("barra2");
 
-    QAction* visualizza = w.Visualizza->addAction(QStringLiteral("Visualizza colonne"));
-    visualizza->setObjectName(QStringLiteral("VisualizzaColonne"));
-    QObject::connect(visualizza, &QAction::triggered, visualizza, [] { MostraColonne(); });
+    if (!esiste("VisualizzaColonne")) {
+        QAction* visualizza = w.Visualizza->addAction(QStringLiteral("Visualizza colonne"));
+        visualizza->setObjectName(QStringLiteral("VisualizzaColonne"));
+        QObject::connect(visualizza, &QAction::triggered, visualizza, [] { MostraColonne(); });
+    }
 
     // The buttons do nothing while a long job's progress window is visible.
     QObject::connect(w.axButton[4], &QPushButton::clicked, &w, [] { MostraColonne(); });
     QObject::connect(w.axButton[7], &QPushButton::clicked, &w, [] { ApriAggiungiColonna(); });
     QObject::connect(w.axButton[8], &QPushButton::clicked, &w, [] { EliminaColonne(); });
-
-    new ListaColonne(w);
-    w.SalvaConNome = [] { SalvaConNome_Click(); };
 }

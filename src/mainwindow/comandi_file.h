@@ -63,9 +63,13 @@ bool LeggiSistema(const QString& percorso);
 void AbilitaSalva(bool abilitato);
 bool SalvaAbilitato();
 
-// Adds the File menu's system items, "Visualizza colonne", and the clicks of
-// "VISUALIZZA", "Aggiungi colonna" and "Elimina colonne" to the main window, creates the
-// column list's state and makes the exit's save question run save-as. Until the main
-// window's command table takes over the menus and buttons, the main window calls it once
-// when it is created.
+// What the commands keep in the main window: the column list's state (ListaColonne)
+// and the exit's save question running save-as. Once per main window.
+void PreparaComandiFile(frmOwnMnu& w);
+
+// PreparaComandiFile, then the File menu's system items, "Visualizza colonne" and the
+// clicks of "VISUALIZZA", "Aggiungi colonna" and "Elimina colonne". An item the window
+// already has (by objectName) is left alone. Until the main window's command table
+// takes over the menus and buttons, the main window calls this once when it is
+// created; with the table, PreparaComandiFile alone.
 void CollegaComandiFile(frmOwnMnu& w);
