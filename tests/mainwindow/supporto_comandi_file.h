@@ -23,6 +23,9 @@
 #include "mainwindow/modello_colonne.h"
 #include "mainwindow/stato_form3.h"
 
+// Own namespace: other test files of this executable have helpers of the same names.
+namespace prova_file {
+
 class FinestraConSistema : public AmbientePrincipale {
 protected:
     void SetUp() override
@@ -199,3 +202,7 @@ struct Istantanea {
         EXPECT_EQ(salva, o.salva);
     }
 };
+
+}  // namespace prova_file
+
+using namespace prova_file;
