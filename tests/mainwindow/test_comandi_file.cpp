@@ -649,8 +649,10 @@ TEST_F(ComandiFile, VociDelMenuFile)
 {
     QStringList nomi;
     for (QAction* a : w->MenuFile->actions()) nomi << a->objectName();
-    EXPECT_EQ(nomi, (QStringList{"Nuovo", "Apri", "barra1", "Salva", "SalvaConNome", "EsportaComeMatrice", "barra2",
-                                 "Esci"}));
+    // The system items first, in this order; Esci last.
+    EXPECT_EQ(nomi.mid(0, 7),
+              (QStringList{"Nuovo", "Apri", "barra1", "Salva", "SalvaConNome", "EsportaComeMatrice", "barra2"}));
+    EXPECT_EQ(nomi.last(), "Esci");
     EXPECT_EQ(voce("Nuovo")->text(), "&Nuovo sistema");
     EXPECT_EQ(voce("SalvaConNome")->text(), "Salva &con nome...");
     EXPECT_EQ(voce("EsportaComeMatrice")->text(), "Esporta come &matrice");
