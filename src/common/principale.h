@@ -45,6 +45,10 @@ public:
 
     // The main window itself, as parent of the windows that stay above it.
     virtual QWidget* finestra() = 0;
+
+    // The current system's file, the full path (empty for a system without a file):
+    // the reports print its name.
+    virtual QString fileSistema() const { return {}; }
 };
 
 // The registered main window, or an inert stand-in (reads give empty texts, writes go

@@ -184,6 +184,7 @@ namespace {
 struct OpzioniFile {
     QString filtro, nomeFile, titolo;
     bool confermaSovrascrittura;
+    bool nomeInesistente = false;
 };
 
 std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
@@ -194,6 +195,7 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
     m.titolo = o.titolo;
     m.filtro = o.filtro;
     m.confermaSovrascrittura = o.confermaSovrascrittura;
+    m.nomeInesistente = o.nomeInesistente;
     if (scriptAttivo()) {
         const auto v = rispostaScritta(m);
         if (!v) return std::nullopt;
@@ -204,6 +206,11 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
         QFileDialog::Options opzioni;
         if (!o.confermaSovrascrittura) opzioni |= QFileDialog::DontConfirmOverwrite;
         scelto = QFileDialog::getSaveFileName(genitore(), o.titolo, o.nomeFile, o.filtro, nullptr, opzioni);
+    } else if (o.nomeInesistente) {
+        QFileDialog d(genitore(), o.titolo, o.nomeFile, o.filtro);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::AnyFile);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) scelto = d.selectedFiles().constFirst();
     } else {
         scelto = QFileDialog::getOpenFileName(genitore(), o.titolo, o.nomeFile, o.filtro);
     }
@@ -213,9 +220,10 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
 
 }  // namespace
 
-std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile, const QString& titolo)
+std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile, const QString& titolo,
+                                bool nomeInesistente)
 {
-    return dialogoFile({filtro, nomeFile, titolo, false}, false);
+    return dialogoFile({filtro, nomeFile, titolo, false, nomeInesistente}, false);
 }
 
 std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile, bool confermaSovrascrittura,

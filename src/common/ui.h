@@ -92,8 +92,10 @@ std::optional<QString> inputBox(const QString& prompt, const QString& titolo = Q
 // The open dialog: the chosen path, or nullopt when cancelled. `filtro` as Qt
 // writes it ("Quorvantel files (*.qvt)"; several separated by ";;"), `nomeFile` the
 // folder or file the dialog starts from, `titolo` empty for the platform's title.
+// With `nomeInesistente` the dialog also accepts the name of a file that does not
+// exist (the caller's reading then reports it).
 std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile = QString(),
-                                const QString& titolo = QString());
+                                const QString& titolo = QString(), bool nomeInesistente = false);
 // The save dialog: the chosen path, or nullopt when cancelled. With
 // `confermaSovrascrittura` it asks before an existing file is chosen.
 std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile = QString(),
@@ -128,6 +130,7 @@ struct Mostrato {
     QString valorePredefinito;             // input box: default text
     QString filtro;                        // file dialog
     bool confermaSovrascrittura = false;   // save dialog
+    bool nomeInesistente = false;          // open dialog: accepts a name of no existing file
     QPointer<QWidget> finestra;            // modal window
 };
 

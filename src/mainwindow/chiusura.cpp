@@ -11,6 +11,7 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
+#include "mainwindow/form7.h"
 #include "reductions/form4.h"
 
 namespace {
@@ -33,6 +34,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form3>("Form3"),
     finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
+    finestra<Form7>("Form7"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
     finestra<Form24>("Form24"),

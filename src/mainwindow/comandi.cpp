@@ -13,7 +13,10 @@
 #include "common/form2.h"
 #include "common/forms.h"
 #include "common/servizi.h"
+#include "mainwindow/comandi_file.h"
 #include "mainwindow/comandi_gestori.h"
+#include "mainwindow/form7.h"
+#include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
@@ -74,11 +77,12 @@ void completaGaranzia(int g)
 // its commands stay disabled.
 const VoceDestinazione Destinazioni[] = {
     {D::Nessuna, "", "", nullptr, nullptr},
-    {D::NuovoSistema, "Nuovo sistema", "system files", nullptr, nullptr},
-    {D::ApriSistema, "Apri sistema", "system files", nullptr, nullptr},
-    {D::SalvaSistema, "Salva", "system files", nullptr, nullptr},
-    {D::SalvaSistemaConNome, "Salva con nome", "system files", nullptr, nullptr},
-    {D::EsportaMatrice, "Esporta come matrice", "system files", nullptr, nullptr},
+    {D::NuovoSistema, "Nuovo sistema", "system files", [](int) { Nuovo_Click(); }, nullptr},
+    {D::ApriSistema, "Apri sistema", "system files", [](int) { ::ApriSistema(); }, nullptr},
+    {D::SalvaSistema, "Salva", "system files", [](int) { Salva_Click(); }, nullptr},
+    {D::SalvaSistemaConNome, "Salva con nome", "system files", [](int) { SalvaConNome_Click(); }, nullptr},
+    {D::EsportaMatrice, "Esporta come matrice", "reductions: matrix file writer", [](int) { EsportaComeMatrice_Click(); },
+     [] { return static_cast<bool>(::EsportaMatrice); }},
     {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
     {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
     {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
@@ -89,15 +93,15 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},
     {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
     {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
-    {D::ListaColonne, "Visualizza colonne", "main window: column list", nullptr, nullptr},
+    {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
     {D::Form6, "Form6", "win checking: spoglio", nullptr, nullptr},
     {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
     {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr},
     {D::Form18, "Form18", "win checking: win statistics", nullptr, nullptr},
     {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
-    {D::Form7, "Form7", "main window: add-column window", nullptr, nullptr},
-    {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", nullptr, nullptr},
+    {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},
+    {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", [](int) { EliminaColonne(); }, nullptr},
 };
 
 // The commands, in the order of the enumeration.

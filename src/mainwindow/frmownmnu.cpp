@@ -25,6 +25,7 @@
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
+#include "mainwindow/comandi_file.h"
 #include "mainwindow/modello_colonne.h"
 
 namespace {
@@ -85,6 +86,7 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     creaControlli();
     creaMenu();
+    PreparaComandiFile(*this);
     // Centred on the screen.
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

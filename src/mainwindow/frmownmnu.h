@@ -67,6 +67,11 @@ public:
     void cursoreAttesa(bool attesa) override;
     void abilitaMenu(bool abilitati) override;
     QWidget* finestra() override { return this; }
+    QString fileSistema() const override { return CommonDialog1_FileName; }
+
+    // The file dialog's file name: the current system's file (empty for a system
+    // without one), set by the file commands (mainwindow/comandi_file.h).
+    QString CommonDialog1_FileName;
 
     // --- controls (object names as in the layout) ------------------------------------
     std::array<CasellaNumero*, 55> chkPron{};

@@ -1,5 +1,6 @@
 #include "mainwindow/modello_colonne.h"
 
+#include <cstddef>
 #include <utility>
 
 int ModelloColonne::rowCount(const QModelIndex& parent) const
@@ -37,6 +38,28 @@ void ModelloColonne::svuota()
     numeri_.shrink_to_fit();
     righe_ = 0;
     endResetModel();
+}
+
+void ModelloColonne::aggiungiRiga(const int16_t* numeri)
+{
+    const size_t passo = static_cast<size_t>(passo_);
+    if (numeri_.size() < passo) numeri_.assign(passo, 0);
+    beginInsertRows({}, righe_, righe_);
+    numeri_.resize(static_cast<size_t>(righe_ + 2) * passo, 0);
+    int16_t* riga = numeri_.data() + static_cast<size_t>(righe_ + 1) * passo;
+    for (size_t k = 1; k < passo; ++k) riga[k] = numeri[k - 1];
+    ++righe_;
+    endInsertRows();
+}
+
+void ModelloColonne::eliminaRighe(int32_t prima, int32_t ultima)
+{
+    if (prima < 0 || ultima >= righe_ || prima > ultima) return;
+    const auto passo = static_cast<std::ptrdiff_t>(passo_);
+    beginRemoveRows({}, prima, ultima);
+    numeri_.erase(numeri_.begin() + (prima + 1) * passo, numeri_.begin() + (ultima + 2) * passo);
+    righe_ -= ultima - prima + 1;
+    endRemoveRows();
 }
 
 QString ModelloColonne::testoRiga(const int16_t* numeri, int quanti)

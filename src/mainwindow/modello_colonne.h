@@ -23,6 +23,14 @@ public:
     void imposta(std::vector<int16_t> numeri, int passo, int32_t righe);
     // No rows.
     void svuota();
+    // Appends one row: `passo() - 1` numbers (a list without rows takes it as its first).
+    void aggiungiRiga(const int16_t* numeri);
+    // Removes rows `prima`..`ultima` (from 0, both included); the rows after them move up.
+    void eliminaRighe(int32_t prima, int32_t ultima);
+
+    // The rows as they stand, laid out as given to imposta().
+    const std::vector<int16_t>& numeri() const { return numeri_; }
+    int passo() const { return passo_; }
 
     // The number text of a row: three characters a number, " 7 " for 1..9 and " 12"
     // from 10 up; positions holding 0 are skipped.

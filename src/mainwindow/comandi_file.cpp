@@ -1,0 +1,292 @@
+#include "mainwindow/comandi_file.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <array>
+#include <new>
+#include <utility>
+
+#include "common/archivio.h"
+#include "common/form17.h"
+#include "common/form2.h"
+#include "common/forms.h"
+#include "common/servizi.h"
+#include "common/ui.h"
+#include "mainwindow/comandi.h"
+#include "conditions/form3.h"
+#include "engine/sistema.h"
+#include "mainwindow/avvio.h"
+#include "mainwindow/filesistema.h"
+#include "mainwindow/filesistema_quote.h"
+#include "mainwindow/form7.h"
+#include "mainwindow/frmownmnu.h"
+#include "mainwindow/listacolonne.h"
+#include "mainwindow/progresso_form17.h"
+#include "mainwindow/stato_form3.h"
+
+using namespace filesistema;
+
+namespace {
+
+const QString FiltroSistema = QStringLiteral("Quorvantel files (*.qvt)");
+const QString FiltroMatrice = QStringLiteral("Matrice Quorvantel (*.qvm)");
+
+QString titoloConFile(const QString& percorso)
+{
+    return QStringLiteral("Quorvantel - sistema: ") + percorso;
+}
+
+// The windows whose results belong to the system in memory and go with it. The
+// win-percentage window, when it is built, is unloaded here (its unload clears
+// PercentualiCalcolate); until then the flag is cleared directly.
+void scaricaPercentuali()
+{
+    sistema.PercentualiCalcolate = false;
+}
+
+void mostraIncompatibile()
+{
+    ui::msgBox(TestoFileIncompatibile(), ui::Pulsanti::Ok, ui::Icona::Critica, TitoloErroreIO());
+}
+
+void mostraErroreScrittura(const QString& descrizione)
+{
+    ui::msgBox(TestoErroreScrittura() + descrizione, ui::Pulsanti::Ok, ui::Icona::Critica, TitoloErroreIO());
+}
+
+}  // namespace
+
+// --- Salva's state ----------------------------------------------------------------------
+
+void AbilitaSalva(bool abilitato)
+{
+    if (frmOwnMnu* w = FinestraPrincipale(); w && w->comandi) w->comandi->abilitaSalva(abilitato);
+}
+
+bool SalvaAbilitato()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    return w && w->comandi && w->comandi->salvaAbilitato();
+}
+
+// --- writing -----------------------------------------------------------------------------
+
+bool SalvaSistema(const QString& percorso)
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w) return false;
+    // 1.
+    w->repaint();
+    if (percorso.isEmpty()) return false;
+    // 2.-3. What the file holds: the boxes, the panels, the editor (loaded with its
+    //       defaults when it is not loaded) and the share rows.
+    w->cursoreAttesa(true);
+    std::array<uint8_t, 55> caselle{};
+    for (int i = 0; i < 55; ++i) caselle[static_cast<size_t>(i)] = w->numeroSelezionato(i + 1) ? 1 : 0;
+    const std::array<QString, 3> pannelli{w->testoPannello(2), w->testoPannello(3), w->testoPannello(4)};
+    const StatoForm3 stato = LeggiStatoForm3(Forms::get<Form3>());
+    std::vector<RigaQuota> quote;
+    try {
+        quote = LeggiRigheQuote();
+    } catch (const ErroreArchivio& e) {
+        mostraErroreScrittura(e.descrizione());
+        return false;
+    }
+    // 4. Leaving the conditioned columns out only leaves them out of the file.
+    bool conCondizionate = true;
+    if (DomandaSalvataggioCondizionate(sistema))
+        conCondizionate = ui::msgBox(TestoDomandaCondizionate(), ui::Pulsanti::SiNo, ui::Icona::Domanda,
+                                     QStringLiteral("Attenzione")) == ui::Risposta::Si;
+    // 5.-8.
+    ProgressoForm17 progresso(ApriForm17(QStringLiteral("Salvataggio in corso...")));
+    EsitoScrittura esito;
+    try {
+        const FileSistema v = CostruisciFileSistema(sistema, caselle, pannelli, stato, std::move(quote), conCondizionate);
+        esito = SalvaFileSistema(percorso, v, &progresso);
+    } catch (const std::bad_alloc&) {
+        esito = {EsitoScrittura::Stato::Fallito, QStringLiteral("Memoria esaurita.")};
+    }
+    if (!esito.ok()) {
+        if (esito.stato == EsitoScrittura::Stato::Fallito) mostraErroreScrittura(esito.descrizione);
+        Forms::unload<Form17>();
+        return false;
+    }
+    // 9.-10.
+    w->impostaTitolo(titoloConFile(percorso));
+    Forms::unload<Form17>();
+    return true;
+}
+
+// --- reading -----------------------------------------------------------------------------
+
+bool LeggiSistema(const QString& percorso)
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w) return false;
+    w->cursoreAttesa(true);
+    ProgressoForm17 progresso(ApriForm17(QStringLiteral("Apertura file in corso...")));
+
+    // The whole file read and checked first: a refused file changes nothing.
+    EsitoLettura r = LeggiFileSistema(percorso, &progresso);
+    if (!r.ok) {
+        mostraIncompatibile();
+        return false;
+    }
+    FileSistema& v = r.valore;
+    // The share rows first, in one transaction: a failure there still changes nothing.
+    try {
+        SostituisciRigheQuote(v.quote);
+    } catch (const ErroreArchivio&) {
+        mostraIncompatibile();
+        return false;
+    }
+
+    // 1. The column list.
+    w->svuotaListaColonne();
+    // 2. The editor afresh: its load empties its tables and clears every flag.
+    Forms::unload<Form3>();
+    Form3& f3 = Forms::get<Form3>();
+    // 4. The boxes, each change through AggiornaPronostico; then List1 and the sums.
+    for (int i = 0; i < 55; ++i) w->selezionaNumero(i + 1, v.chkPron[static_cast<size_t>(i)] != 0);
+    ImpostaCondizioniPronostico();
+    // 5. The panels, verbatim.
+    for (int p = 2; p <= 4; ++p) w->scriviPannello(p, v.pannelli[static_cast<size_t>(p - 2)]);
+    // 6.-19. The system in memory, then the editor's controls through their handling.
+    const bool ritardiFrequenze = v.CondizioneAttiva15;
+    ApplicaParteMotore(v, sistema);
+    ApplicaStatoForm3(f3, v.form3, ritardiFrequenze);
+    servizi::chiama(servizi::AggiornaMenuCondizioni);
+    // 20. The tables from the controls as their handlers left them.
+    CopiaControlliInTabelle(LeggiStatoForm3(f3), sistema);
+    // 21.
+    w->impostaTitolo(titoloConFile(percorso));
+    progresso.pieno();
+    return true;
+}
+
+// --- the commands --------------------------------------------------------------------------
+
+void Nuovo_Click()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w) return;
+    // 1. Whatever the save does, the new system follows.
+    if (!sistema.SistemaSalvato &&
+        ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
+                   QStringLiteral("Attenzione")) == ui::Risposta::Si)
+        SalvaConNome_Click();
+    // 2.
+    sistema.CondizioneAttiva.fill(false);
+    servizi::chiama(servizi::AggiornaMenuCondizioni);
+    // 3. The windows holding results of the old system.
+    Forms::unload<Form3>();
+    scaricaPercentuali();
+    // 4. Each box that changes runs AggiornaPronostico (which loads the editor afresh).
+    for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, false);
+    // 5.-6.
+    w->svuotaListaColonne();
+    w->scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
+    w->scriviPannello(2, QStringLiteral("Condizionate:  0"));
+    w->scriviPannello(3, QStringLiteral("Ridotte:  0"));
+    w->scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+    // 7.-8.
+    sistema.NumeriPronostico.ridimensiona(0);
+    sistema.ColonneCondizionate.svuota();
+    sistema.ColonneRidotte.svuota();
+    sistema.ColonneAccorpate.svuota();
+    ResettaQuote();
+    sistema.NumCondizionate = 0;
+    sistema.TipoRiduzione = "Nessuna";
+    sistema.PercentualiCalcolate = false;
+    sistema.SistemaSalvato = true;
+    // 9.
+    AbilitaSalva(false);
+    w->CommonDialog1_FileName.clear();
+    w->impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void ApriSistema()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w) return;
+    // 1.
+    if (!sistema.SistemaSalvato &&
+        ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNo, ui::Icona::Esclamazione,
+                   QStringLiteral("ATTENZIONE")) == ui::Risposta::Si)
+        SalvaConNome_Click();
+    // 2. A name of no existing file is accepted: its reading then fails.
+    const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
+    w->repaint();
+    // 3.-6. Cancelled, or a file that cannot be read: everything stays as it was but the
+    //       win percentages.
+    if (!percorso || !LeggiSistema(*percorso)) {
+        w->cursoreAttesa(false);
+        w->repaint();
+        Forms::unload<Form17>();
+        scaricaPercentuali();
+        return;
+    }
+    // 5.
+    Forms::unload<Form17>();
+    scaricaPercentuali();
+    w->cursoreAttesa(false);
+    w->CommonDialog1_FileName = *percorso;
+    AbilitaSalva(true);
+    sistema.SistemaSalvato = true;
+    sistema.PercentualiCalcolate = false;
+    sistema.SviluppoNonAggiornato = false;
+}
+
+void Salva_Click()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w || w->CommonDialog1_FileName.isEmpty()) return;
+    const bool scritto = SalvaSistema(w->CommonDialog1_FileName);
+    w->cursoreAttesa(false);
+    if (scritto) sistema.SistemaSalvato = true;
+}
+
+void SalvaConNome_Click()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w) return;
+    // 1.
+    const std::optional<QString> percorso = ui::salvaFile(FiltroSistema, w->CommonDialog1_FileName, true);
+    if (!percorso || percorso->isEmpty()) return;
+    w->CommonDialog1_FileName = *percorso;
+    // 2.-3.
+    const bool scritto = SalvaSistema(*percorso);
+    w->cursoreAttesa(false);
+    AbilitaSalva(true);
+    if (scritto) sistema.SistemaSalvato = true;
+}
+
+void EsportaComeMatrice_Click()
+{
+    frmOwnMnu* w = FinestraPrincipale();
+    if (!w || !EsportaMatrice) return;
+    // 1.
+    if (sistema.ColonneRidotte.colonne() <= 0) {
+        ui::msgBox(QStringLiteral("Nessun sistema ridotto in memoria! E' possibile esportare solo colonne ridotte."),
+                   ui::Pulsanti::Ok, ui::Icona::Critica);
+        return;
+    }
+    // 2. A dialog of its own: the system's file name stays as it is.
+    const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true);
+    if (!percorso || percorso->isEmpty()) return;
+    // 3.-4.
+    EsportaMatrice(*percorso);
+    w->cursoreAttesa(false);
+    AbilitaSalva(true);
+}
+
+// --- the main window's entries -------------------------------------------------------------
+
+void PreparaComandiFile(frmOwnMnu& w)
+{
+    new ListaColonne(w);
+    w.SalvaConNome = [] { SalvaConNome_Click(); };
+}
