@@ -177,8 +177,8 @@ TEST_F(Lavori, RiduciN1InterrottoNonLasciaRidotte)
 TEST_F(Lavori, RiduciN1ColonnaNonValidaMostraLErrore)
 {
     dieciNumeri();
-    // A column with a repeated number cannot come from a development.
-    sistema.ColonneCondizionate.colonna(3)[2] = sistema.ColonneCondizionate.colonna(3)[1];
+    // A count above the columns in memory makes the engine fail (no development does that).
+    sistema.NumCondizionate = sistema.ColonneCondizionate.colonne() + 1;
     std::optional<EsitoMostrato> esito;
     {
         ui::Copione copione;

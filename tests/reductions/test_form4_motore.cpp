@@ -336,10 +336,11 @@ TEST_F(Form4Motore, FallimentoDelMotoreMostratoDalGestoreComune)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        // A column with a repeated number, as a damaged file could bring.
         test_colonne::impostaPronostico(sistema, test_colonne::daUnoA(9));
-        test_colonne::impostaCondizionate(sistema, {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {2, 2, 7, 8, 9}});
+        test_colonne::impostaCondizionate(sistema, {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {2, 3, 7, 8, 9}});
         ridotteDalleCondizionate(sistema, 2);
+        // A count above the columns in memory makes the engine fail.
+        sistema.NumCondizionate = sistema.ColonneCondizionate.colonne() + 1;
         bool completata = false;
         motoreRiduzioni().garantisciPunti = [&](Sistema&, int, Progresso&) {
             completata = true;

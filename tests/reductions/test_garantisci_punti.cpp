@@ -176,8 +176,10 @@ TEST_F(ComandoGarantisci, FallimentoMostratoPoiEsito)
 {
     sistemaIntegrale(9);
     sistema.ColonneRidotte.svuota();
-    const int16_t rotta[5] = {3, 3, 4, 5, 6};
-    sistema.ColonneRidotte.aggiungi(rotta, 5);
+    const int16_t ridotta[5] = {3, 4, 5, 6, 7};
+    sistema.ColonneRidotte.aggiungi(ridotta, 5);
+    // A count above the columns in memory makes the engine fail.
+    sistema.NumCondizionate = sistema.ColonneCondizionate.colonne() + 1;
     sistema.TipoRiduzione = "N-2 (3 punti), non al 100%";
     EsitoMostrato esito;
     {
@@ -185,7 +187,7 @@ TEST_F(ComandoGarantisci, FallimentoMostratoPoiEsito)
         copione.rispondi(ui::Risposta::Ok).modale(leggiEsito(esito));
         EXPECT_EQ(ComandoGarantisciPunti(3).esito, Esito::Fallito);
         ASSERT_EQ(copione.messaggi().size(), 1);
-        EXPECT_EQ(copione.messaggi()[0], "Si è verificato l'errore seguente: Numeri non validi nella colonna ridotta 1.");
+        EXPECT_EQ(copione.messaggi()[0], "Si è verificato l'errore seguente: Indice non compreso nell'intervallo.");
         EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
         EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
     }
