@@ -58,8 +58,7 @@ Risultato GeneraCombinazioni(Sistema& s, int k, Progresso& p)
         s.NumCondizionate = 0;
         s.NumEsaminate = 0;
         const int64_t totale = comb::binomiale(n, k);
-        s.ColonneCondizionate.svuota();
-        s.ColonneCondizionate.ridimensiona(static_cast<int32_t>(totale));
+        s.ColonneCondizionate.azzeraColonne(static_cast<int32_t>(totale));
         p.massimo(totale);
 
         const int16_t* np = s.NumeriPronostico.dati().data();

@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/memoria.h"
+
 template <int Stride>
 class Insieme {
 public:
@@ -36,6 +38,18 @@ public:
     void ridimensiona(int32_t n) { v_.resize(static_cast<size_t>(n + 1) * Stride, 0); }
     // Empty set: only column 0, zero.
     void svuota() { v_.assign(Stride, 0); }
+    // Columns 0..n, all zero, the contents discarded. Room that is too small is given back
+    // before new room is taken (the two never coexist), and large new room gets huge pages.
+    void azzeraColonne(int32_t n)
+    {
+        const size_t serve = static_cast<size_t>(n + 1) * Stride;
+        if (v_.capacity() < serve) {
+            std::vector<int16_t>().swap(v_);
+            v_.reserve(serve);
+            ConsigliaPagineGrandi(v_.data(), serve * sizeof(int16_t));
+        }
+        v_.assign(serve, 0);
+    }
     // Append one column (numbers at positions 1..k, the rest zero).
     void aggiungi(const int16_t* numeri, int k)
     {

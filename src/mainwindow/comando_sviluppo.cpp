@@ -10,8 +10,6 @@
 #include <stdexcept>
 
 #if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #include "common/form2.h"
@@ -27,34 +25,9 @@
 
 namespace {
 
-// Large room is asked for in huge pages where the system offers them: the first touch
-// of the 42 MB of a full development then costs a few dozen page faults instead of
-// some ten thousand. Only a hint; any failure is ignored.
-void paginaGrandi([[maybe_unused]] void* inizio, [[maybe_unused]] size_t byte)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr size_t Soglia = size_t{8} << 20;
-    if (byte < Soglia) return;
-    const long pagina = sysconf(_SC_PAGESIZE);
-    if (pagina <= 0) return;
-    const uintptr_t p = reinterpret_cast<uintptr_t>(inizio);
-    const uintptr_t a = (p + static_cast<uintptr_t>(pagina) - 1) & ~(static_cast<uintptr_t>(pagina) - 1);
-    const uintptr_t b = (p + byte) & ~(static_cast<uintptr_t>(pagina) - 1);
-    if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
-#endif
-}
-
 void dimensiona(InsiemeColonne& colonne, int32_t n)
 {
-    std::vector<int16_t>& v = colonne.dati();
-    const size_t serve = (static_cast<size_t>(n) + 1) * InsiemeColonne::Passo;
-    if (v.capacity() < serve) {
-        // Give the old room back first, so the two never coexist.
-        std::vector<int16_t>().swap(v);
-        v.reserve(serve);
-        paginaGrandi(v.data(), serve * sizeof(int16_t));
-    }
-    v.assign(serve, 0);
+    colonne.azzeraColonne(n);
 }
 
 QString testo(const std::string& s)

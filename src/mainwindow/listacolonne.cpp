@@ -14,9 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "common/cartella.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -24,6 +21,7 @@
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
+#include "engine/memoria.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/modello_colonne.h"
@@ -54,25 +52,6 @@ std::optional<int64_t> colonnePrezzate(const Sistema& s)
 }
 
 const QString TitoloLista = QStringLiteral("Errore");
-
-// The copy of a large set goes into fresh memory, which the kernel maps page by page
-// at the first write: tens of thousands of page faults for a full development. Asked
-// for huge pages, it maps the same memory with a few dozen. Only a hint: where it is
-// not available nothing changes.
-void consigliaPagineGrandi(const void* p, size_t byte)
-{
-#ifdef MADV_HUGEPAGE
-    const long pagina = ::sysconf(_SC_PAGESIZE);
-    if (pagina <= 0 || byte < (size_t{4} << 20)) return;
-    const auto a = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t inizio = (a + static_cast<uintptr_t>(pagina) - 1) & ~(static_cast<uintptr_t>(pagina) - 1);
-    const uintptr_t fine = (a + byte) & ~(static_cast<uintptr_t>(pagina) - 1);
-    if (fine > inizio) ::madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)byte;
-#endif
-}
 
 }  // namespace
 
@@ -110,7 +89,7 @@ void CaricaLista(ModelloColonne& m, const Sistema& s, InsiemeLista quale, Progre
     // Filled by appending, so that each byte of the copy is written once.
     std::vector<int16_t> numeri;
     numeri.reserve(static_cast<size_t>(righe + 1) * static_cast<size_t>(passo));
-    consigliaPagineGrandi(numeri.data(), numeri.capacity() * sizeof(int16_t));
+    ConsigliaPagineGrandi(numeri.data(), numeri.capacity() * sizeof(int16_t));
     numeri.assign(static_cast<size_t>(passo), 0);
     if (progresso && righe > 1) progresso->massimo(righe - 1);
     // Blocks of 201 rows, the bar moving at the start of each.
