@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "common/form2.h"
+#include "common/twips.h"
 
 #include "mainwindow/form7.h"
 #include "supporto_comandi_file.h"
@@ -45,6 +47,25 @@ TEST_F(Lista, TestoDelleRighe)
     EXPECT_FALSE(Forms::loaded<Form17>());
     EXPECT_TRUE(w->MSFlexGrid1->isVisible());
     EXPECT_TRUE(w->MSFlexGrid1->font().fixedPitch() || w->MSFlexGrid1->font().styleHint() == QFont::Monospace);
+}
+
+// A list long enough for its vertical scroll bar: both columns fit in its width, so a
+// click on a row's numbers does not shift the list sideways.
+TEST_F(Lista, LeColonneStannoNellaLarghezzaDellaLista)
+{
+    condizionate(300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    visualizza();
+    QTableView* v = w->MSFlexGrid1;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(v->verticalScrollBar()->isVisible());
+    EXPECT_EQ(v->columnWidth(0), tw(1600));
+    EXPECT_LE(v->columnWidth(0) + v->columnWidth(1), v->viewport()->width());
+    EXPECT_GE(v->columnWidth(1), v->fontMetrics().horizontalAdvance(testoRiga(0)));
+    clicRighe(5);
+    EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(v->columnViewportPosition(0), 0);
 }
 
 TEST_F(Lista, SistemaVuotoZeroRigheSenzaMessaggi)
