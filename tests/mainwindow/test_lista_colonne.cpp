@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "common/form2.h"
+#include "common/form5.h"
 #include "common/twips.h"
 
 #include "mainwindow/form7.h"
@@ -284,6 +285,34 @@ TEST_F(Lista, ListaCheMostraUnAltroInsieme)
     EXPECT_EQ(w->testoPannello(2), "Condizionate: 9");
     EXPECT_EQ(w->testoPannello(3), "Ridotte: 1");
     EXPECT_EQ(w->testoPannello(4), costo(1));  // the system is priced on its reduced column
+}
+
+// The completion to 100% appends reduced columns to those the list shows: a list left
+// as it was would rebuild the reduced set without them at the next deletion.
+TEST_F(Lista, IlCompletamentoSvuotaLaLista)
+{
+    condizionate(20);
+    ridotte({{{50, 51, 52, 53, 54}}});
+    visualizza();
+    ASSERT_EQ(modello().rowCount(), 1);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(static_cast<Form5&>(f).axButton1, Qt::LeftButton); });
+        w->findChild<QAction*>("Garantisci5")->trigger();
+    }
+    const InsiemeColonne completate = sistema.ColonneRidotte;
+    ASSERT_GT(completate.colonne(), 1);
+    EXPECT_EQ(modello().rowCount(), 0);
+    EXPECT_EQ(w->ListaCol->text(), "0");
+
+    // Listed again, a row goes and every other reduced column stays.
+    visualizza();
+    ASSERT_EQ(modello().rowCount(), completate.colonne());
+    clicRighe(0);
+    elimina();
+    ASSERT_EQ(sistema.ColonneRidotte.colonne(), completate.colonne() - 1);
+    for (int32_t k = 1; k < completate.colonne(); ++k)
+        EXPECT_EQ(colonna(sistema.ColonneRidotte, k), colonna(completate, k + 1)) << k;
 }
 
 TEST_F(Lista, RigheAccorpate)
