@@ -173,6 +173,10 @@ void Garantisci_Click(const VoceComando& v)
         rifiuta(PrimaRidurre);
         return;
     }
+    // The completion appends reduced columns: a list showing the reduced set would no
+    // longer be the set, and a deletion by selection would rebuild the set without
+    // what the completion added.
+    principale().svuotaListaColonne();
     ApriDestinazione(v.destinazione, v.argomento);
 }
 

@@ -221,6 +221,8 @@ void frmOwnMnu::creaControlli()
     MSFlexGrid1->setModel(modelloColonne);
     MSFlexGrid1->setGeometry(twRect(120, 690, 4575, 6255));
     MSFlexGrid1->horizontalHeader()->hide();
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+    MSFlexGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -275,9 +277,7 @@ void frmOwnMnu::creaMenu()
 
 void frmOwnMnu::Carica()
 {
-    // Column list: column 0 1600 twips, column 1 2800 twips.
-    MSFlexGrid1->setColumnWidth(0, tw(1600));
-    MSFlexGrid1->setColumnWidth(1, tw(2800));
+    impostaColonneLista();
 
     scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
     scriviPannello(2, QStringLiteral("Condizionate:  0"));
@@ -301,6 +301,15 @@ void frmOwnMnu::Carica()
 
     lblVersion->setText(VersioneApplicazione());
     impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void frmOwnMnu::impostaColonneLista()
+{
+    // Column 0 1600 twips. Column 1 would be 2800, which with the vertical scroll bar
+    // is a few pixels more than the list holds: it takes what is left instead (its
+    // fifteen characters need far less), so the list never scrolls sideways and a
+    // click on a row does not shift the columns.
+    MSFlexGrid1->setColumnWidth(0, tw(1600));
 }
 
 void frmOwnMnu::coloraCasella(int casella)

@@ -44,6 +44,10 @@ public:
     // reduction type, the saved flag, the version label and the caption.
     void Carica();
 
+    // The widths of the column list's two columns: the row numbers 1600 twips, the
+    // numbers the rest of the list's width.
+    void impostaColonneLista();
+
     // Rebuilds the forecast after box `casella` (0..54) changed value.
     void AggiornaPronostico(int casella);
     // The development command ("SVILUPPO", menu Sviluppo).

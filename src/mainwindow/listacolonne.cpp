@@ -19,7 +19,6 @@
 #include "common/form2.h"
 #include "common/forms.h"
 #include "common/testo.h"
-#include "common/twips.h"
 #include "common/ui.h"
 #include "engine/memoria.h"
 #include "mainwindow/avvio.h"
@@ -208,8 +207,7 @@ void MostraColonne()
     w->modelloColonne->svuota();
     lista->mostrato = InsiemeLista::Nessuno;
     w->MSFlexGrid1->hide();
-    w->MSFlexGrid1->setColumnWidth(0, tw(1600));
-    w->MSFlexGrid1->setColumnWidth(1, tw(2800));
+    w->impostaColonneLista();
     // 3.-7.
     const InsiemeLista quale = InsiemeDaMostrare(sistema);
     try {

@@ -2,6 +2,8 @@
 // separators and cascades in order, the toolbar's keys, tooltips, icons and
 // separators, the eight buttons; which entries wait for a window not built yet; the
 // inert rule while the progress window is visible.
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -10,6 +12,7 @@
 #include "conditions/form3.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
+#include "mainwindow/modello_colonne.h"
 #include "supporto_comandi.h"
 
 namespace {
@@ -231,6 +234,10 @@ TEST_F(Struttura, InertiConForm2Visibile)
     scegli(1, 10);
     sviluppa();
     w->scriviPannello(3, "Ridotte:  0");
+    // A current file, so that "salva" would write it.
+    const QString file = cartella() + QStringLiteral("/inerte.qvt");
+    w->CommonDialog1_FileName = file;
+    w->comandi->abilitaSalva(true);
     Form2& f2 = Forms::get<Form2>();
     f2.show();
     const Istantanea prima = istantanea();
@@ -247,6 +254,10 @@ TEST_F(Struttura, InertiConForm2Visibile)
     }
     EXPECT_EQ(istantanea(), prima);
     EXPECT_TRUE(fine.empty());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(w->modelloColonne->rowCount(), 0);
+    EXPECT_EQ(w->ListaCol->text(), "0");
+    EXPECT_EQ(w->titolo(), "Quorvantel - sistema senza nome");
     EXPECT_FALSE(Forms::loaded<Form5>());
     EXPECT_FALSE(Forms::loaded<Form11>());
     EXPECT_FALSE(Forms::loaded<Form24>());

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "common/form2.h"
+#include "common/form5.h"
+#include "common/twips.h"
 
 #include "mainwindow/form7.h"
 #include "supporto_comandi_file.h"
@@ -45,6 +48,25 @@ TEST_F(Lista, TestoDelleRighe)
     EXPECT_FALSE(Forms::loaded<Form17>());
     EXPECT_TRUE(w->MSFlexGrid1->isVisible());
     EXPECT_TRUE(w->MSFlexGrid1->font().fixedPitch() || w->MSFlexGrid1->font().styleHint() == QFont::Monospace);
+}
+
+// A list long enough for its vertical scroll bar: both columns fit in its width, so a
+// click on a row's numbers does not shift the list sideways.
+TEST_F(Lista, LeColonneStannoNellaLarghezzaDellaLista)
+{
+    condizionate(300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    visualizza();
+    QTableView* v = w->MSFlexGrid1;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(v->verticalScrollBar()->isVisible());
+    EXPECT_EQ(v->columnWidth(0), tw(1600));
+    EXPECT_LE(v->columnWidth(0) + v->columnWidth(1), v->viewport()->width());
+    EXPECT_GE(v->columnWidth(1), v->fontMetrics().horizontalAdvance(testoRiga(0)));
+    clicRighe(5);
+    EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(v->columnViewportPosition(0), 0);
 }
 
 TEST_F(Lista, SistemaVuotoZeroRigheSenzaMessaggi)
@@ -263,6 +285,34 @@ TEST_F(Lista, ListaCheMostraUnAltroInsieme)
     EXPECT_EQ(w->testoPannello(2), "Condizionate: 9");
     EXPECT_EQ(w->testoPannello(3), "Ridotte: 1");
     EXPECT_EQ(w->testoPannello(4), costo(1));  // the system is priced on its reduced column
+}
+
+// The completion to 100% appends reduced columns to those the list shows: a list left
+// as it was would rebuild the reduced set without them at the next deletion.
+TEST_F(Lista, IlCompletamentoSvuotaLaLista)
+{
+    condizionate(20);
+    ridotte({{{50, 51, 52, 53, 54}}});
+    visualizza();
+    ASSERT_EQ(modello().rowCount(), 1);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(static_cast<Form5&>(f).axButton1, Qt::LeftButton); });
+        w->findChild<QAction*>("Garantisci5")->trigger();
+    }
+    const InsiemeColonne completate = sistema.ColonneRidotte;
+    ASSERT_GT(completate.colonne(), 1);
+    EXPECT_EQ(modello().rowCount(), 0);
+    EXPECT_EQ(w->ListaCol->text(), "0");
+
+    // Listed again, a row goes and every other reduced column stays.
+    visualizza();
+    ASSERT_EQ(modello().rowCount(), completate.colonne());
+    clicRighe(0);
+    elimina();
+    ASSERT_EQ(sistema.ColonneRidotte.colonne(), completate.colonne() - 1);
+    for (int32_t k = 1; k < completate.colonne(); ++k)
+        EXPECT_EQ(colonna(sistema.ColonneRidotte, k), colonna(completate, k + 1)) << k;
 }
 
 TEST_F(Lista, RigheAccorpate)
