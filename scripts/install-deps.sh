@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libxml2-dev libarchive-dev libssl-dev
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   fonts-dejavu-core xvfb xauth
 )
 
