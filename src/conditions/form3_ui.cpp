@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "common/servizi.h"
 #include "conditions/casella_pulsante.h"
 #include "conditions/form3.h"
@@ -84,6 +86,32 @@ QListWidget* lista(QWidget* parent, const char* nome)
     auto* l = new QListWidget(parent);
     l->setObjectName(nome);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+// The right side of a list editor: the column of its five buttons ("aggiungi",
+// "modifica", "elimina", "resetta", "azzera", in that order) and its list with the caption.
+QListWidget* colonneEditorLista(QWidget* w, QHBoxLayout* h, const std::array<QPushButton**, 5>& bottoni,
+                                const std::array<const char*, 5>& nomi, const char* nomeLista, int larghezza,
+                                const QString& didascalia)
+{
+    static const QString Testi[5] = {QStringLiteral("-> aggiungi ->"), QStringLiteral("-> modifica <-"),
+                                     QStringLiteral("elimina <-"), QStringLiteral("resetta <-*"),
+                                     QStringLiteral("azzera")};
+    auto* comandi = new QVBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        *bottoni[i] = bottone(w, nomi[i], Testi[i]);
+        comandi->addWidget(*bottoni[i]);
+    }
+    comandi->addStretch();
+    h->addLayout(comandi);
+
+    auto* colLista = new QVBoxLayout;
+    QListWidget* l = lista(w, nomeLista);
+    l->setMinimumWidth(larghezza);
+    colLista->addWidget(etichetta(w, didascalia));
+    colLista->addWidget(l);
+    h->addLayout(colLista, 1);
     return l;
 }
 
@@ -290,22 +318,9 @@ QWidget* Form3::paginaColonneFiltro()
     colGriglia->addStretch();
     h->addLayout(colGriglia);
 
-    auto* comandi = new QVBoxLayout;
-    Command1 = bottone(w, "Command1", QStringLiteral("-> aggiungi ->"));
-    Command2 = bottone(w, "Command2", QStringLiteral("-> modifica <-"));
-    Command3 = bottone(w, "Command3", QStringLiteral("elimina <-"));
-    Command4 = bottone(w, "Command4", QStringLiteral("resetta <-*"));
-    Command5 = bottone(w, "Command5", QStringLiteral("azzera"));
-    for (QPushButton* b : {Command1, Command2, Command3, Command4, Command5}) comandi->addWidget(b);
-    comandi->addStretch();
-    h->addLayout(comandi);
-
-    auto* colLista = new QVBoxLayout;
-    List2 = lista(w, "List2");
-    List2->setMinimumWidth(210);
-    colLista->addWidget(etichetta(w, QStringLiteral("Colonne filtro attive")));
-    colLista->addWidget(List2);
-    h->addLayout(colLista, 1);
+    List2 = colonneEditorLista(w, h, {&Command1, &Command2, &Command3, &Command4, &Command5},
+                               {"Command1", "Command2", "Command3", "Command4", "Command5"}, "List2", 210,
+                               QStringLiteral("Colonne filtro attive"));
     return w;
 }
 
@@ -343,22 +358,9 @@ QWidget* Form3::paginaSezioni()
     sinistra->addStretch();
     h->addLayout(sinistra);
 
-    auto* comandi = new QVBoxLayout;
-    Command10 = bottone(w, "Command10", QStringLiteral("-> aggiungi ->"));
-    Command9 = bottone(w, "Command9", QStringLiteral("-> modifica <-"));
-    Command8 = bottone(w, "Command8", QStringLiteral("elimina <-"));
-    Command7 = bottone(w, "Command7", QStringLiteral("resetta <-*"));
-    Command6 = bottone(w, "Command6", QStringLiteral("azzera"));
-    for (QPushButton* b : {Command10, Command9, Command8, Command7, Command6}) comandi->addWidget(b);
-    comandi->addStretch();
-    h->addLayout(comandi);
-
-    auto* colLista = new QVBoxLayout;
-    List3 = lista(w, "List3");
-    List3->setMinimumWidth(260);
-    colLista->addWidget(etichetta(w, QStringLiteral("Sezioni attive")));
-    colLista->addWidget(List3);
-    h->addLayout(colLista, 1);
+    List3 = colonneEditorLista(w, h, {&Command10, &Command9, &Command8, &Command7, &Command6},
+                               {"Command10", "Command9", "Command8", "Command7", "Command6"}, "List3", 260,
+                               QStringLiteral("Sezioni attive"));
     return w;
 }
 
@@ -555,23 +557,9 @@ QWidget* Form3::paginaSequelePD()
     sinistra->addStretch();
     h->addLayout(sinistra);
 
-    auto* comandi = new QVBoxLayout;
-    Command15 = bottone(w, "Command15", QStringLiteral("-> aggiungi ->"));
-    Command14 = bottone(w, "Command14", QStringLiteral("-> modifica <-"));
-    Command13 = bottone(w, "Command13", QStringLiteral("elimina <-"));
-    Command12 = bottone(w, "Command12", QStringLiteral("resetta <-*"));
-    Command16 = bottone(w, "Command16", QStringLiteral("azzera"));
-    for (QPushButton* b : {Command15, Command14, Command13, Command12, Command16})
-        comandi->addWidget(b);
-    comandi->addStretch();
-    h->addLayout(comandi);
-
-    auto* colLista = new QVBoxLayout;
-    List4 = lista(w, "List4");
-    List4->setMinimumWidth(220);
-    colLista->addWidget(etichetta(w, QStringLiteral("SequelePD attive")));
-    colLista->addWidget(List4);
-    h->addLayout(colLista, 1);
+    List4 = colonneEditorLista(w, h, {&Command15, &Command14, &Command13, &Command12, &Command16},
+                               {"Command15", "Command14", "Command13", "Command12", "Command16"}, "List4", 220,
+                               QStringLiteral("SequelePD attive"));
     return w;
 }
 
