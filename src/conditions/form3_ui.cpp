@@ -89,6 +89,22 @@ QListWidget* lista(QWidget* parent, const char* nome)
     return l;
 }
 
+// The 55 number boxes of a page (box i is number i + 1), eleven to a row.
+template <typename Caselle>
+QGridLayout* grigliaNumeri(QWidget* w, Caselle& caselle, const char* nome)
+{
+    auto* griglia = new QGridLayout;
+    griglia->setSpacing(1);
+    for (int i = 0; i < 55; ++i) {
+        auto* c = new CasellaPulsante(QString::number(i + 1), w);
+        c->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i));
+        c->setFixedSize(30, 26);
+        caselle[static_cast<size_t>(i)] = c;
+        griglia->addWidget(c, i / 11, i % 11);
+    }
+    return griglia;
+}
+
 // The right side of a list editor: the column of its five buttons ("aggiungi",
 // "modifica", "elimina", "resetta", "azzera", in that order) and its list with the caption.
 QListWidget* colonneEditorLista(QWidget* w, QHBoxLayout* h, const std::array<QPushButton**, 5>& bottoni,
@@ -295,15 +311,7 @@ QWidget* Form3::paginaColonneFiltro()
 {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
-    auto* griglia = new QGridLayout;
-    griglia->setSpacing(1);
-    for (int i = 0; i < 55; ++i) {
-        auto* c = new CasellaPulsante(QString::number(i + 1), w);
-        c->setObjectName(QStringLiteral("chkNumeriCF_%1").arg(i));
-        c->setFixedSize(30, 26);
-        chkNumeriCF[i] = c;
-        griglia->addWidget(c, i / 11, i % 11);
-    }
+    QGridLayout* griglia = grigliaNumeri(w, chkNumeriCF, "chkNumeriCF");
     auto* colGriglia = new QVBoxLayout;
     colGriglia->addLayout(griglia);
     auto* punti = new QHBoxLayout;
@@ -491,15 +499,7 @@ QWidget* Form3::paginaPosizioni()
 {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
-    auto* griglia = new QGridLayout;
-    griglia->setSpacing(1);
-    for (int i = 0; i < 55; ++i) {
-        auto* c = new CasellaPulsante(QString::number(i + 1), w);
-        c->setObjectName(QStringLiteral("Check18_%1").arg(i));
-        c->setFixedSize(30, 26);
-        Check18[i] = c;
-        griglia->addWidget(c, i / 11, i % 11);
-    }
+    QGridLayout* griglia = grigliaNumeri(w, Check18, "Check18");
     auto* colGriglia = new QVBoxLayout;
     colGriglia->addLayout(griglia);
     colGriglia->addStretch();
