@@ -1,5 +1,6 @@
 // The system file: exact bytes, round trips, refusal of damaged and hostile files,
 // writing that keeps the old file on failure, and what opening does to memory.
+#include "support/confronta_sistema.h"
 #include "mainwindow/filesistema.h"
 
 #include <QDir>
@@ -130,26 +131,7 @@ Sistema nuovoSistema()
 // The parts of the system in memory that a file holds.
 void confrontaMemoria(const Sistema& a, const Sistema& b, bool puntiConservati = false)
 {
-    EXPECT_TRUE(a.NumeriPronostico == b.NumeriPronostico);
-    EXPECT_EQ(a.NumNumeri, b.NumNumeri);
-    EXPECT_EQ(a.NumCondizionate, b.NumCondizionate);
-    EXPECT_TRUE(a.ColonneCondizionate == b.ColonneCondizionate);
-    EXPECT_TRUE(a.ColonneRidotte == b.ColonneRidotte);
-    EXPECT_TRUE(a.ColonneAccorpate == b.ColonneAccorpate);
-    EXPECT_TRUE(a.CondNumeriFissi == b.CondNumeriFissi);
-    EXPECT_TRUE(a.CondColonneFiltroNumeri == b.CondColonneFiltroNumeri);
-    EXPECT_TRUE(a.CondColonneFiltroPunti == b.CondColonneFiltroPunti);
-    EXPECT_TRUE(a.CondSezioni == b.CondSezioni);
-    EXPECT_TRUE(a.CondPosizioni == b.CondPosizioni);
-    EXPECT_TRUE(a.CondSequelePD == b.CondSequelePD);
-    EXPECT_TRUE(a.CondSequelePDPresenze == b.CondSequelePDPresenze);
-    EXPECT_TRUE(a.CondConsecutivita == b.CondConsecutivita);
-    EXPECT_TRUE(a.CondInterruzioni == b.CondInterruzioni);
-    EXPECT_TRUE(a.CondSomma == b.CondSomma);
-    EXPECT_TRUE(a.CondPariDispari == b.CondPariDispari);
-    EXPECT_TRUE(a.CondDistanza == b.CondDistanza);
-    EXPECT_TRUE(a.CondInterruzioniPD == b.CondInterruzioniPD);
-    EXPECT_TRUE(a.CondGruppi == b.CondGruppi);
+    confrontaColonneECondizioni(a, b);
     if (!puntiConservati) {
         EXPECT_TRUE(a.CondPuntiColonne == b.CondPuntiColonne);
         EXPECT_EQ(a.CondPuntiMassimi, b.CondPuntiMassimi);
