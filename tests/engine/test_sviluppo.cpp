@@ -26,6 +26,19 @@ void Prepara(Sistema& s, const std::vector<int16_t>& pronostico)
     s.ColonneCondizionate.ridimensiona(static_cast<int32_t>(CalcolaColonneIntegrali(s)));
 }
 
+// Puts the development at the given places of the forecast: the loop positions and
+// the current column, as the enumeration would have them.
+void APosti(Sistema& s, const std::array<int, 5>& posti)
+{
+    s.IndiceSviluppo1 = posti[0];
+    s.IndiceSviluppo2 = posti[1];
+    s.IndiceSviluppo3 = posti[2];
+    s.IndiceSviluppo4 = posti[3];
+    s.IndiceSviluppo5 = posti[4];
+    for (int k = 1; k <= 5; ++k)
+        s.ColonnaCorrente[static_cast<size_t>(k)] = s.NumeriPronostico(posti[static_cast<size_t>(k - 1)]);
+}
+
 std::vector<int16_t> Intervallo(int da, int a)
 {
     std::vector<int16_t> v;
@@ -503,12 +516,7 @@ TEST(Sviluppo, PosizioneSaltaIlRamo)
 
     // The filter on the first column: rejected, the rest of the branch p1 = 1 skipped.
     s.NumNumeri = n;
-    s.IndiceSviluppo1 = 1;
-    s.IndiceSviluppo2 = 2;
-    s.IndiceSviluppo3 = 3;
-    s.IndiceSviluppo4 = 4;
-    s.IndiceSviluppo5 = 5;
-    for (int k = 1; k <= 5; ++k) s.ColonnaCorrente[static_cast<size_t>(k)] = static_cast<int16_t>(k);
+    APosti(s, {1, 2, 3, 4, 5});
     s.NumEsaminate = 1;
     EXPECT_FALSE(VerificaCondizioni(s, condizioni::Condizioni(s)));
     EXPECT_EQ(s.NumEsaminate, comb::binomiale(n - 1, 4));
@@ -537,12 +545,7 @@ TEST(Sviluppo, PosizioneConToleranzaNonSalta)
     s.CondSomma(2) = 200;
     s.CondizioneAttiva[14] = true;
     s.ErrateAmmesse = 1;
-    s.IndiceSviluppo1 = 1;
-    s.IndiceSviluppo2 = 2;
-    s.IndiceSviluppo3 = 3;
-    s.IndiceSviluppo4 = 4;
-    s.IndiceSviluppo5 = 5;
-    for (int k = 1; k <= 5; ++k) s.ColonnaCorrente[static_cast<size_t>(k)] = static_cast<int16_t>(k);
+    APosti(s, {1, 2, 3, 4, 5});
     s.NumEsaminate = 1;
     EXPECT_FALSE(VerificaCondizioni(s, condizioni::Condizioni(s)));
     EXPECT_EQ(s.NumEsaminate, 1);
@@ -559,13 +562,7 @@ TEST(Sviluppo, DistanzaSaltaIlRamo)
     s.CondizioneAttiva[8] = true;
     s.CondDistanza(1) = 1;
     s.CondDistanza(2) = 11;  // shown 0..10
-    s.IndiceSviluppo1 = 1;
-    s.IndiceSviluppo2 = 2;
-    s.IndiceSviluppo3 = 3;
-    s.IndiceSviluppo4 = 4;
-    s.IndiceSviluppo5 = 6;
-    const int16_t col[5] = {1, 2, 3, 30, 32};
-    for (int k = 1; k <= 5; ++k) s.ColonnaCorrente[static_cast<size_t>(k)] = col[k - 1];
+    APosti(s, {1, 2, 3, 4, 6});
     s.NumEsaminate = 10;
     EXPECT_FALSE(VerificaCondizioni(s, condizioni::Condizioni(s)));
     // After 1 2 3 30 32 the branch 1 2 3 30 still holds 33 and 34.
@@ -587,13 +584,7 @@ TEST(Sviluppo, DistanzaUltimaCoppiaRespingeSoloLaColonna)
     s.CondizioneAttiva[8] = true;
     s.CondDistanza(1) = 1;
     s.CondDistanza(2) = 11;
-    s.IndiceSviluppo1 = 1;
-    s.IndiceSviluppo2 = 2;
-    s.IndiceSviluppo3 = 3;
-    s.IndiceSviluppo4 = 4;
-    s.IndiceSviluppo5 = 7;
-    const int16_t col[5] = {1, 2, 3, 4, 30};
-    for (int k = 1; k <= 5; ++k) s.ColonnaCorrente[static_cast<size_t>(k)] = col[k - 1];
+    APosti(s, {1, 2, 3, 4, 7});
     s.NumEsaminate = 3;
     EXPECT_FALSE(VerificaCondizioni(s, condizioni::Condizioni(s)));
     EXPECT_EQ(s.NumEsaminate, 3);
