@@ -140,6 +140,11 @@ bool EsisteEstrazione(const QString& giorno, const std::array<int16_t, 5>& numer
 // Deletes every row of quotesistema; ignores every error (a missing table included).
 void ResettaQuote();
 
+// The longest texts the fields of quotesistema take (the table's checks refuse more).
+inline constexpr int LunghezzaNominativo = 25;
+inline constexpr int LunghezzaTelefono = 15;
+inline constexpr int LunghezzaNumeroQuote = 2;
+
 // The day `testo` ("dd/mm/yyyy", "yyyy-mm-dd", "d/m/yy") as "yyyy-mm-dd"; throws
 // ErroreArchivio with a description when it is no calendar day.
 QString convertiData(const QString& testo);

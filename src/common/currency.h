@@ -9,6 +9,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 class Currency {
@@ -67,6 +68,29 @@ public:
     }
 
     constexpr auto operator<=>(const Currency&) const = default;
+
+    // The amount divided by the decimal m / 10^k (m written with k digits after the
+    // point: "2.5" is m = 25, k = 1), rounded half to even to a whole multiple of `passo`
+    // ten-thousandths (passo 1000: a multiple of 0,10). Exact: the quotient is worked out
+    // in 128-bit integers, never in floating point, so ties go to the even multiple and
+    // not by binary accident. nullopt when m is 0, k is outside 0..18, passo is below 1
+    // or the result leaves the 64-bit range.
+    constexpr std::optional<Currency> divisoArrotondato(int64_t m, int k, int64_t passo) const
+    {
+        if (m == 0 || k < 0 || k > 18 || passo < 1) return std::nullopt;
+        __int128 potenza = 1;
+        for (int i = 0; i < k; ++i) potenza *= 10;
+        __int128 n = static_cast<__int128>(v_) * potenza;
+        __int128 d = static_cast<__int128>(m) * passo;
+        if (d < 0) { n = -n; d = -d; }
+        __int128 q = n / d, r = n % d;
+        if (r < 0) { r += d; --q; }  // floor division, 0 <= r < d
+        if (2 * r > d || (2 * r == d && (q % 2 != 0))) ++q;
+        const __int128 risultato = q * passo;
+        constexpr __int128 massimo = static_cast<__int128>(INT64_MAX), minimo = static_cast<__int128>(INT64_MIN);
+        if (risultato > massimo || risultato < minimo) return std::nullopt;
+        return Currency(static_cast<int64_t>(risultato));
+    }
 
 private:
     constexpr explicit Currency(int64_t v) : v_(v) {}

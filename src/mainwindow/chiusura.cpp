@@ -13,6 +13,7 @@
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
 #include "reductions/form4.h"
+#include "shares/form23.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form7>("Form7"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
+    finestra<Form23>("Form23"),
     finestra<Form24>("Form24"),
 };
 

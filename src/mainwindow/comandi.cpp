@@ -20,6 +20,7 @@
 #include "mainwindow/frmownmnu.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
+#include "shares/form23.h"
 
 static void inizializzaIcone() { Q_INIT_RESOURCE(icone); }
 
@@ -68,6 +69,8 @@ void apriForm4(int riga)
     MostraForm4();
 }
 
+void apriForm23(int) { MostraForm23(); }
+
 void completaGaranzia(int g)
 {
     ComandoGarantisciPunti(g);
@@ -87,7 +90,7 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
     {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
     {D::Form9, "Form9", "win checking: win percentages", nullptr, nullptr},
-    {D::Form23, "Form23", "share division", nullptr, nullptr},
+    {D::Form23, "Form23", "share division", &apriForm23, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
     {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},
     {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/archivio.h"
 #include "common/cp1252.h"
 #include "common/testo.h"
 #include "common/valore.h"

@@ -171,9 +171,6 @@ struct RigaQuota {
     bool operator==(const RigaQuota&) const = default;
 };
 
-inline constexpr int LunghezzaNominativo = 25;
-inline constexpr int LunghezzaTelefono = 15;
-inline constexpr int LunghezzaNumeroQuote = 2;
 
 // --- the file as a value -----------------------------------------------------------------
 

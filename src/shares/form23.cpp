@@ -1,0 +1,521 @@
+#include "shares/form23.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "common/archivio.h"
+#include "common/formato.h"
+#include "common/principale.h"
+#include "common/testo.h"
+#include "common/twips.h"
+#include "common/ui.h"
+#include "engine/sistema.h"
+#include "shares/stampa_quote.h"
+
+namespace {
+
+const QString Attenzione = QStringLiteral("Attenzione");
+const QString TitoloAggiunta = QStringLiteral("aggiungi quota");
+const QString PrefissoErrore = QStringLiteral("Si è verificato l'errore seguente: ");
+
+void mostraErrore(const QString& descrizione)
+{
+    ui::msgBox(PrefissoErrore + descrizione, ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
+}
+
+// The first n characters of a text, counted in code points (a cut never splits a
+// character written as a surrogate pair).
+QString primiCaratteri(const QString& t, int n)
+{
+    const QList<uint> punti = t.toUcs4();
+    if (punti.size() <= n) return t;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), n);
+}
+
+QVariant valoreCampo(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// The leading number of a text as a decimal m / 10^k, from its digits (the number the
+// text begins with: blanks skipped, an optional sign, digits, "." and digits). nullopt
+// when the text begins with no number or the number has more than 18 digits.
+std::optional<std::pair<int64_t, int>> decimaleIniziale(const QString& testo)
+{
+    int i = 0;
+    const int n = static_cast<int>(testo.size());
+    while (i < n && (testo[i] == u' ' || testo[i] == u'\t')) ++i;
+    bool negativo = false;
+    if (i < n && (testo[i] == u'-' || testo[i] == u'+')) negativo = testo[i++] == u'-';
+    QString interi, decimali;
+    const auto cifra = [&](int k) { return k < n && testo[k] >= u'0' && testo[k] <= u'9'; };
+    for (; cifra(i); ++i) interi += testo[i];
+    if (i < n && testo[i] == u'.')
+        for (++i; cifra(i); ++i) decimali += testo[i];
+    if (interi.isEmpty() && decimali.isEmpty()) return std::nullopt;
+    while (interi.startsWith(u'0')) interi.remove(0, 1);
+    while (decimali.endsWith(u'0')) decimali.chop(1);
+    const QString cifre = interi + decimali;
+    if (cifre.size() > 18) return std::nullopt;
+    const int64_t m = cifre.isEmpty() ? 0 : cifre.toLongLong();
+    return std::make_pair(negativo ? -m : m, static_cast<int>(decimali.size()));
+}
+
+QPushButton* pulsantePiatto(const QString& testo, const char* nome, QRect r, QWidget* parent)
+{
+    auto* b = new QPushButton(testo, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    b->setGeometry(r);
+    return b;
+}
+
+QLabel* etichetta(const QString& testo, const char* nome, QRect r, QWidget* parent)
+{
+    auto* l = new QLabel(testo, parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setGeometry(r);
+    return l;
+}
+
+// The grid's editors take at most as many characters as their field stores.
+class DelegatoQuote : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            switch (ModelloQuote::campoDellaColonna(i.column())) {
+            case ModelloQuote::Nominativo: e->setMaxLength(LunghezzaNominativo); break;
+            case ModelloQuote::Telefono: e->setMaxLength(LunghezzaTelefono); break;
+            case ModelloQuote::Numeroquote: e->setMaxLength(LunghezzaNumeroQuote); break;
+            default: break;
+            }
+        }
+        return w;
+    }
+};
+
+}  // namespace
+
+// --- the grid's rows ----------------------------------------------------------------------------
+
+ModelloQuote::ModelloQuote(QObject* parent) : QAbstractTableModel(parent) {}
+
+ModelloQuote::Campo ModelloQuote::campoDellaColonna(int c)
+{
+    static constexpr Campo campi[] = {Nominativo, Telefono, Numeroquote, Percentuale};
+    return (c >= 0 && c < 4) ? campi[c] : Nominativo;
+}
+
+void ModelloQuote::ricarica()
+{
+    beginResetModel();
+    righe_.clear();
+    try {
+        QSqlQuery q = esegui(
+            "SELECT rowid, quotesistema, nominativo, telefono, numeroquote, percentuale FROM quotesistema "
+            "ORDER BY nominativo, rowid");
+        static const char* const nomi[] = {"quotesistema", "nominativo", "telefono", "numeroquote", "percentuale"};
+        while (q.next()) {
+            Riga r;
+            r.rowid = q.value(QStringLiteral("rowid")).toLongLong();
+            for (int c = 0; c < NumeroCampi; ++c) {
+                const QVariant v = q.value(QString::fromLatin1(nomi[c]));
+                if (!v.isNull()) r.campi[static_cast<size_t>(c)] = v.toString();
+            }
+            righe_.push_back(std::move(r));
+        }
+    } catch (const ErroreArchivio&) {
+        // Without the table the grid stays empty; the addition reports the failure.
+        righe_.clear();
+    }
+    endResetModel();
+}
+
+int ModelloQuote::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(righe_.size()) + 1;
+}
+
+int ModelloQuote::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant ModelloQuote::data(const QModelIndex& i, int role) const
+{
+    if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (i.row() >= static_cast<int>(righe_.size())) return QString();
+    return righe_[static_cast<size_t>(i.row())].testo(campoDellaColonna(i.column()));
+}
+
+QVariant ModelloQuote::headerData(int sezione, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return sezione < static_cast<int>(righe_.size()) ? QString() : QStringLiteral("*");
+    static const char* const titoli[] = {"Nominativo", "Telefono", "Quote", "%"};
+    return (sezione >= 0 && sezione < 4) ? QString::fromUtf8(titoli[sezione]) : QVariant();
+}
+
+Qt::ItemFlags ModelloQuote::flags(const QModelIndex& i) const
+{
+    if (!i.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int role)
+{
+    if (!i.isValid() || role != Qt::EditRole) return false;
+    const Campo c = campoDellaColonna(i.column());
+    const QString testo = valore.toString();
+    const int r = i.row();
+    try {
+        if (r < static_cast<int>(righe_.size())) {
+            Riga& riga = righe_[static_cast<size_t>(r)];
+            if (riga.campi[c] == testo) return true;
+            const QVariantList p{testo, riga.rowid};
+            switch (c) {
+            case Nominativo: esegui("UPDATE quotesistema SET nominativo = ? WHERE rowid = ?", p); break;
+            case Telefono: esegui("UPDATE quotesistema SET telefono = ? WHERE rowid = ?", p); break;
+            case Numeroquote: esegui("UPDATE quotesistema SET numeroquote = ? WHERE rowid = ?", p); break;
+            case Percentuale: esegui("UPDATE quotesistema SET percentuale = ? WHERE rowid = ?", p); break;
+            default: return false;
+            }
+            riga.campi[c] = testo;
+            emit dataChanged(i, i);
+            return true;
+        }
+        // The empty last line: a new row holding what was typed.
+        if (testo.isEmpty()) return false;
+        Riga nuova;
+        nuova.campi[c] = testo;
+        QSqlQuery q = esegui(
+            "INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {valoreCampo(nuova.campi[0]), valoreCampo(nuova.campi[1]), valoreCampo(nuova.campi[2]),
+             valoreCampo(nuova.campi[3]), valoreCampo(nuova.campi[4])});
+        nuova.rowid = q.lastInsertId().toLongLong();
+        beginInsertRows(QModelIndex(), r + 1, r + 1);
+        righe_.push_back(std::move(nuova));
+        endInsertRows();
+        emit dataChanged(index(r, 0), index(r, 3));
+        emit headerDataChanged(Qt::Vertical, r, r + 1);
+        return true;
+    } catch (const ErroreArchivio& e) {
+        mostraErrore(e.descrizione());
+        return false;
+    }
+}
+
+// --- the window ---------------------------------------------------------------------------------
+
+Form23::Form23()
+    : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form23"));
+    setWindowTitle(QStringLiteral("Divisione in quote del sistema"));
+    setFixedSize(tw(7560), tw(5235));
+    setStyleSheet(QStringLiteral(
+        "QDialog#Form23, QGroupBox, QLabel { background-color: rgb(201, 180, 97); }"
+        "QDialog#Form23 { font-family: Verdana; font-size: 7.5pt; }"
+        "QGroupBox { font-weight: bold; border: 1px solid rgb(120, 100, 40); margin-top: 8px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+        "QPushButton { color: blue; font-weight: bold; background-color: rgb(201, 180, 97);"
+        " border: 1px solid rgb(120, 100, 40); }"
+        "QPushButton:pressed { background-color: rgb(170, 150, 70); }"
+        "QPushButton:disabled { color: rgb(130, 120, 90); }"
+        "QLineEdit#Text1, QLabel#lblCostoQuota, QLabel#lblQuoteLibere { font-weight: bold; }"
+        "QTableView { font-family: Verdana; font-size: 9pt; gridline-color: black; background: white; }"
+        "QHeaderView::section { font-family: Verdana; font-size: 9pt; font-weight: bold; }"));
+
+    Frame2 = new QGroupBox(QStringLiteral("Impostazione numero di quote"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twRect(240, 120, 4692, 1452));
+    Label1 = etichetta(QStringLiteral("Numero di quote in cui dividere il sistema:"), "Label1",
+                       twRect(240, 360, 3855, 255), Frame2);
+    Text1 = new QLineEdit(QStringLiteral("1"), Frame2);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twRect(3840, 360, 612, 288));
+    Label2 = etichetta(QStringLiteral("Costo di una quota €."), "Label2", twRect(240, 720, 2055, 255), Frame2);
+    lblCostoQuota = etichetta(QStringLiteral("0"), "lblCostoQuota", twRect(2280, 720, 1335, 255), Frame2);
+    Label4 = etichetta(QStringLiteral("Quote libere:"), "Label4", twRect(960, 1080, 1335, 255), Frame2);
+    lblQuoteLibere = etichetta(QStringLiteral("0"), "lblQuoteLibere", twRect(2280, 1080, 1335, 255), Frame2);
+
+    axButton4 = pulsantePiatto(QStringLiteral("Resetta quote"), "axButton4", twRect(5040, 240, 1932, 372), this);
+    axButton3 = pulsantePiatto(QStringLiteral("Stampa quote"), "axButton3", twRect(5040, 960, 1932, 372), this);
+    axButton1 = pulsantePiatto(QStringLiteral("Aggiungi quota"), "axButton1", twRect(240, 1680, 1932, 372), this);
+    axButton2 = pulsantePiatto(QStringLiteral("Elimina quota"), "axButton2", twRect(3000, 1680, 1932, 372), this);
+
+    Frame1 = new QGroupBox(QStringLiteral("Visualizzazione quote vendute"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twRect(240, 2160, 7212, 2532));
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox { font-family: 'MS Sans Serif'; font-size: 8.25pt; }"));
+    modello = new ModelloQuote(this);
+    DBGrid1 = new QTableView(Frame1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(twRect(120, 240, 6972, 2172));
+    DBGrid1->setModel(modello);
+    DBGrid1->setItemDelegate(new DelegatoQuote(DBGrid1));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->verticalHeader()->setFixedWidth(16);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setColumnWidth(0, tw(2700));
+    DBGrid1->setColumnWidth(1, tw(1800));
+    DBGrid1->setColumnWidth(2, tw(800));
+
+    Data1 = new QWidget(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setGeometry(twRect(240, 4680, 972, 276));
+    auto* hd = new QHBoxLayout(Data1);
+    hd->setContentsMargins(0, 0, 0, 0);
+    hd->setSpacing(0);
+    const auto freccia = [this, hd](const QString& t, const char* nome) {
+        auto* b = new QToolButton(Data1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(t);
+        b->setAutoRaise(false);
+        hd->addWidget(b);
+        return b;
+    };
+    Data1Primo = freccia(QStringLiteral("|◀"), "Data1Primo");
+    Data1Precedente = freccia(QStringLiteral("◀"), "Data1Precedente");
+    Data1Successivo = freccia(QStringLiteral("▶"), "Data1Successivo");
+    Data1Ultimo = freccia(QStringLiteral("▶|"), "Data1Ultimo");
+
+    axButton5 = pulsantePiatto(QStringLiteral("Chiudi finestra"), "axButton5", twRect(2880, 4800, 1932, 372), this);
+
+    connect(Text1, &QLineEdit::textChanged, this, &Form23::Text1_Change);
+    connect(axButton1, &QPushButton::clicked, this, &Form23::AggiungiQuota);
+    connect(axButton2, &QPushButton::clicked, this, &Form23::EliminaQuota);
+    connect(axButton3, &QPushButton::clicked, this, &Form23::StampaQuote);
+    connect(axButton4, &QPushButton::clicked, this, &Form23::ResettaQuote_Click);
+    connect(axButton5, &QPushButton::clicked, this, &Form23::axButton5_Click);
+    connect(Data1Primo, &QToolButton::clicked, this, [this] { spostaCorrente(0); });
+    connect(Data1Precedente, &QToolButton::clicked, this, [this] {
+        const auto c = DBGrid1->currentIndex();
+        spostaCorrente(c.isValid() ? c.row() - 1 : 0);
+    });
+    connect(Data1Successivo, &QToolButton::clicked, this, [this] {
+        const auto c = DBGrid1->currentIndex();
+        spostaCorrente(c.isValid() ? c.row() + 1 : 0);
+    });
+    connect(Data1Ultimo, &QToolButton::clicked, this,
+            [this] { spostaCorrente(static_cast<int>(modello->righe().size()) - 1); });
+
+    // The load: the row set, then the cost of one share.
+    modello->ricarica();
+    CalcolaQuota();
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void Form23::spostaCorrente(int riga)
+{
+    const int n = static_cast<int>(modello->righe().size());
+    if (n == 0) return;
+    riga = std::clamp(riga, 0, n - 1);
+    DBGrid1->setCurrentIndex(modello->index(riga, 0));
+}
+
+std::optional<ModelloQuote::Riga> Form23::rigaCorrente() const
+{
+    const QModelIndex c = DBGrid1->currentIndex();
+    if (!c.isValid() || c.row() >= static_cast<int>(modello->righe().size())) return std::nullopt;
+    return modello->righe()[static_cast<size_t>(c.row())];
+}
+
+int64_t Form23::ColonneDelSistema()
+{
+    const Sistema& s = sistema;
+    if (s.ColonneRidotte.colonne() != 0) return s.ColonneRidotte.colonne();
+    if (s.ColonneAccorpate.colonne() != 0) return s.ColonneAccorpate.colonne();
+    return s.NumCondizionate;
+}
+
+Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
+{
+    const auto d = decimaleIniziale(numeroQuote);
+    if (!d) return Currency();
+    // One share, divided by 1000 and rounded to the ten-thousandth, times 1000: a
+    // multiple of 0,10, ties to the even multiple.
+    return costoSistema.divisoArrotondato(d->first, d->second, 1000).value_or(Currency());
+}
+
+void Form23::CalcolaQuota()
+{
+    Currency quota;
+    try {
+        quota = CostoQuota(sistema.CostoColonna * ColonneDelSistema(), Text1->text());
+    } catch (const std::overflow_error&) {
+        quota = Currency();
+    }
+    lblCostoQuota->setText(formattaQ(quota, "##,##0.00"));
+}
+
+void Form23::Text1_Change()
+{
+    CalcolaQuota();
+    lblQuoteLibere->setText(Text1->text());
+}
+
+void Form23::RefresQuoteDisponibili()
+{
+    const auto& righe = modello->righe();
+    bool esaurite = false;
+    if (!righe.empty()) {
+        // The first row's number of shares less every row's bought shares, by their
+        // values, written once (re-reading the label between rows would cut "1,5" to 1).
+        double libere = valoreDi(righe.front().testo(ModelloQuote::Quotesistema));
+        for (const auto& r : righe) libere -= valoreDi(r.testo(ModelloQuote::Numeroquote));
+        lblQuoteLibere->setText(testoPiano(libere));
+        esaurite = libere <= 0;
+    }
+    axButton1->setEnabled(!esaurite);
+    Text1->setReadOnly(esaurite);
+    sistema.SistemaSalvato = false;
+    // No row is current until the user picks one.
+    DBGrid1->setCurrentIndex(QModelIndex());
+    DBGrid1->clearSelection();
+}
+
+void Form23::Form_Activate()
+{
+    const auto& righe = modello->righe();
+    if (!righe.empty()) {
+        const QString totale = righe.front().testo(ModelloQuote::Quotesistema);
+        if (valoreDi(totale) > 0) Text1->setText(totale);
+    }
+    RefresQuoteDisponibili();
+}
+
+void Form23::AggiungiQuota()
+{
+    // 1.-4. The participant, through three input boxes; an empty or cancelled answer,
+    // or more shares than are free, abandons the new row without a message.
+    const QString totale = Text1->text();
+    const auto nome = ui::inputBox(QStringLiteral("Inserire il nominativo"), TitoloAggiunta);
+    const QString nominativo = primiCaratteri(nome.value_or(QString()), LunghezzaNominativo);
+    if (nominativo.isEmpty()) return;
+    const auto tel = ui::inputBox(QStringLiteral("Inserire il numero telefonico"), TitoloAggiunta);
+    const QString telefono = primiCaratteri(tel.value_or(QString()), LunghezzaTelefono);
+    if (telefono.isEmpty()) return;
+    const auto quote = ui::inputBox(QStringLiteral("Inserire il numero di quote acquistate"), TitoloAggiunta);
+    const QString numeroquote = primiCaratteri(quote.value_or(QString()), LunghezzaNumeroQuote);
+    if (numeroquote.isEmpty() || valoreDi(lblQuoteLibere->text()) < valoreDi(numeroquote)) return;
+
+    // 5. The participant's part of the winnings.
+    const double n = valoreDi(totale);
+    if (n == 0) {
+        mostraErrore(QStringLiteral("Divisione per zero."));
+        return;
+    }
+    const double p = 100.0 / n * valoreDi(numeroquote);
+    if (!std::isfinite(p)) {
+        mostraErrore(QStringLiteral("Overflow"));
+        return;
+    }
+    const QString percentuale = formattaQ(p, "##.00");
+
+    // 6. Stored with bound values, then the rows read again.
+    try {
+        esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
+               "VALUES (?, ?, ?, ?, ?)",
+               {totale, nominativo, telefono, numeroquote, percentuale});
+    } catch (const ErroreArchivio& e) {
+        mostraErrore(e.descrizione());
+        return;
+    }
+    modello->ricarica();
+    // 7.
+    RefresQuoteDisponibili();
+}
+
+void Form23::EliminaQuota()
+{
+    if (const auto r = rigaCorrente()) {
+        const auto risposta = ui::msgBox(QStringLiteral("Eliminare la quota relativa a ") +
+                                             r->testo(ModelloQuote::Nominativo) + QStringLiteral("?"),
+                                         ui::Pulsanti::SiNo, ui::Icona::Domanda, Attenzione, 1);
+        if (risposta != ui::Risposta::Si) return;
+        try {
+            esegui("DELETE FROM quotesistema WHERE rowid = ?", {r->rowid});
+        } catch (const ErroreArchivio&) {
+            // Ignored, as every failure of the deletion: the recount shows what is stored.
+        }
+        modello->ricarica();
+    }
+    RefresQuoteDisponibili();
+}
+
+void Form23::ResettaQuote_Click()
+{
+    if (ui::msgBox(QStringLiteral("Resettare le quote?"), ui::Pulsanti::SiNo, ui::Icona::Domanda, Attenzione, 2) !=
+        ui::Risposta::Si)
+        return;
+    ResettaQuote();
+    modello->ricarica();
+    lblQuoteLibere->setText(Text1->text());
+    axButton1->setEnabled(true);
+    Text1->setReadOnly(false);
+    sistema.SistemaSalvato = false;
+}
+
+void Form23::StampaQuote()
+{
+    ::StampaQuote(*this);
+}
+
+void Form23::axButton5_Click()
+{
+    done(QDialog::Rejected);
+    Forms::unload<Form23>();
+}
+
+void Form23::reject()
+{
+    QDialog::reject();
+    Forms::unload<Form23>();
+}
+
+bool Form23::event(QEvent* e)
+{
+    // Back to the front after another window of the program closed (the report's
+    // preview): the activation runs again.
+    if (e->type() == QEvent::WindowActivate && isVisible()) Form_Activate();
+    return QDialog::event(e);
+}
+
+void Form23::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Form_Activate();
+}
+
+void MostraForm23()
+{
+    Forms::unload<Form23>();
+    ui::mostraModale(Forms::get<Form23>());
+}
