@@ -234,8 +234,8 @@ Form23::Form23()
     setWindowTitle(QStringLiteral("Divisione in quote del sistema"));
     setFixedSize(tw(7560), tw(5235));
     setStyleSheet(QStringLiteral(
+        "QWidget { font-family: Verdana; font-size: 7.5pt; }"
         "QDialog#Form23, QGroupBox, QLabel { background-color: rgb(201, 180, 97); }"
-        "QDialog#Form23 { font-family: Verdana; font-size: 7.5pt; }"
         "QGroupBox { font-weight: bold; border: 1px solid rgb(120, 100, 40); margin-top: 8px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
         "QPushButton { color: blue; font-weight: bold; background-color: rgb(201, 180, 97);"
@@ -282,9 +282,10 @@ Form23::Form23()
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->setFixedWidth(16);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setColumnWidth(0, tw(2700));
-    DBGrid1->setColumnWidth(1, tw(1800));
+    DBGrid1->setColumnWidth(0, tw(2400));
+    DBGrid1->setColumnWidth(1, tw(1700));
     DBGrid1->setColumnWidth(2, tw(800));
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Data1 = new QWidget(this);
     Data1->setObjectName(QStringLiteral("Data1"));
