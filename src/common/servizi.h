@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
+
+#include "common/etichette_percentuali.h"
 
 namespace servizi {
 
@@ -21,6 +24,11 @@ inline std::function<void()> ApriParametriArchivio;
 // subsystem, which owns that window). Every job that replaces the reduced columns
 // calls it before it runs.
 inline std::function<void()> ScaricaForm9;
+
+// The first-phase captions of the win-percentage window, while it is loaded and holds
+// complete results (PercentualiCalcolate set); nullopt otherwise (registered with
+// ScaricaForm9).
+inline std::function<std::optional<EtichettePercentuali>()> PercentualiForm9;
 
 template <typename F, typename... A>
 inline void chiama(const F& f, A&&... a)
