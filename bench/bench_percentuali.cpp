@@ -8,21 +8,15 @@
 // through the window Form9 and the progress window Form2 (offscreen), yields included.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
 
+#include "bench_finestra_principale.h"
 #include "bench_supporto.h"
 #include "checking/form9.h"
-#include "common/archivio.h"
-#include "common/forms.h"
 #include "common/ui.h"
 #include "engine/percentuali.h"
-#include "mainwindow/avvio.h"
-#include "mainwindow/frmownmnu.h"
 
 namespace {
 
@@ -112,20 +106,5 @@ int main(int argc, char** argv)
     stampaFasi(30, 3000);
     stampaFasi(55, 50000);
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANTEL_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    ui::test::attivaModalitaTest([](const QString& problema) { std::fprintf(stderr, "%s\n", qPrintable(problema)); });
-    creaArchivio(percorsoArchivio());
-    if (Avvia(OpzioniAvvio{0}) != 0) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    delete FinestraPrincipale();
-    Forms::unloadAll();
-    chiudiArchivio();
-    return 0;
+    return bench::eseguiConFinestraPrincipale(argc, argv);
 }

@@ -121,6 +121,25 @@ protected:
         return letto;
     }
 
+    // The same with Form2's stop pressed (and confirmed) at the n-th progress report;
+    // `domanda` gets the text of the first box shown.
+    std::optional<Letto> apriFermando(int n, bool chiudi, QString* domanda = nullptr)
+    {
+        fermaAl = n;
+        std::optional<Letto> letto;
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Si).modale([&](QWidget& f) {
+            auto& f9 = static_cast<Form9&>(f);
+            letto = leggi(f9);
+            EXPECT_FALSE(Forms::loaded<Form2>());
+            if (chiudi) QTest::mouseClick(f9.axButton1, Qt::LeftButton);
+        });
+        w->comandi->Toolbar1_ButtonClick(QStringLiteral("percentuali"));
+        if (domanda && !copione.mostrati().empty()) *domanda = copione.mostrati()[0].testo;
+        fermaAl = 0;
+        return letto;
+    }
+
     frmOwnMnu* w = nullptr;
     int calcoli = 0;
     int fermaAl = 0;
@@ -249,19 +268,9 @@ TEST_F(Percentuali, LaCroceScartaIRisultati)
 TEST_F(Percentuali, ArrestoNellaPrimaFase)
 {
     sistemaDi(12, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
-    fermaAl = 1;
-    std::optional<Letto> l;
-    {
-        ui::Copione copione;
-        copione.rispondi(ui::Risposta::Si).modale([&](QWidget& f) {
-            l = leggi(static_cast<Form9&>(f));
-            EXPECT_FALSE(Forms::loaded<Form2>());
-            QTest::mouseClick(static_cast<Form9&>(f).axButton1, Qt::LeftButton);
-        });
-        w->comandi->Toolbar1_ButtonClick(QStringLiteral("percentuali"));
-        ASSERT_GE(copione.mostrati().size(), 1u);
-        EXPECT_EQ(copione.mostrati()[0].testo, "Interrompere l'elaborazione?");
-    }
+    QString domanda;
+    const auto l = apriFermando(1, true, &domanda);
+    EXPECT_EQ(domanda, "Interrompere l'elaborazione?");
     ASSERT_TRUE(l);
     EXPECT_TRUE(iniziali(*l));
     EXPECT_FALSE(sistema.PercentualiCalcolate);
@@ -269,7 +278,6 @@ TEST_F(Percentuali, ArrestoNellaPrimaFase)
     EXPECT_EQ(sistema.NumCondizionate, 792);
     EXPECT_FALSE(servizi::PercentualiForm9());
     // Still loaded: the next opening shows the same labels without computing.
-    fermaAl = 0;
     const auto ancora = apri();
     ASSERT_TRUE(ancora);
     EXPECT_TRUE(iniziali(*ancora));
@@ -280,13 +288,7 @@ TEST_F(Percentuali, ArrestoNellaSecondaFaseTieneLaPrima)
 {
     // 2002 draws give four reports; the fifth is the first of the quartets.
     sistemaDi(14, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
-    fermaAl = 5;
-    std::optional<Letto> l;
-    {
-        ui::Copione copione;
-        copione.rispondi(ui::Risposta::Si).modale([&](QWidget& f) { l = leggi(static_cast<Form9&>(f)); });
-        w->comandi->Toolbar1_ButtonClick(QStringLiteral("percentuali"));
-    }
+    const auto l = apriFermando(5, false);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->perc[2], "4,60");
     EXPECT_EQ(l->massimo[2], "1");

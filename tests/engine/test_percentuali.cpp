@@ -81,6 +81,15 @@ void stessiValori(const ValoriPercentuali& a, const ValoriPercentuali& b)
     EXPECT_EQ(a.risultato.esito, b.risultato.esito);
 }
 
+// Every draw and every subset meets the same counts (least = greatest, 100,00 each):
+// left frame 5..2 points, right frame 4..2 numbers; the guarantee is 1/5.
+void coperturaUniforme(const ValoriPercentuali& v, std::array<const char*, 4> sx, std::array<const char*, 3> dx)
+{
+    for (int k = 5; k >= 2; --k) atteso(sinistra(v, k), sx[static_cast<size_t>(5 - k)], sx[static_cast<size_t>(5 - k)], "100,00");
+    for (int k = 4; k >= 2; --k) atteso(destra(v, k), dx[static_cast<size_t>(4 - k)], dx[static_cast<size_t>(4 - k)], "100,00");
+    EXPECT_EQ(v.lblGaranzia, "Garanzia minima:  1/5");
+}
+
 bool tuttiIniziali(const ValoriPercentuali& v)
 {
     const ValoriPercentuali iniziali;
@@ -129,14 +138,7 @@ TEST(Percentuali, EsempioRidotteUgualiAlleCondizionate)
     ProgressoMuto p;
     const ValoriPercentuali v = CalcolaPercentualiVincita(s, p);
     ASSERT_TRUE(v.risultato.ok());
-    atteso(sinistra(v, 5), "1", "1", "100,00");
-    atteso(sinistra(v, 4), "5", "5", "100,00");
-    atteso(sinistra(v, 3), "0", "0", "100,00");
-    atteso(sinistra(v, 2), "0", "0", "100,00");
-    EXPECT_EQ(v.lblGaranzia, "Garanzia minima:  1/5");
-    atteso(destra(v, 4), "2", "2", "100,00");
-    atteso(destra(v, 3), "3", "3", "100,00");
-    atteso(destra(v, 2), "4", "4", "100,00");
+    coperturaUniforme(v, {"1", "5", "0", "0"}, {"2", "3", "4"});
 }
 
 TEST(Percentuali, DrawSenzaDueNumeriInComuneLasciaNessuna)
@@ -326,14 +328,7 @@ TEST(Percentuali, TabellaDiTuttiIRanghiConMoltiRidotti)
     ProgressoMuto p;
     const ValoriPercentuali v = CalcolaPercentualiVincita(s, p);
     ASSERT_TRUE(v.risultato.ok());
-    atteso(sinistra(v, 5), "1", "1", "100,00");
-    atteso(sinistra(v, 4), "175", "175", "100,00");
-    atteso(sinistra(v, 3), "5950", "5950", "100,00");
-    atteso(sinistra(v, 2), "65450", "65450", "100,00");
-    EXPECT_EQ(v.lblGaranzia, "Garanzia minima:  1/5");
-    atteso(destra(v, 4), "36", "36", "100,00");
-    atteso(destra(v, 3), "666", "666", "100,00");
-    atteso(destra(v, 2), "8436", "8436", "100,00");
+    coperturaUniforme(v, {"1", "175", "5950", "65450"}, {"36", "666", "8436"});
 }
 
 TEST(Percentuali, MemoriaEsaurita)
