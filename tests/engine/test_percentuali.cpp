@@ -263,6 +263,18 @@ TEST(Percentuali, DrawIrregolareContatoPosizionePerPosizione)
     stessiValori(CalcolaPercentualiVincita(s, p), riferimento_percentuali::calcola(r, q));
 }
 
+TEST(Percentuali, PronosticoIrregolareContatoSottoinsiemePerSottoinsieme)
+{
+    // A forecast out of order and with a repeat: its subsets are scored one by one.
+    Sistema s = sistemaDi({3, 1, 2, 5, 4, 4, 7}, integrale({1, 2, 3, 4, 5, 7}),
+                          {{1, 2, 3, 4, 5}, {2, 3, 4, 5, 7}, {1, 1, 4, 5, 7}});
+    ProgressoMuto p, q;
+    Sistema r = s;
+    const ValoriPercentuali v = CalcolaPercentualiVincita(s, p);
+    stessiValori(v, riferimento_percentuali::calcola(r, q));
+    EXPECT_NE(v.lblPerc[9], "100,00");
+}
+
 TEST(Percentuali, ArrestoNellaPrimaFase)
 {
     Sistema s = sistemaDi(daUnoA(12), integrale(daUnoA(12)), {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
