@@ -189,9 +189,9 @@ void Form9::reject()
     axButton1_Click();
 }
 
-EtichettePercentuali Form9::etichette() const
+servizi::EtichettePercentuali Form9::etichette() const
 {
-    EtichettePercentuali e;
+    servizi::EtichettePercentuali e;
     for (size_t i = 1; i <= 4; ++i) {
         e.lblPuntiMin[i] = lblPuntiMin[i]->text();
         e.lblPuntiMax[i] = lblPuntiMax[i]->text();
@@ -214,7 +214,7 @@ void ApriForm9()
     ui::mostraModale(f);
 }
 
-std::optional<EtichettePercentuali> EtichetteForm9()
+std::optional<servizi::EtichettePercentuali> EtichetteForm9()
 {
     const Form9* f = Forms::instance<Form9>();
     if (!f || !sistema.PercentualiCalcolate) return std::nullopt;

@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/etichette_percentuali.h"
 #include "common/forms.h"
+#include "common/servizi.h"
 #include "engine/percentuali.h"
 
 class QGroupBox;
@@ -43,7 +43,7 @@ public:
     // How the load's computation ended.
     const Risultato& esitoCalcolo() const { return esito_; }
     // The captions the listing prints (lblPuntiMin/Max/Perc 1..4, lblGaranzia).
-    EtichettePercentuali etichette() const;
+    servizi::EtichettePercentuali etichette() const;
 
     // --- controls (object names: Frame1_7 for Frame1(7), lblPerc_7 for lblPerc(7)) ------
     QGroupBox* Frame2 = nullptr;  // "Con 5 punti in pronostico"
@@ -77,4 +77,4 @@ void ApriForm9();
 
 // The listing's view of the results: the captions while Form9 is loaded and
 // PercentualiCalcolate is set, else nullopt.
-std::optional<EtichettePercentuali> EtichetteForm9();
+std::optional<servizi::EtichettePercentuali> EtichetteForm9();

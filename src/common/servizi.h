@@ -3,11 +3,12 @@
 // at the bottom, the main window on top). An entry that nobody registered does nothing.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
 
-#include "common/etichette_percentuali.h"
+#include <QString>
 
 namespace servizi {
 
@@ -25,10 +26,21 @@ inline std::function<void()> ApriParametriArchivio;
 // calls it before it runs.
 inline std::function<void()> ScaricaForm9;
 
-// The first-phase captions of the win-percentage window, while it is loaded and holds
-// complete results (PercentualiCalcolate set); nullopt otherwise (registered with
-// ScaricaForm9).
+// The texts of the win-percentage window's result labels, index 1..4 for 5, 4, 3 and
+// 2 points (index 0 unused), and its guarantee label.
+struct EtichettePercentuali {
+    std::array<QString, 5> lblPuntiMin, lblPuntiMax, lblPerc;
+    QString lblGaranzia;
+};
+// The labels of Form9 while it is loaded and holds computed percentages
+// (PercentualiCalcolate), else nullopt (registered by the win-checking subsystem; the
+// listing prints them).
 inline std::function<std::optional<EtichettePercentuali>()> PercentualiForm9;
+
+// Opens the forecast generator window Form14 modally (registered by the main window,
+// which links the predictions subsystem; the archive's frequency and delay windows
+// call it).
+inline std::function<void()> ApriGeneratorePronostico;
 
 template <typename F, typename... A>
 inline void chiama(const F& f, A&&... a)

@@ -22,3 +22,15 @@ inline QString formattaQ(T valore, std::string_view schema)
 inline double valoreDi(const QString& testo) { return valoreNumerico(testo.toStdString()); }
 inline std::optional<int16_t> intero16Di(const QString& testo) { return valoreIntero16(testo.toStdString()); }
 inline std::optional<int32_t> intero32Di(const QString& testo) { return valoreIntero32(testo.toStdString()); }
+
+// The plain text of a number as the windows write a computed value back into a box or
+// label: no leading blank, "," as the decimal separator, at most 15 significant digits,
+// no trailing zeros ("5", "0,5", "-2", "33,3333333333333").
+inline QString testoPiano(double v)
+{
+    if (v == 0.0) return QStringLiteral("0");
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(u'e')) s = QString::number(v, 'f', 0);
+    s.replace(u'.', u',');
+    return s;
+}

@@ -24,7 +24,7 @@
 #include "mainwindow/form7.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/listacolonne.h"
-#include "mainwindow/progresso_form17.h"
+#include "common/progresso_form17.h"
 #include "mainwindow/stato_form3.h"
 
 using namespace filesistema;

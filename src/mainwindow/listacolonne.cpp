@@ -24,7 +24,7 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/modello_colonne.h"
-#include "mainwindow/progresso_form17.h"
+#include "common/progresso_form17.h"
 
 namespace {
 

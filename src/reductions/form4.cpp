@@ -25,7 +25,7 @@
 #include "reductions/esito_riduzione.h"
 #include "reductions/garantisci_punti.h"
 #include "reductions/motore_riduzioni.h"
-#include "reductions/pulsante_opzione.h"
+#include "common/pulsante_opzione.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/progresso_form17.h"
+#include "common/progresso_form17.h"
 
 #include <QGroupBox>
 #include <QProgressBar>

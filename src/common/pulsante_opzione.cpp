@@ -1,4 +1,4 @@
-#include "reductions/pulsante_opzione.h"
+#include "common/pulsante_opzione.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
