@@ -2,6 +2,7 @@
 // their numbers, each only when it is loaded, then the archive.
 #include <exception>
 
+#include "checking/form9.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -35,6 +36,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
     finestra<Form7>("Form7"),
+    finestra<Form9>("Form9"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
     finestra<Form24>("Form24"),

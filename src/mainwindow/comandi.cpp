@@ -12,6 +12,7 @@
 
 #include "common/form2.h"
 #include "common/forms.h"
+#include "checking/form9.h"
 #include "common/servizi.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/comandi_gestori.h"
@@ -86,7 +87,7 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
     {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
     {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
-    {D::Form9, "Form9", "win checking: win percentages", nullptr, nullptr},
+    {D::Form9, "Form9", "win checking: win percentages", [](int) { ApriForm9(); }, nullptr},
     {D::Form23, "Form23", "share division", nullptr, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
     {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},

@@ -39,11 +39,12 @@ QString titoloConFile(const QString& percorso)
     return QStringLiteral("Quorvantel - sistema: ") + percorso;
 }
 
-// The windows whose results belong to the system in memory and go with it. The
-// win-percentage window, when it is built, is unloaded here (its unload clears
-// PercentualiCalcolate); until then the flag is cleared directly.
+// The windows whose results belong to the system in memory and go with it: the
+// win-percentage window (its unload clears PercentualiCalcolate; the flag is cleared
+// here too, for the forecast generator's case of results kept without the flag).
 void scaricaPercentuali()
 {
+    servizi::chiama(servizi::ScaricaForm9);
     sistema.PercentualiCalcolate = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include "checking/form9.h"
 #include "common/cartella.h"
 #include "common/archivio.h"
 #include "common/form2.h"
@@ -98,12 +99,16 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
         }
     };
     ImpostaScrittorePannelli([this](int p, const std::string& t) { scriviPannello(p, QString::fromStdString(t)); });
+    servizi::ScaricaForm9 = [] { Forms::unload<Form9>(); };
+    servizi::PercentualiForm9 = &EtichetteForm9;
 }
 
 frmOwnMnu::~frmOwnMnu()
 {
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
+    servizi::ScaricaForm9 = nullptr;
+    servizi::PercentualiForm9 = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
 }
 
