@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include "common/cartella.h"
 #include "common/archivio.h"
@@ -23,6 +24,7 @@
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "engine/sistema.h"
+#include "mainwindow/aggiornamento.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
@@ -87,6 +89,10 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     creaControlli();
     creaMenu();
     PreparaComandiFile(*this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &frmOwnMnu::Timer1_Timer);
     // Centred on the screen.
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
@@ -102,6 +108,7 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
 
 frmOwnMnu::~frmOwnMnu()
 {
+    ScaricaMenuDisegnato();
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
@@ -277,6 +284,11 @@ void frmOwnMnu::creaMenu()
 
 void frmOwnMnu::Carica()
 {
+    // The owner-drawn layer's pieces; the layer stays off.
+    paintEffects = std::make_unique<PaintEffects>();
+    Didascalie = DidascalieMenu();
+    AssegnaIdentificativiMenu(*menuBar());
+
     impostaColonneLista();
 
     scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
@@ -300,7 +312,39 @@ void frmOwnMnu::Carica()
     comandi->abilitaSalva(false);
 
     lblVersion->setText(VersioneApplicazione());
+    ScriviNoteAggiornamento();
     impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void frmOwnMnu::Timer1_Timer()
+{
+    // A long job lets events run: the check waits for the next tick.
+    if (Form2Visibile()) return;
+    // Stopped first: the check's own event loops must not tick it again.
+    Timer1->stop();
+    ControllaAggiornamenti();
+}
+
+void frmOwnMnu::PreparaMenu()
+{
+    if (stileMenu_) return;
+    if (!paintEffects) paintEffects = std::make_unique<PaintEffects>();
+    stileMenu_ = std::make_unique<StileMenuDisegnato>(Didascalie, *paintEffects);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+        // A menu without a style of its own follows the application's: nothing to keep.
+        QStyle* precedente = m->style() == QApplication::style() ? nullptr : m->style();
+        stiliPrecedenti_.emplace_back(m, precedente);
+        m->setStyle(stileMenu_.get());
+    }
+}
+
+void frmOwnMnu::ScaricaMenuDisegnato()
+{
+    for (auto& [menu, stile] : stiliPrecedenti_)
+        if (menu) menu->setStyle(stile.data());
+    stiliPrecedenti_.clear();
+    stileMenu_.reset();
+    paintEffects.reset();
 }
 
 void frmOwnMnu::impostaColonneLista()
