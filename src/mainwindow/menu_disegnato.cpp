@@ -34,6 +34,16 @@ QString testoVoce(QString testo)
     return testo;
 }
 
+// A horizontal or vertical line from `da` up to `a`, without the end point itself,
+// as a line drawn from the current position, so that the four edges of a frame
+// each own one corner.
+void linea(QPainter& p, QPoint da, QPoint a)
+{
+    if (da == a) return;
+    const QPoint passo((a.x() > da.x()) - (a.x() < da.x()), (a.y() > da.y()) - (a.y() < da.y()));
+    p.drawLine(da, a - passo);
+}
+
 }  // namespace
 
 TabellaDidascalie DidascalieMenu()
@@ -100,11 +110,11 @@ void Quick3DFrame(QPainter& p, const QPalette& tavolozza, int x1, int y1, int x2
     const QColor luce = tavolozza.color(QPalette::Light);
     p.save();
     p.setPen(QPen(incassato ? ombra : luce, 1));
-    p.drawLine(x1, y2, x1, y1);
-    p.drawLine(x1, y1, x2, y1);
+    linea(p, {x1, y2}, {x1, y1});
+    linea(p, {x1, y1}, {x2, y1});
     p.setPen(QPen(incassato ? luce : ombra, 1));
-    p.drawLine(x2, y1, x2, y2);
-    p.drawLine(x2, y2, x1, y2);
+    linea(p, {x2, y1}, {x2, y2});
+    linea(p, {x2, y2}, {x1, y2});
     p.restore();
 }
 
