@@ -318,8 +318,10 @@ void frmOwnMnu::Carica()
 
 void frmOwnMnu::Timer1_Timer()
 {
-    // A long job lets events run: the check waits for the next tick.
-    if (Form2Visibile()) return;
+    // A long job lets events run, and a modal window runs its own loop: an accepted
+    // update's exit road would close windows under them. The check waits for the
+    // next tick.
+    if (Form2Visibile() || QApplication::activeModalWidget()) return;
     // Stopped first: the check's own event loops must not tick it again.
     Timer1->stop();
     ControllaAggiornamenti();

@@ -54,8 +54,8 @@ public:
     void Carica();
 
     // The update timer (5000 ms): the start-up starts it when asked (OpzioniAvvio).
-    // Its tick waits while the progress window is visible; otherwise it stops the
-    // timer and runs the update check once.
+    // Its tick waits while the progress window or a modal window is up; otherwise it
+    // stops the timer and runs the update check once.
     QTimer* Timer1 = nullptr;
     void Timer1_Timer();
 

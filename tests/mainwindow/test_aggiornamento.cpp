@@ -1,6 +1,7 @@
 // The update check against a local server: settings, update.txt, signature, version,
 // the question, the install and the exit road; update.txt at load; Timer1.
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -368,6 +369,26 @@ TEST_F(Aggiornamento, Timer1AttendeConForm2Visibile)
     EXPECT_TRUE(t.isActive());
     EXPECT_EQ(server.richiesteTotali(), 0);
     Forms::unload<Form2>();
+    FinestraPrincipale()->Timer1_Timer();
+    EXPECT_FALSE(t.isActive());
+    EXPECT_EQ(server.richiesteTotali(), 2);
+}
+
+TEST_F(Aggiornamento, Timer1AttendeConFinestraModale)
+{
+    configura();
+    offri(programma(VersioneApplicazione().toLatin1()));
+    QTimer& t = *FinestraPrincipale()->Timer1;
+    t.start();
+    {
+        QDialog d(FinestraPrincipale());
+        d.setModal(true);
+        d.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &d);
+        FinestraPrincipale()->Timer1_Timer();
+        EXPECT_TRUE(t.isActive());
+        EXPECT_EQ(server.richiesteTotali(), 0);
+    }
     FinestraPrincipale()->Timer1_Timer();
     EXPECT_FALSE(t.isActive());
     EXPECT_EQ(server.richiesteTotali(), 2);
