@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_prova.h"
+
 #include "common/estrai_zip.h"
 #include "common/ui.h"
 
@@ -65,20 +67,6 @@ void creaZip(const QString& percorso, const std::vector<Voce>& voci)
     archive_write_free(a);
 }
 
-QByteArray contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return "<assente>";
-    return f.readAll();
-}
-
-void scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
-
 // Every path below `cartella`, relative, sorted (links listed, not followed).
 QStringList albero(const QString& cartella)
 {
@@ -118,11 +106,11 @@ TEST_F(EstraiZipTest, FileECartelleSovrascrivendo)
                     file("sub/m2.qvm", "due", 04755),
                     file("altra/profonda/m3.qvm", "tre")});
     ASSERT_TRUE(QDir().mkpath(destPulita()));
-    scrivi(destPulita() + "/m1.qvm", "vecchio e più lungo");
+    scriviFile(destPulita() + "/m1.qvm", "vecchio e più lungo");
     EXPECT_TRUE(EstraiZip(zip(), dest()));
-    EXPECT_EQ(contenuto(destPulita() + "/m1.qvm"), "uno");
-    EXPECT_EQ(contenuto(destPulita() + "/sub/m2.qvm"), "due");
-    EXPECT_EQ(contenuto(destPulita() + "/altra/profonda/m3.qvm"), "tre");
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+    EXPECT_EQ(contenutoFile(destPulita() + "/sub/m2.qvm"), "due");
+    EXPECT_EQ(contenutoFile(destPulita() + "/altra/profonda/m3.qvm"), "tre");
     // No set-id bits.
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(destPulita() + "/sub/m2.qvm").constData(), &st), 0);
@@ -146,8 +134,8 @@ TEST_F(EstraiZipTest, VociPericoloseSaltate)
     // file, which lands as one (no link to anything).
     EXPECT_EQ(albero(destPulita()), (QStringList{"buono.qvm", "fisico"}));
     EXPECT_FALSE(QFileInfo(destPulita() + "/fisico").isSymLink());
-    EXPECT_EQ(contenuto(destPulita() + "/fisico"), QByteArray());
-    EXPECT_EQ(contenuto(destPulita() + "/buono.qvm"), "ok");
+    EXPECT_EQ(contenutoFile(destPulita() + "/fisico"), QByteArray());
+    EXPECT_EQ(contenutoFile(destPulita() + "/buono.qvm"), "ok");
     EXPECT_EQ(albero(fuori()), QStringList());
     EXPECT_FALSE(QFileInfo::exists(radice.filePath("evil")));
     EXPECT_FALSE(QFileInfo::exists(radice.filePath("x")));
@@ -157,15 +145,15 @@ TEST_F(EstraiZipTest, VociPericoloseSaltate)
 TEST_F(EstraiZipTest, LinkPiantatoSottoIlNomeVieneSostituito)
 {
     const QString bersaglio = fuori() + "/bersaglio.txt";
-    scrivi(bersaglio, "intatto");
+    scriviFile(bersaglio, "intatto");
     ASSERT_TRUE(QDir().mkpath(destPulita()));
     ASSERT_TRUE(QFile::link(bersaglio, destPulita() + "/m1.qvm"));
     creaZip(zip(), {file("m1.qvm", "nuovo")});
     EXPECT_TRUE(EstraiZip(zip(), dest()));
     const QFileInfo info(destPulita() + "/m1.qvm");
     EXPECT_FALSE(info.isSymLink());
-    EXPECT_EQ(contenuto(destPulita() + "/m1.qvm"), "nuovo");
-    EXPECT_EQ(contenuto(bersaglio), "intatto");
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "nuovo");
+    EXPECT_EQ(contenutoFile(bersaglio), "intatto");
 }
 
 TEST_F(EstraiZipTest, CartellaCollegataNonVieneAttraversata)
@@ -190,7 +178,7 @@ TEST_F(EstraiZipTest, ArchivioTroncatoOIllegibile)
     EXPECT_FALSE(EstraiZip(zip(), dest()));
     verificaMessaggio(c);
 
-    scrivi(zip(), "questo non è uno zip");
+    scriviFile(zip(), "questo non è uno zip");
     ui::Copione c2;
     c2.rispondi(ui::Risposta::Ok);
     EXPECT_FALSE(EstraiZip(zip(), dest()));

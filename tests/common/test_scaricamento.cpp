@@ -5,24 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_prova.h"
+
 #include "common/scaricamento.h"
 #include "support/server_prova.h"
 
 namespace {
-
-QByteArray contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return "<assente>";
-    return f.readAll();
-}
-
-void scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 
 QByteArray datiProva(int n)
 {
@@ -43,9 +31,9 @@ TEST_F(Scaricamento, Risposta200ScriveIByteEsatti)
 {
     const QByteArray dati = datiProva(200'000);
     server.pubblica("/file.bin", dati);
-    scrivi(bersaglio(), "vecchio");
+    scriviFile(bersaglio(), "vecchio");
     EXPECT_TRUE(ScaricaFile(server.indirizzo("/file.bin").toString(), bersaglio()));
-    EXPECT_EQ(contenuto(bersaglio()), dati);
+    EXPECT_EQ(contenutoFile(bersaglio()), dati);
     EXPECT_EQ(server.richieste("/file.bin"), 1);
     EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
 }
@@ -55,9 +43,9 @@ TEST_F(Scaricamento, CorpoSenzaLunghezzaECorpoVuoto)
     server.pubblicaSenzaLunghezza("/a", "abc");
     server.pubblica("/vuoto", QByteArray());
     EXPECT_TRUE(ScaricaFile(server.indirizzo("/a").toString(), bersaglio()));
-    EXPECT_EQ(contenuto(bersaglio()), "abc");
+    EXPECT_EQ(contenutoFile(bersaglio()), "abc");
     EXPECT_TRUE(ScaricaFile(server.indirizzo("/vuoto").toString(), bersaglio()));
-    EXPECT_EQ(contenuto(bersaglio()), QByteArray());
+    EXPECT_EQ(contenutoFile(bersaglio()), QByteArray());
 }
 
 // Every failure: false, the earlier file whole, nothing else left in the folder.
@@ -94,14 +82,14 @@ TEST_F(Scaricamento, OgniFallimentoLasciaIntattoIlFilePrecedente)
         SCOPED_TRACE(c.nome);
         ServerProva s;
         c.prepara(s);
-        scrivi(bersaglio(), "vecchio");
+        scriviFile(bersaglio(), "vecchio");
         EXPECT_FALSE(ScaricaFile(s.indirizzo("/x").toString(), bersaglio(), c.parametri));
-        EXPECT_EQ(contenuto(bersaglio()), "vecchio");
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
         EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
         const RispostaRichiesta r = richiestaGetInFile(s.indirizzo("/x"), bersaglio(), c.parametri);
         EXPECT_EQ(r.esito, c.esito) << r.descrizione.toStdString();
         EXPECT_FALSE(r.riuscita());
-        EXPECT_EQ(contenuto(bersaglio()), "vecchio");
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
     }
 }
 
@@ -148,11 +136,11 @@ TEST(IndirizzoAmmesso, SoloHttpsOHttpLocale)
 
 TEST_F(Scaricamento, IndirizzoNonAmmessoNessunaRichiesta)
 {
-    scrivi(bersaglio(), "vecchio");
+    scriviFile(bersaglio(), "vecchio");
     EXPECT_FALSE(ScaricaFile(QStringLiteral("http://192.0.2.1/x"), bersaglio()));
     EXPECT_FALSE(ScaricaFile(QStringLiteral("non è un indirizzo"), bersaglio()));
     EXPECT_EQ(richiestaGet(QUrl(QStringLiteral("http://192.0.2.1/x"))).esito, EsitoRichiesta::IndirizzoRifiutato);
-    EXPECT_EQ(contenuto(bersaglio()), "vecchio");
+    EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
 }
 
 TEST_F(Scaricamento, RedirectLocaliSeguitiFinoACinque)

@@ -8,26 +8,13 @@
 #include <QTimer>
 
 #include "ambiente.h"
+#include "support/file_prova.h"
 #include "chiave_prova.h"
 #include "common/form2.h"
 #include "mainwindow/aggiornamento.h"
 #include "support/server_prova.h"
 
 namespace {
-
-QByteArray contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return "<assente>";
-    return f.readAll();
-}
-
-void scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 
 // A program build as the server offers it: some bytes, the version record, more bytes.
 QByteArray programma(const QByteArray& versione)
@@ -50,7 +37,7 @@ protected:
         };
         avvia();
         bersaglio = QDir(cartella()).filePath(QStringLiteral("programma"));
-        scrivi(bersaglio, "programma in uso");
+        scriviFile(bersaglio, "programma in uso");
     }
     void TearDown() override
     {
@@ -64,7 +51,7 @@ protected:
     void configura()
     {
         scriviImpostazione(Impostazione::ChiavePubblicaAggiornamenti, chiave.pubblicaBase64());
-        scrivi(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\n");
+        scriviFile(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\n");
     }
     // The server offers `dati`, signed by `firma` (the key's signature by default).
     void offri(const QByteArray& dati, std::optional<QByteArray> firma = std::nullopt)
@@ -116,7 +103,7 @@ TEST_F(Aggiornamento, QuattroRigheTerminanoIlControllo)
 {
     configura();
     offri(programma("0.0.1"));
-    scrivi(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\nterza\r\nquarta\r\n");
+    scriviFile(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\nterza\r\nquarta\r\n");
     ControllaAggiornamenti();
     EXPECT_EQ(server.richiesteTotali(), 0);
     // The file was closed: it can be replaced and read again.
@@ -130,7 +117,7 @@ TEST_F(Aggiornamento, TreRigheSonoAccettate)
 {
     configura();
     offri(programma(VersioneApplicazione().toLatin1()));
-    scrivi(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\nterza\r\n");
+    scriviFile(file("update.txt"), server.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\nterza\r\n");
     ControllaAggiornamenti();
     EXPECT_EQ(server.richieste("/Quorvantel.exe"), 1);
     EXPECT_EQ(server.richieste("/Quorvantel.exe.sig"), 1);
@@ -142,9 +129,9 @@ TEST_F(Aggiornamento, StessaVersioneNessunaDomandaCopiaTenuta)
     const QByteArray dati = programma(VersioneApplicazione().toLatin1());
     offri(dati);
     ControllaAggiornamenti();  // an unscripted question would fail the test
-    EXPECT_EQ(contenuto(file("Quorvantel.exe.upd")), dati);
-    EXPECT_EQ(contenuto(file("Quorvantel.exe.upd.sig")), chiave.firma(dati));
-    EXPECT_EQ(contenuto(bersaglio), "programma in uso");
+    EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd")), dati);
+    EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd.sig")), chiave.firma(dati));
+    EXPECT_EQ(contenutoFile(bersaglio), "programma in uso");
 }
 
 TEST_F(Aggiornamento, VersionePiuVecchiaChiedeNoTieneTutto)
@@ -160,8 +147,8 @@ TEST_F(Aggiornamento, VersionePiuVecchiaChiedeNoTieneTutto)
     EXPECT_EQ(c.mostrati()[0].titolo, QStringLiteral("Quorvantel"));
     EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::SiNo);
     EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Nessuna);
-    EXPECT_EQ(contenuto(bersaglio), "programma in uso");
-    EXPECT_EQ(contenuto(file("Quorvantel.exe.upd")), dati);
+    EXPECT_EQ(contenutoFile(bersaglio), "programma in uso");
+    EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd")), dati);
     EXPECT_TRUE(fine.empty());
     EXPECT_TRUE(avviati.isEmpty());
     EXPECT_TRUE(archivioAperto());
@@ -206,7 +193,7 @@ TEST_F(Aggiornamento, FirmaNonValidaNessunaDomanda)
         else
             server.rimuovi("/Quorvantel.exe.sig");
         ControllaAggiornamenti();  // no question
-        EXPECT_EQ(contenuto(bersaglio), "programma in uso");
+        EXPECT_EQ(contenutoFile(bersaglio), "programma in uso");
     }
 }
 
@@ -214,8 +201,8 @@ TEST_F(Aggiornamento, DownloadFallitoConCopiaPrecedenteVerificata)
 {
     configura();
     const QByteArray dati = programma("0.0.1");
-    scrivi(file("Quorvantel.exe.upd"), dati);
-    scrivi(file("Quorvantel.exe.upd.sig"), chiave.firma(dati));
+    scriviFile(file("Quorvantel.exe.upd"), dati);
+    scriviFile(file("Quorvantel.exe.upd.sig"), chiave.firma(dati));
     server.errore("/Quorvantel.exe", 500);
     server.errore("/Quorvantel.exe.sig", 404);
     ui::Copione c;
@@ -223,7 +210,7 @@ TEST_F(Aggiornamento, DownloadFallitoConCopiaPrecedenteVerificata)
     ControllaAggiornamenti();
     EXPECT_EQ(c.messaggi(), QStringList{Domanda});
     EXPECT_EQ(server.richiesteTotali(), 2);
-    EXPECT_EQ(contenuto(file("Quorvantel.exe.upd")), dati);
+    EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd")), dati);
 }
 
 TEST_F(Aggiornamento, SiInstallaEsceEAvvia)
@@ -235,7 +222,7 @@ TEST_F(Aggiornamento, SiInstallaEsceEAvvia)
     c.rispondi(ui::Risposta::Si);
     ControllaAggiornamenti();
     EXPECT_EQ(c.messaggi(), QStringList{Domanda});
-    EXPECT_EQ(contenuto(bersaglio), dati);
+    EXPECT_EQ(contenutoFile(bersaglio), dati);
     EXPECT_EQ(QFileInfo(bersaglio).permissions() & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
@@ -295,16 +282,16 @@ protected:
 
 TEST_F(NoteAggiornamento, RiscrittoAdOgniAvvio)
 {
-    scrivi(note(), "vecchio contenuto più lungo di quello nuovo, da sostituire per intero\r\n");
+    scriviFile(note(), "vecchio contenuto più lungo di quello nuovo, da sostituire per intero\r\n");
     avvia();
-    EXPECT_EQ(contenuto(note()), "https://download.quorvantel.example/Quorvantel.exe\r\nQuorvantel.exe\r\n");
+    EXPECT_EQ(contenutoFile(note()), "https://download.quorvantel.example/Quorvantel.exe\r\nQuorvantel.exe\r\n");
 }
 
 TEST_F(NoteAggiornamento, HostDalleImpostazioni)
 {
     impostaHost(QStringLiteral("aggiornamenti.esempio.example"));
     avvia();
-    EXPECT_EQ(contenuto(note()), "https://aggiornamenti.esempio.example/Quorvantel.exe\r\nQuorvantel.exe\r\n");
+    EXPECT_EQ(contenutoFile(note()), "https://aggiornamenti.esempio.example/Quorvantel.exe\r\nQuorvantel.exe\r\n");
 }
 
 TEST_F(NoteAggiornamento, HostInutilizzabileNessunFile)
@@ -357,41 +344,42 @@ TEST_F(Aggiornamento, Timer1UnControlloPoiFermo)
     EXPECT_EQ(server.richiesteTotali(), 2);
 }
 
-TEST_F(Aggiornamento, Timer1AttendeConForm2Visibile)
+TEST_F(Aggiornamento, Timer1AttendeConForm2OFinestraModale)
 {
     configura();
     offri(programma(VersioneApplicazione().toLatin1()));
     QTimer& t = *FinestraPrincipale()->Timer1;
-    t.start();
-    Forms::get<Form2>().show();
-    ASSERT_TRUE(Form2Visibile());
-    FinestraPrincipale()->Timer1_Timer();
-    EXPECT_TRUE(t.isActive());
-    EXPECT_EQ(server.richiesteTotali(), 0);
-    Forms::unload<Form2>();
-    FinestraPrincipale()->Timer1_Timer();
-    EXPECT_FALSE(t.isActive());
-    EXPECT_EQ(server.richiesteTotali(), 2);
-}
-
-TEST_F(Aggiornamento, Timer1AttendeConFinestraModale)
-{
-    configura();
-    offri(programma(VersioneApplicazione().toLatin1()));
-    QTimer& t = *FinestraPrincipale()->Timer1;
-    t.start();
-    {
-        QDialog d(FinestraPrincipale());
-        d.setModal(true);
-        d.show();
-        ASSERT_EQ(QApplication::activeModalWidget(), &d);
+    // What is up during the first tick: the progress window, a modal window.
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QObject>()>>> casi = {
+        {"Form2",
+         [] {
+             Forms::get<Form2>().show();
+             return std::unique_ptr<QObject>();
+         }},
+        {"modale",
+         [] {
+             auto d = std::make_unique<QDialog>(FinestraPrincipale());
+             d->setModal(true);
+             d->show();
+             return std::unique_ptr<QObject>(std::move(d));
+         }},
+    };
+    for (const auto& [nome, apri] : casi) {
+        SCOPED_TRACE(nome);
+        const int prima = server.richiesteTotali();
+        t.start();
+        {
+            std::unique_ptr<QObject> finestra = apri();
+            ASSERT_TRUE(Form2Visibile() || QApplication::activeModalWidget());
+            FinestraPrincipale()->Timer1_Timer();
+            EXPECT_TRUE(t.isActive());
+            EXPECT_EQ(server.richiesteTotali(), prima);
+            Forms::unload<Form2>();
+        }
         FinestraPrincipale()->Timer1_Timer();
-        EXPECT_TRUE(t.isActive());
-        EXPECT_EQ(server.richiesteTotali(), 0);
+        EXPECT_FALSE(t.isActive());
+        EXPECT_EQ(server.richiesteTotali(), prima + 2);
     }
-    FinestraPrincipale()->Timer1_Timer();
-    EXPECT_FALSE(t.isActive());
-    EXPECT_EQ(server.richiesteTotali(), 2);
 }
 
 // --- the version record -------------------------------------------------------------------

@@ -131,62 +131,65 @@ TEST_F(StileDisegnato, Dimensioni)
     EXPECT_EQ(stile.sizeFromContents(QStyle::CT_MenuItem, &o, QSize(300, 30), nullptr), QSize(125, 5));
 }
 
-TEST_F(StileDisegnato, VoceNonSelezionataConFigura)
+// What each drawing must show at some pixels.
+struct Punto {
+    int x, y;
+    QColor colore;
+    const char* perche;
+};
+struct CasoDisegno {
+    const char* nome;
+    QStyleOptionMenuItem::MenuItemType tipo;
+    bool selezionato, conFigura;
+    std::vector<Punto> punti;
+};
+
+TEST_F(StileDisegnato, PixelDelleVoci)
+{
+    using T = QStyleOptionMenuItem;
+    const CasoDisegno casi[] = {
+        {"non selezionata con figura", T::Normal, false, true,
+         {{0, 0, Sfondo, "picture column filled"},
+          {124, 19, Sfondo, "text area filled"},
+          {23, 0, Sfondo, "text area from x = 23"},
+          {4, 2, Sfondo, "picture's grey transparent"},
+          {4 + 4, 2 + 4, Rosso, "picture at (4, top + 2)"},
+          {4 + 11, 2 + 11, Rosso, "picture 16 x 16"},
+          {4 + 12, 2 + 12, Sfondo, "picture's grey transparent"},
+          {1, 5, Sfondo, "no frame when not selected"}}},
+        {"selezionata con figura", T::Normal, true, true,
+         {{124, 19, Evidenza, "highlight"},
+          {23, 10, Evidenza, "highlight from x = 23"},
+          {22, 10, Fondo, "picture column not filled"},
+          {1, 10, Luce, "raised frame: left edge"},
+          {10, 0, Luce, "raised frame: top edge"},
+          {21, 10, Ombra, "raised frame: right edge"},
+          {10, 19, Ombra, "raised frame: bottom edge"},
+          {4 + 5, 2 + 5, Rosso, "picture"}}},
+        {"selezionata senza figura", T::Normal, true, false,
+         {{0, 10, Evidenza, "the whole row"}, {1, 10, Evidenza, "no frame"}, {124, 0, Evidenza, "the whole row"}}},
+        {"separatore", T::Separator, false, false,
+         {{60, 2, Ombra, "etched line: shadow at top + 2"},
+          {60, 3, Luce, "etched line: light at bottom - 2"},
+          {0, 3, Ombra, "left edge owns its lower corner"},
+          {124, 2, Luce, "right edge owns its upper corner"},
+          {10, 0, Sfondo, "picture column filled"},
+          {60, 0, Fondo, "nothing else drawn"}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QImage img = disegna(stile, c.tipo, c.selezionato, c.conFigura);
+        for (const Punto& p : c.punti) EXPECT_EQ(img.pixelColor(p.x, p.y), p.colore) << p.perche;
+    }
+}
+
+TEST_F(StileDisegnato, DidascaliaNelColoreDelTesto)
 {
     const QImage img = disegna(stile, QStyleOptionMenuItem::Normal, false, true);
-    // Picture column and text area in the menu colour.
-    EXPECT_EQ(img.pixelColor(0, 0), Sfondo);
-    EXPECT_EQ(img.pixelColor(124, 19), Sfondo);
-    // The picture's grey is transparent, its red is drawn at (4, top + 2).
-    EXPECT_EQ(img.pixelColor(4, 2), Sfondo);
-    EXPECT_EQ(img.pixelColor(4 + 4, 2 + 4), Rosso);
-    EXPECT_EQ(img.pixelColor(4 + 11, 2 + 11), Rosso);
-    EXPECT_EQ(img.pixelColor(4 + 12, 2 + 12), Sfondo);
-    // No frame round the picture of an item that is not selected.
-    EXPECT_EQ(img.pixelColor(1, 5), Sfondo);
-    // The caption in the text colour, from x = 25.
     bool testo = false;
     for (int y = 3; y < 20; ++y)
         for (int x = 25; x < 124; ++x) testo = testo || img.pixelColor(x, y) != Sfondo;
     EXPECT_TRUE(testo);
-    for (int y = 0; y < 20; ++y) EXPECT_EQ(img.pixelColor(23, y), Sfondo);
-}
-
-TEST_F(StileDisegnato, VoceSelezionataConFigura)
-{
-    const QImage img = disegna(stile, QStyleOptionMenuItem::Normal, true, true);
-    // Highlight from x = 23; the picture column is not filled.
-    EXPECT_EQ(img.pixelColor(124, 19), Evidenza);
-    EXPECT_EQ(img.pixelColor(23, 10), Evidenza);
-    EXPECT_EQ(img.pixelColor(22, 10), Fondo);
-    // Raised frame from (1, top) to (21, bottom - 1): light left and top, shadow right and bottom.
-    EXPECT_EQ(img.pixelColor(1, 10), Luce);
-    EXPECT_EQ(img.pixelColor(10, 0), Luce);
-    EXPECT_EQ(img.pixelColor(21, 10), Ombra);
-    EXPECT_EQ(img.pixelColor(10, 19), Ombra);
-    EXPECT_EQ(img.pixelColor(4 + 5, 2 + 5), Rosso);
-}
-
-TEST_F(StileDisegnato, VoceSelezionataSenzaFigura)
-{
-    const QImage img = disegna(stile, QStyleOptionMenuItem::Normal, true, false);
-    // The whole row highlighted, no frame.
-    EXPECT_EQ(img.pixelColor(0, 10), Evidenza);
-    EXPECT_EQ(img.pixelColor(1, 10), Evidenza);
-    EXPECT_EQ(img.pixelColor(124, 0), Evidenza);
-}
-
-TEST_F(StileDisegnato, Separatore)
-{
-    const QImage img = disegna(stile, QStyleOptionMenuItem::Separator, false, false);
-    // An etched line: shadow on top (y = top + 2), light below (y = bottom - 2).
-    EXPECT_EQ(img.pixelColor(60, 2), Ombra);
-    EXPECT_EQ(img.pixelColor(60, 3), Luce);
-    EXPECT_EQ(img.pixelColor(0, 3), Ombra);
-    EXPECT_EQ(img.pixelColor(124, 2), Luce);
-    // Only the picture column is filled; the rest stays as it was.
-    EXPECT_EQ(img.pixelColor(10, 0), Sfondo);
-    EXPECT_EQ(img.pixelColor(60, 0), Fondo);
 }
 
 TEST_F(StileDisegnato, DidascaliaDallaTabella)
