@@ -7,6 +7,7 @@
 #include "common/form2.h"
 #include "common/form5.h"
 #include "common/forms.h"
+#include "conditions/form10.h"
 #include "conditions/form3.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
@@ -35,6 +36,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
     finestra<Form7>("Form7"),
+    finestra<Form10>("Form10"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
     finestra<Form24>("Form24"),
