@@ -379,15 +379,25 @@ Vincite leggiVincite()
     return v;
 }
 
+namespace {
+
+// The six fields of Vincite in table order, as bound values.
+QVariantList campiVincite(const Vincite& v)
+{
+    return {QVariant::fromValue<qlonglong>(v.cinque), QVariant::fromValue<qlonglong>(v.quattro),
+            QVariant::fromValue<qlonglong>(v.tre), QVariant::fromValue<qlonglong>(v.due),
+            QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
+            QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())};
+}
+
+}  // namespace
+
 void scriviVincite(const Vincite& v)
 {
     QSqlQuery q = esegui(
         "UPDATE Vincite SET cinque = ?, quattro = ?, tre = ?, due = ?, sommavinta = ?, sommaspesa = ? "
         "WHERE rowid = (SELECT min(rowid) FROM Vincite)",
-        {QVariant::fromValue<qlonglong>(v.cinque), QVariant::fromValue<qlonglong>(v.quattro),
-         QVariant::fromValue<qlonglong>(v.tre), QVariant::fromValue<qlonglong>(v.due),
-         QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
-         QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())});
+        campiVincite(v));
     if (q.numRowsAffected() < 1) nessunRecord("Vincite");
 }
 
@@ -398,10 +408,7 @@ void aggiungiVincite(const Vincite& d)
     QSqlQuery q = esegui(
         "UPDATE Vincite SET cinque = cinque + ?, quattro = quattro + ?, tre = tre + ?, due = due + ?, "
         "sommavinta = sommavinta + ?, sommaspesa = sommaspesa + ? WHERE rowid = (SELECT min(rowid) FROM Vincite)",
-        {QVariant::fromValue<qlonglong>(d.cinque), QVariant::fromValue<qlonglong>(d.quattro),
-         QVariant::fromValue<qlonglong>(d.tre), QVariant::fromValue<qlonglong>(d.due),
-         QVariant::fromValue<qlonglong>(d.sommavinta.decimillesimi()),
-         QVariant::fromValue<qlonglong>(d.sommaspesa.decimillesimi())});
+        campiVincite(d));
     if (q.numRowsAffected() < 1) nessunRecord("Vincite");
 }
 

@@ -177,31 +177,17 @@ public:
     void aggiungi(const int* x, int m)
     {
         ++insiemi_;
-        for (unsigned sub = 1; sub < (1u << m); ++sub) {
-            int j = 0;
-            int64_t r = 0;
-            for (int i = 0; i < m; ++i)
-                if (sub >> i & 1u) {
-                    ++j;
-                    r += Bin(x[i] - 1, j);
-                }
+        sottoinsiemi(x, m, [this](int j, int64_t r) {
             if (j <= 5) ++tabelle_[static_cast<size_t>(j)][static_cast<size_t>(r)];
-        }
+        });
     }
     Conteggi conta(const int* d, int m) const
     {
         std::array<int64_t, 6> mom{};
         mom[0] = insiemi_;
-        for (unsigned sub = 1; sub < (1u << m); ++sub) {
-            int j = 0;
-            int64_t r = 0;
-            for (int i = 0; i < m; ++i)
-                if (sub >> i & 1u) {
-                    ++j;
-                    r += Bin(d[i] - 1, j);
-                }
+        sottoinsiemi(d, m, [&](int j, int64_t r) {
             mom[static_cast<size_t>(j)] += tabelle_[static_cast<size_t>(j)][static_cast<size_t>(r)];
-        }
+        });
         Conteggi c{};
         for (int p = 0; p <= 5; ++p) {
             int64_t v = 0;
@@ -212,6 +198,23 @@ public:
     }
 
 private:
+    // Every non-empty subset of the ascending numbers x[0..m): its size j and its rank
+    // among the j-subsets of 1..55 (the combinatorial number system).
+    template <class F>
+    static void sottoinsiemi(const int* x, int m, F&& f)
+    {
+        for (unsigned sub = 1; sub < (1u << m); ++sub) {
+            int j = 0;
+            int64_t r = 0;
+            for (int i = 0; i < m; ++i)
+                if (sub >> i & 1u) {
+                    ++j;
+                    r += Bin(x[i] - 1, j);
+                }
+            f(j, r);
+        }
+    }
+
     std::array<std::vector<int32_t>, 6> tabelle_;
     int64_t insiemi_ = 0;
 };
