@@ -370,22 +370,45 @@ Vincite leggiVincite()
     QSqlQuery q = esegui("SELECT cinque, quattro, tre, due, sommavinta, sommaspesa FROM Vincite LIMIT 1");
     if (!q.next()) nessunRecord("Vincite");
     Vincite v;
-    v.cinque = q.value(QStringLiteral("cinque")).toInt();
-    v.quattro = q.value(QStringLiteral("quattro")).toInt();
-    v.tre = q.value(QStringLiteral("tre")).toInt();
-    v.due = q.value(QStringLiteral("due")).toInt();
+    v.cinque = q.value(QStringLiteral("cinque")).toLongLong();
+    v.quattro = q.value(QStringLiteral("quattro")).toLongLong();
+    v.tre = q.value(QStringLiteral("tre")).toLongLong();
+    v.due = q.value(QStringLiteral("due")).toLongLong();
     v.sommavinta = Currency::daDecimillesimi(q.value(QStringLiteral("sommavinta")).toLongLong());
     v.sommaspesa = Currency::daDecimillesimi(q.value(QStringLiteral("sommaspesa")).toLongLong());
     return v;
 }
+
+namespace {
+
+// The six fields of Vincite in table order, as bound values.
+QVariantList campiVincite(const Vincite& v)
+{
+    return {QVariant::fromValue<qlonglong>(v.cinque), QVariant::fromValue<qlonglong>(v.quattro),
+            QVariant::fromValue<qlonglong>(v.tre), QVariant::fromValue<qlonglong>(v.due),
+            QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
+            QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())};
+}
+
+}  // namespace
 
 void scriviVincite(const Vincite& v)
 {
     QSqlQuery q = esegui(
         "UPDATE Vincite SET cinque = ?, quattro = ?, tre = ?, due = ?, sommavinta = ?, sommaspesa = ? "
         "WHERE rowid = (SELECT min(rowid) FROM Vincite)",
-        {v.cinque, v.quattro, v.tre, v.due, QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
-         QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())});
+        campiVincite(v));
+    if (q.numRowsAffected() < 1) nessunRecord("Vincite");
+}
+
+void aggiungiVincite(const Vincite& d)
+{
+    // A sum beyond 64 bits turns into a real number, which the table's strict INTEGER
+    // columns refuse: the statement fails and changes no row.
+    QSqlQuery q = esegui(
+        "UPDATE Vincite SET cinque = cinque + ?, quattro = quattro + ?, tre = tre + ?, due = due + ?, "
+        "sommavinta = sommavinta + ?, sommaspesa = sommaspesa + ? WHERE rowid = (SELECT min(rowid) FROM Vincite)",
+        campiVincite(d));
     if (q.numRowsAffected() < 1) nessunRecord("Vincite");
 }
 

@@ -154,11 +154,14 @@ void scriviCostoColonna(Currency c);
 
 // Vincite: the running win totals.
 struct Vincite {
-    int32_t cinque = 0, quattro = 0, tre = 0, due = 0;
+    int64_t cinque = 0, quattro = 0, tre = 0, due = 0;
     Currency sommavinta, sommaspesa;
 };
 Vincite leggiVincite();
 void scriviVincite(const Vincite& v);
+// Adds `delta` to every total in one UPDATE (whole or not at all); a total that would
+// leave the 64-bit range fails (ErroreArchivio) and nothing changes.
+void aggiungiVincite(const Vincite& delta);
 
 // Stampante: calibration of slip printing, millimetres.
 struct Stampante {

@@ -2,12 +2,16 @@
 // their numbers, each only when it is loaded, then the archive.
 #include <exception>
 
+#include "checking/form18.h"
+#include "checking/form6.h"
+#include "checking/form8.h"
 #include "checking/form9.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/form5.h"
 #include "common/forms.h"
+#include "conditions/form10.h"
 #include "conditions/form3.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
@@ -35,10 +39,14 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form3>("Form3"),
     finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
+    finestra<Form6>("Form6"),
     finestra<Form7>("Form7"),
+    finestra<Form8>("Form8"),
     finestra<Form9>("Form9"),
+    finestra<Form10>("Form10"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
+    finestra<Form18>("Form18"),
     finestra<Form24>("Form24"),
 };
 

@@ -14,6 +14,9 @@
 #include "common/forms.h"
 #include "checking/form9.h"
 #include "common/servizi.h"
+#include "common/ui.h"
+#include "checking/form18.h"
+#include "checking/form6.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/comandi_gestori.h"
 #include "mainwindow/form7.h"
@@ -95,11 +98,11 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
     {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
     {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
-    {D::Form6, "Form6", "win checking: spoglio", nullptr, nullptr},
+    {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
     {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
     {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr},
-    {D::Form18, "Form18", "win checking: win statistics", nullptr, nullptr},
+    {D::Form18, "Form18", "win checking: win statistics", [](int) { Forms::unload<Form18>(); ui::mostraModale(Forms::get<Form18>()); }, nullptr},
     {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
     {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},
     {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", [](int) { EliminaColonne(); }, nullptr},

@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "checking/form6.h"
+#include "checking/form8.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -184,6 +186,8 @@ void Nuovo_Click()
     servizi::chiama(servizi::AggiornaMenuCondizioni);
     // 3. The windows holding results of the old system.
     Forms::unload<Form3>();
+    Forms::unload<Form6>();
+    Forms::unload<Form8>();
     scaricaPercentuali();
     // 4. Each box that changes runs AggiornaPronostico (which loads the editor afresh).
     for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, false);
