@@ -27,6 +27,7 @@
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/modello_colonne.h"
+#include "predictions/form14.h"
 
 namespace {
 
@@ -98,12 +99,14 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
         }
     };
     ImpostaScrittorePannelli([this](int p, const std::string& t) { scriviPannello(p, QString::fromStdString(t)); });
+    servizi::ApriGeneratorePronostico = [] { ApriForm14(); };
 }
 
 frmOwnMnu::~frmOwnMnu()
 {
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
+    servizi::ApriGeneratorePronostico = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
 }
 
@@ -471,4 +474,9 @@ void frmOwnMnu::termina()
     if (terminata_) return;
     terminata_ = true;
     FineApplicazione(0);
+}
+
+void frmOwnMnu::abilitaSalva(bool abilitato)
+{
+    AbilitaSalva(abilitato);
 }
