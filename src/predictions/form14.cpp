@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -94,6 +96,28 @@ QPushButton* pulsante(QWidget* w, const char* nome, const QString& testo, const 
     return b;
 }
 
+// An option button whose caption wraps onto two lines when it does not fit.
+class OpzioneACapo : public PulsanteOpzione {
+public:
+    using PulsanteOpzione::PulsanteOpzione;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.state |= isChecked() || isDown() ? (QStyle::State_Sunken | QStyle::State_On)
+                                             : (QStyle::State_Raised | QStyle::State_Off);
+        p.drawControl(QStyle::CE_PushButton, opt);
+        QFont f = font();
+        f.setBold(f.bold() || isChecked());
+        p.setFont(f);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
 // A spin arrow pair stepping `casella` by one within min..max.
 void collegaSpin(FrecceSpin* spin, QLineEdit* casella, int minimo, int massimo)
 {
@@ -157,7 +181,7 @@ Form14::Form14()
     sans.setPointSizeF(8.25);
     sans.setBold(true);
     for (size_t i = 0; i < 3; ++i) {
-        Option1[i] = new PulsanteOpzione(testiOpzioni[i], this);
+        Option1[i] = new OpzioneACapo(testiOpzioni[i], this);
         Option1[i]->setObjectName(QString::fromLatin1(nomiOpzioni[i]));
         Option1[i]->setGeometry(postiOpzioni[i]);
         Option1[i]->setFont(sans);
