@@ -28,6 +28,7 @@
 #include "conditions/frecce_spin.h"
 #include "engine/sistema.h"
 #include "predictions/caselle.h"
+#include "predictions/frmstatistiche.h"
 #include "predictions/genera_pronostico.h"
 
 namespace {
@@ -201,7 +202,6 @@ Form14::Form14()
 
     Command1 = pulsante(this, "Command1", QStringLiteral("Visualizza le statistiche per le tipologie di pronostico"),
                         twRect(240, 7680, 5535, 615));
-    Command1->setEnabled(false);
     axButton1 = pulsante(this, "axButton1", QStringLiteral("Ok"), twRect(840, 8760, 1455, 375));
     axButton2 = pulsante(this, "axButton2", QStringLiteral("Annulla"), twRect(3720, 8760, 1575, 375));
     QFont piatto(QStringLiteral("MS Sans Serif"));
@@ -231,6 +231,7 @@ Form14::Form14()
     collegaSpin(UpDown1, Text1, 5, 55);
     collegaSpin(UpDown2, Text2, 0, 100);
     collegaSpin(UpDown3, Text3, 0, 100);
+    connect(Command1, &QPushButton::clicked, this, [] { ApriStatistiche(); });
     connect(axButton1, &QPushButton::clicked, this, &Form14::ImpostaPronostico);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form14>(); });
 

@@ -141,7 +141,6 @@ TEST_F(FinestraForm14, CaselleDeiMetodi)
 {
     archivio(30);
     Form14& f = apri();
-    EXPECT_FALSE(f.Command1->isEnabled());
     struct Passo {
         CasellaPulsante* Form14::*casella;
         const char* testo1Prima;  // Text1 before the click
