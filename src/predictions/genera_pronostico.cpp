@@ -99,18 +99,20 @@ void Scelta::scegli(int n)
 std::vector<RigaPronostico> OrdinePerRitardo(const TabellaPronostico& t)
 {
     std::vector<RigaPronostico> v(t.begin(), t.end());
-    std::stable_sort(v.begin(), v.end(),
-                     [](const RigaPronostico& a, const RigaPronostico& b) { return a.posizioni_ritardo > b.posizioni_ritardo; });
+    std::sort(v.begin(), v.end(), [](const RigaPronostico& a, const RigaPronostico& b) {
+        return a.posizioni_ritardo != b.posizioni_ritardo ? a.posizioni_ritardo > b.posizioni_ritardo : a.Numeri < b.Numeri;
+    });
     return v;
 }
 
 std::vector<RigaPronostico> OrdinePerGruppi(const TabellaPronostico& t)
 {
     std::vector<RigaPronostico> v(t.begin(), t.end());
-    std::stable_sort(v.begin(), v.end(), [](const RigaPronostico& a, const RigaPronostico& b) {
+    std::sort(v.begin(), v.end(), [](const RigaPronostico& a, const RigaPronostico& b) {
         if (a.frequenze_posizioni_ritardo != b.frequenze_posizioni_ritardo)
             return a.frequenze_posizioni_ritardo > b.frequenze_posizioni_ritardo;
-        return a.frequenze > b.frequenze;
+        if (a.frequenze != b.frequenze) return a.frequenze > b.frequenze;
+        return a.Numeri < b.Numeri;
     });
     return v;
 }
@@ -195,34 +197,59 @@ void PassoOmogeneo(Scelta& sc, const std::vector<RigaPronostico>& gruppi, int T)
     } while (sc.conteggio < T && scelti > 0);
 }
 
+namespace {
+
+// The numbers 1..55 whose key is within 0..massimo, by ascending key, ties by ascending
+// number: the order of a loop over the key values with the numbers inside.
+std::vector<int> perChiave(const std::array<int, 56>& chiave, int massimo)
+{
+    // A counting sort: the keys are small.
+    std::vector<int> quanti(static_cast<size_t>(massimo) + 2, 0);
+    for (int n = 1; n <= 55; ++n) {
+        const int k = chiave[static_cast<size_t>(n)];
+        if (k >= 0 && k <= massimo) ++quanti[static_cast<size_t>(k) + 1];
+    }
+    for (size_t k = 1; k < quanti.size(); ++k) quanti[k] += quanti[k - 1];
+    std::vector<int> v(static_cast<size_t>(quanti.back()));
+    for (int n = 1; n <= 55; ++n) {
+        const int k = chiave[static_cast<size_t>(n)];
+        if (k >= 0 && k <= massimo) v[static_cast<size_t>(quanti[static_cast<size_t>(k)]++)] = n;
+    }
+    return v;
+}
+
+}  // namespace
+
 void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta& sc, int T)
 {
     const auto scegli = [&sc](int n) {
         sc.scegli(n);
         ++sc.conteggio;
     };
+    std::array<int, 56> chiave{};
     // (a) The least frequent of the last 55 draws.
     ElaboraFrequenze(s, v, st.R, 55);
+    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = s.ConteggiNumeri(n);
     const int sogliaA = static_cast<int>(std::floor(static_cast<double>(T) / 7.0));
-    bool fine = false;
-    for (int k = 0; k <= 55 && !fine; ++k)
-        for (int n = 1; n <= 55 && !fine; ++n)
-            if (s.ConteggiNumeri(n) == k && !sc.scelto(n)) {
-                scegli(n);
-                fine = sc.conteggio >= sogliaA;
-            }
+    for (int n : perChiave(chiave, 55))
+        if (!sc.scelto(n)) {
+            scegli(n);
+            if (sc.conteggio >= sogliaA) break;
+        }
     // (b) The longest delays up to 55.
+    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = 55 - st.r[static_cast<size_t>(n)];
     const int sogliaB = static_cast<int>(std::floor(static_cast<double>(T) / 8.0));
-    fine = false;
-    for (int d = 55; d >= 0 && !fine; --d)
-        for (int n = 1; n <= 55 && !fine; ++n)
-            if (st.r[static_cast<size_t>(n)] == d && !sc.scelto(n)) {
-                scegli(n);
-                fine = sc.conteggio - sogliaB >= sogliaB;
-            }
+    for (int n : perChiave(chiave, 55))
+        if (!sc.scelto(n)) {
+            scegli(n);
+            if (sc.conteggio - sogliaB >= sogliaB) break;
+        }
     // (c) The closest to the block averages of delay and frequency, the averages carried
     //     from block to block.
-    ElaboraFrequenze(s, v, st.R, st.N);
+    //     ElaboraFrequenze(R, N) again: its counts are f(n), known already.
+    s.ConteggiNumeri.ridimensiona(55);
+    s.ClassificaNumeri.ridimensiona(55, 2);
+    for (int n = 1; n <= 55; ++n) s.ConteggiNumeri(n) = st.f[static_cast<size_t>(n)];
     std::array<int, 56> punteggio{};
     const auto termini = [&punteggio](const std::array<int, 56>& x) {
         float media = 0;
@@ -242,12 +269,11 @@ void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta
     }
     termini(r);
     termini(f);
-    for (int p = 0; p <= 100; ++p)
-        for (int n = 1; n <= 55; ++n)
-            if (punteggio[static_cast<size_t>(n)] == p && !sc.scelto(n)) {
-                scegli(n);
-                if (sc.conteggio >= T) return;
-            }
+    for (int n : perChiave(punteggio, 100))
+        if (!sc.scelto(n)) {
+            scegli(n);
+            if (sc.conteggio >= T) return;
+        }
 }
 
 Scelta GeneraScelta(Sistema& s, const Estrazioni& v, int64_t U, int32_t N, int T, SottoModo modo, bool magica)

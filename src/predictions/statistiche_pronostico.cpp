@@ -25,13 +25,18 @@ void conta(Sistema& s, const Estrazioni& v, int32_t da, int32_t a)
 // ascending number.
 std::array<int16_t, 56> classifica(const Sistema& s)
 {
+    // A counting sort from the largest count down (counts are small: at most 500
+    // delays, or presences in the draws counted).
+    int massimo = 0;
+    for (int n = 1; n <= 55; ++n) massimo = std::max(massimo, static_cast<int>(s.ConteggiNumeri(n)));
+    std::vector<int> inizio(static_cast<size_t>(massimo) + 2, 0);
+    for (int n = 1; n <= 55; ++n) ++inizio[static_cast<size_t>(massimo - std::max<int>(s.ConteggiNumeri(n), 0)) + 1];
+    for (size_t k = 1; k < inizio.size(); ++k) inizio[k] += inizio[k - 1];
     std::array<int16_t, 56> rango{};
-    int16_t massimo = 0;
-    for (int n = 1; n <= 55; ++n) massimo = std::max(massimo, s.ConteggiNumeri(n));
-    int k = 0;
-    for (int c = massimo; c >= 0; --c)
-        for (int n = 1; n <= 55; ++n)
-            if (s.ConteggiNumeri(n) == c) rango[static_cast<size_t>(++k)] = static_cast<int16_t>(n);
+    for (int n = 1; n <= 55; ++n) {
+        const auto k = static_cast<size_t>(massimo - std::max<int>(s.ConteggiNumeri(n), 0));
+        rango[static_cast<size_t>(1 + inizio[k]++)] = static_cast<int16_t>(n);
+    }
     return rango;
 }
 
