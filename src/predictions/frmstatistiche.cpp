@@ -25,7 +25,9 @@ namespace {
 QFont carattere(const char* nome, double punti, bool grassetto)
 {
     QFont f(QString::fromLatin1(nome));
-    f.setPointSizeF(punti);
+    // The bitmap face is drawn here by a wider stand-in: a smaller size keeps the
+    // captions inside their places.
+    f.setPointSizeF(qstrcmp(nome, "MS Sans Serif") == 0 ? punti * 0.8 : punti);
     f.setBold(grassetto);
     return f;
 }
