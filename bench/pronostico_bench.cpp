@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "../tests/support/archivio_generato.h"
+#include "programma_con_archivio.h"
 #include "common/archivio.h"
 #include "common/forms.h"
 #include "common/ui.h"
@@ -78,17 +79,5 @@ BENCHMARK(Ok)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANTEL_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    ui::test::attivaModalitaTest([](const QString& problema) { std::fprintf(stderr, "%s\n", qPrintable(problema)); });
-    creaArchivio(percorsoArchivio());
-    if (Avvia(OpzioniAvvio{0}) != 0) return 1;
-    archivio_generato::memorizza(archivio_generato::estrazioni(Estrazioni));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return eseguiConArchivio(argc, argv, Estrazioni);
 }
