@@ -16,9 +16,11 @@ void azzeraRitardiFrequenze(Sistema& s) { s.RitardiFrequenze.ridimensiona(55, 2)
 
 void conta(Sistema& s, const Estrazioni& v, int32_t da, int32_t a)
 {
+    // Counted in a local table (index 0 takes the values outside 1..55), then stored.
+    std::array<int32_t, 256> c{};
     for (int32_t p = da; p <= a; ++p)
-        for (int16_t x : v[static_cast<size_t>(p - 1)])
-            if (x >= 1 && x <= 55) ++s.ConteggiNumeri(x);
+        for (int16_t x : v[static_cast<size_t>(p - 1)]) ++c[static_cast<uint8_t>(x >= 1 && x <= 55 ? x : 0)];
+    for (int n = 1; n <= 55; ++n) s.ConteggiNumeri(n) = static_cast<int16_t>(s.ConteggiNumeri(n) + c[static_cast<size_t>(n)]);
 }
 
 // Ranks the counts in ConteggiNumeri: rank k's number, count descending, ties by
