@@ -1,6 +1,7 @@
 #include "predictions/caselle.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 
 #include <cmath>
 
@@ -17,7 +18,12 @@ public:
     FiltroUscita(QObject* parent, std::function<void()> azione) : QObject(parent), azione_(std::move(azione)) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusOut) azione_();
+        // The focus going to another control of the program, not to another window or
+        // a popup menu.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) azione_();
+        }
         return QObject::eventFilter(o, e);
     }
 

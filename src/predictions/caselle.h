@@ -26,5 +26,6 @@ private:
     int massimo_;
 };
 
-// Runs `azione` whenever `casella` loses the focus.
+// Runs `azione` whenever `casella` loses the focus to another control (not when its
+// window loses the activation or a popup opens).
 void allUscita(QLineEdit* casella, std::function<void()> azione);
