@@ -49,6 +49,9 @@ public:
     // The current system's file, the full path (empty for a system without a file):
     // the reports print its name.
     virtual QString fileSistema() const { return {}; }
+
+    // Enables or disables the menu item `Salva` together with the toolbar's "salva".
+    virtual void abilitaSalva(bool) {}
 };
 
 // The registered main window, or an inert stand-in (reads give empty texts, writes go

@@ -22,6 +22,7 @@
 #include "mainwindow/form7.h"
 #include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
+#include "predictions/form14.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
 
@@ -101,7 +102,7 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
     {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
-    {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr},
+    {D::Form14, "Form14", "predictions: forecast generator", [](int) { ApriForm14(); }, nullptr},
     {D::Form18, "Form18", "win checking: win statistics", [](int) { Forms::unload<Form18>(); ui::mostraModale(Forms::get<Form18>()); }, nullptr},
     {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
     {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},

@@ -30,6 +30,7 @@
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/modello_colonne.h"
+#include "predictions/form14.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     ImpostaScrittorePannelli([this](int p, const std::string& t) { scriviPannello(p, QString::fromStdString(t)); });
     servizi::ScaricaForm9 = [] { Forms::unload<Form9>(); };
     servizi::PercentualiForm9 = &EtichetteForm9;
+    servizi::ApriGeneratorePronostico = [] { ApriForm14(); };
 }
 
 frmOwnMnu::~frmOwnMnu()
@@ -116,6 +118,7 @@ frmOwnMnu::~frmOwnMnu()
     servizi::AggiornaMenuCondizioni = nullptr;
     servizi::ScaricaForm9 = nullptr;
     servizi::PercentualiForm9 = nullptr;
+    servizi::ApriGeneratorePronostico = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
 }
 
@@ -522,4 +525,9 @@ void frmOwnMnu::termina()
     if (terminata_) return;
     terminata_ = true;
     FineApplicazione(0);
+}
+
+void frmOwnMnu::abilitaSalva(bool abilitato)
+{
+    AbilitaSalva(abilitato);
 }

@@ -95,6 +95,7 @@ public:
     void abilitaMenu(bool abilitati) override;
     QWidget* finestra() override { return this; }
     QString fileSistema() const override { return CommonDialog1_FileName; }
+    void abilitaSalva(bool abilitato) override;
 
     // The file dialog's file name: the current system's file (empty for a system
     // without one), set by the file commands (mainwindow/comandi_file.h).
