@@ -115,6 +115,18 @@ private:
     std::vector<int32_t> t_;
 };
 
+// The part of a count that the candidates sharing their four smallest numbers (a run of
+// lexicographic neighbours) have in common: the counters of the subsets of those four,
+// and, for the subsets T of them that take the fifth number x too, the address of
+// h_{|T|+1}[rank(T + x)] - x (x has the smallest index, so it adds just its index).
+struct Prefisso {
+    uint64_t maschera = ~uint64_t{0};
+    int64_t costante = 0;
+    int flussi = 0;
+    std::array<const int32_t*, 16> h{};
+    std::array<int32_t, 16> peso{};
+};
+
 class Completamento {
 public:
     Completamento(Sistema& s, int g, Progresso& p, const OpzioniCompletamento& o)
@@ -151,7 +163,7 @@ private:
     void cede(int64_t valore, int64_t esaminate)
     {
         valore_ = valore;
-        stat_.lavoroMassimoTraControlli = std::max(stat_.lavoroMassimoTraControlli, lavoro_);
+        if (!fermato_) stat_.lavoroMassimoTraControlli = std::max(stat_.lavoroMassimoTraControlli, lavoro_);
         lavoro_ = 0;
         ++stat_.controlli;
         if (!p_.avanza(valore, esaminate, ridotte())) fermato_ = true;
@@ -163,6 +175,12 @@ private:
         if (lavoro_ < capLavoro_) return false;
         cede(valore_, esaminate);
         return fermato_;
+    }
+
+    // The same where a stop can only be recorded, to be acted on at the next report.
+    void sonda()
+    {
+        if (!fermato_ && lavoro_ >= capLavoro_) cede(valore_, 0);
     }
 
     Risultato fineFermata() const
@@ -274,7 +292,10 @@ private:
         }
         alfa_.fill(-1);
         M_ = 0;
-        for (int n = 1; n <= comb::MaxNumero; ++n)
+        // Indices from the largest number down: columns next to each other in
+        // lexicographic order differ in their largest numbers, which become the smallest
+        // indices, so the ranks of their subsets are next to each other too.
+        for (int n = comb::MaxNumero; n >= 1; --n)
             if ((usati >> n) & 1u) alfa_[static_cast<size_t>(n)] = static_cast<int8_t>(M_++);
 
         mem_.crea(mappa_, static_cast<size_t>(comb::binomiale(M_, 5)));
@@ -303,8 +324,8 @@ private:
         m &= ~uint64_t{1};
         int c = 0;
         while (m) {
-            const int n = std::countr_zero(m);
-            m &= m - 1;
+            const int n = 63 - std::countl_zero(m);
+            m &= ~(uint64_t{1} << n);
             const int x = alfa_[static_cast<size_t>(n)];
             if (x >= 0 && c < 5) a[c++] = x;
         }
@@ -364,6 +385,53 @@ private:
         lavoro_ += 26;
     }
 
+    // Sets up `p` for the candidates whose four smallest numbers are those of mask `m4`.
+    void preparaPrefisso(Prefisso& p, uint64_t m4)
+    {
+        p.maschera = m4;
+        int q[4];
+        alfabeto(m4, q);
+        std::sort(q, q + 4);
+        p.costante = 0;
+        p.flussi = 0;
+        for (unsigned t = 0; t < 16; ++t) {
+            const int k = std::popcount(t);
+            int32_t solo = 0, conX = 0;
+            int j = 0;
+            for (int b = 0; b < 4; ++b)
+                if ((t >> b) & 1u) {
+                    solo += bin(q[b], j + 1);
+                    conX += bin(q[b], j + 2);
+                    ++j;
+                }
+            if (k >= g_) p.costante += coeff_[static_cast<size_t>(k)] * int64_t{h_[static_cast<size_t>(k)][static_cast<size_t>(solo)]};
+            if (k + 1 >= g_) {
+                p.h[static_cast<size_t>(p.flussi)] = h_[static_cast<size_t>(k + 1)].data() + conX;
+                p.peso[static_cast<size_t>(p.flussi)] = coeff_[static_cast<size_t>(k + 1)];
+                ++p.flussi;
+            }
+        }
+        lavoro_ += 32;
+    }
+
+    // conta(i) for a run of lexicographic neighbours: the part of their four smallest
+    // numbers is made once per run.
+    int32_t contaNellaSerie(int32_t i, Prefisso& p)
+    {
+        if (!regolare_[static_cast<size_t>(i)]) return conta(i);
+        const uint64_t m = maschera_[static_cast<size_t>(i)];
+        const int alto = 63 - std::countl_zero(m);
+        const uint64_t m4 = m & ~(uint64_t{1} << alto);
+        if (m4 != p.maschera) preparaPrefisso(p, m4);
+        const int x = alfa_[static_cast<size_t>(alto)];
+        int64_t tot = p.costante;
+        for (int f = 0; f < p.flussi; ++f) tot += p.peso[static_cast<size_t>(f)] * int64_t{p.h[static_cast<size_t>(f)][x]};
+        for (const int32_t e : vociIrregolari_)
+            if (!coperta_[static_cast<size_t>(e)] && condivisi(m, cond(voci_[static_cast<size_t>(e)])) >= g_) ++tot;
+        lavoro_ += 4 + static_cast<int64_t>(vociIrregolari_.size());
+        return static_cast<int32_t>(tot);
+    }
+
     // Still-uncovered entries that candidate i covers.
     int32_t conta(int32_t i)
     {
@@ -408,8 +476,9 @@ private:
         albero_.crea(mem_, (N_ >> BitBlocco) + 1);
         int64_t coppie = 0;
         int32_t mx = 0;
+        Prefisso pref;
         for (int32_t i = 1; i <= N_; ++i) {
-            const int32_t c = conta(i);
+            const int32_t c = contaNellaSerie(i, pref);
             coppie += c;
             mx = std::max(mx, c);
             if ((i & UltimoDelBlocco) == UltimoDelBlocco || i == N_) {
@@ -436,8 +505,9 @@ private:
     {
         const int32_t a = std::min(N_, (b << BitBlocco) | UltimoDelBlocco);
         int32_t mx = 0;
+        Prefisso pref;
         for (int32_t k = std::max({da, b << BitBlocco, 1}); k <= a; ++k) {
-            const int32_t c = conta(k);
+            const int32_t c = contaNellaSerie(k, pref);
             mx = std::max(mx, c);
             if (!f(k, c)) return false;
         }
@@ -469,7 +539,8 @@ private:
         if (regolare_[static_cast<size_t>(pos)]) cambiaContatori(pos, -1);
     }
 
-    // Marks covered the still-uncovered entries that appended column `b` covers.
+    // Marks covered the still-uncovered entries that appended column `b` covers. It
+    // polls on long stretches, but a stop takes effect after it, with the marks whole.
     void segnaCoperte(int32_t b, Verso verso)
     {
         nuove_.clear();
@@ -483,6 +554,8 @@ private:
             int a[5];
             const int n = alfabeto(maschera_[static_cast<size_t>(b)], a);
             sovra_.perOgni(a, n, [&](int32_t r) {
+                ++lavoro_;
+                sonda();
                 perOgniPosizione(r, [&](int32_t q) {
                     const int32_t e = vocePos_[static_cast<size_t>(q)];
                     if (e != 0 && !coperta_[static_cast<size_t>(e)]) {
@@ -497,13 +570,19 @@ private:
                     mem_.accoda(nuove_, e);
                 }
         } else {
-            for (int32_t e = primaScoperta_; e <= u_; ++e)
+            for (int32_t e = primaScoperta_; e <= u_; ++e) {
                 if (!coperta_[static_cast<size_t>(e)] && copre(e)) {
                     coperta_[static_cast<size_t>(e)] = 1;
                     mem_.accoda(nuove_, e);
                 }
+                ++lavoro_;
+                sonda();
+            }
         }
-        for (const int32_t e : nuove_) copri(e);
+        for (const int32_t e : nuove_) {
+            copri(e);
+            sonda();
+        }
         while (primaScoperta_ <= u_ && coperta_[static_cast<size_t>(primaScoperta_)]) ++primaScoperta_;
     }
 

@@ -70,6 +70,7 @@ struct StatisticheCompletamento {
     size_t memoriaMassima = 0;    // peak working bytes
     int64_t controlli = 0;        // reports (each one a poll for a stop)
     int64_t lavoroMassimoTraControlli = 0;  // longest stretch of work units without a report
+                                            // (none counted once a stop is asked)
 };
 
 struct OpzioniCompletamento {
