@@ -299,15 +299,19 @@ private:
             if ((usati >> n) & 1u) alfa_[static_cast<size_t>(n)] = static_cast<int8_t>(M_++);
 
         mem_.crea(mappa_, static_cast<size_t>(comb::binomiale(M_, 5)));
+        mem_.crea(voceRango_, static_cast<size_t>(comb::binomiale(M_, 5)));
         mem_.crea(seguente_, static_cast<size_t>(N_) + 1);
         for (int32_t i = N_; i >= 1; --i) {
             if (!regolare_[static_cast<size_t>(i)]) continue;
-            int32_t& t = mappa_[static_cast<size_t>(rango5(i))];
+            const auto r = static_cast<size_t>(rango5(i));
+            int32_t& t = mappa_[r];
             if (t == 0) {
                 t = i;
+                voceRango_[r] = vocePos_[static_cast<size_t>(i)];
             } else {
                 seguente_[static_cast<size_t>(i)] = t < 0 ? -t : t;
                 t = -i;
+                voceRango_[r] = -1;
             }
             lavoro_ += 4;
             if (controlla(0)) return false;
@@ -553,16 +557,25 @@ private:
             // Regular with regular: the shared numbers are the same both ways.
             int a[5];
             const int n = alfabeto(maschera_[static_cast<size_t>(b)], a);
+            int32_t* vr = voceRango_.data();
             sovra_.perOgni(a, n, [&](int32_t r) {
                 ++lavoro_;
                 sonda();
-                perOgniPosizione(r, [&](int32_t q) {
-                    const int32_t e = vocePos_[static_cast<size_t>(q)];
-                    if (e != 0 && !coperta_[static_cast<size_t>(e)]) {
-                        coperta_[static_cast<size_t>(e)] = 1;
-                        mem_.accoda(nuove_, e);
-                    }
-                });
+                const int32_t v = vr[r];
+                if (v > 0) {
+                    // One position holds these numbers, and it is still uncovered.
+                    vr[r] = 0;
+                    coperta_[static_cast<size_t>(v)] = 1;
+                    mem_.accoda(nuove_, v);
+                } else if (v < 0) {
+                    perOgniPosizione(r, [&](int32_t q) {
+                        const int32_t e = vocePos_[static_cast<size_t>(q)];
+                        if (e != 0 && !coperta_[static_cast<size_t>(e)]) {
+                            coperta_[static_cast<size_t>(e)] = 1;
+                            mem_.accoda(nuove_, e);
+                        }
+                    });
+                }
             });
             for (const int32_t e : vociIrregolari_)
                 if (!coperta_[static_cast<size_t>(e)] && copre(e)) {
@@ -574,6 +587,11 @@ private:
                 if (!coperta_[static_cast<size_t>(e)] && copre(e)) {
                     coperta_[static_cast<size_t>(e)] = 1;
                     mem_.accoda(nuove_, e);
+                    const int32_t pos = voci_[static_cast<size_t>(e)];
+                    if (regolare_[static_cast<size_t>(pos)]) {
+                        int32_t& v = voceRango_[static_cast<size_t>(rango5(pos))];
+                        if (v > 0) v = 0;
+                    }
                 }
                 ++lavoro_;
                 sonda();
@@ -744,6 +762,8 @@ private:
     std::array<int8_t, 56> alfa_{};      // number -> alphabet index, -1 when unused
     int M_ = 0;
     std::vector<int32_t> mappa_;         // colex rank -> first position (negative: chained)
+    std::vector<int32_t> voceRango_;     // colex rank -> entry of its only position while uncovered
+                                         // (0: none or covered; -1: several positions)
     std::vector<int32_t> seguente_;      // 0..N: next position with the same numbers
     std::array<std::vector<int32_t>, 6> h_;  // k = g..5: uncovered regular columns holding a k-subset
     std::array<int32_t, 6> coeff_{};     // sign and weight of S_k in a count
