@@ -222,7 +222,8 @@ private:
     }
 
     // Phase 1: the conditioned columns that no reduced column covers, in order.
-    // `passo` > 0 yields every `passo` positions (bar value = position).
+    // `passo` > 0 yields every `passo` positions, and long stretches poll (bar value =
+    // position). False after a stop.
     bool elencaScoperte(int passo)
     {
         mem_.crea(maschera_, static_cast<size_t>(N_) + 1);
@@ -260,7 +261,8 @@ private:
                 vocePos_[static_cast<size_t>(i)] = static_cast<int32_t>(voci_.size());
                 mem_.accoda(voci_, i);
             }
-            if (passo > 0 && i % passo == 0) {
+            lavoro_ += 12;
+            if ((passo > 0 && i % passo == 0) || lavoro_ >= capLavoro_) {
                 cede(i, i);
                 if (fermato_) return false;
             }
@@ -630,7 +632,7 @@ private:
     Risultato treFasi()
     {
         if (!controllaColonne()) return Risultato::fallito(TestoIndice);
-        elencaScoperte(0);
+        if (!elencaScoperte(0)) return Risultato::interrotto();
         if (u_ == 0) return Risultato::completato();
 
         // Phase 2: the counters and the bounds of the candidates.

@@ -34,9 +34,10 @@
 //     then avanza(u - entries uncovered before this column) after appending it.
 // Wherever a stretch of work grows past OpzioniCompletamento::lavoroTraControlli
 // without one of these reports, the current bar value is reported once more
-// (avanza(current value, position or 0)): the stop is polled every few milliseconds
-// even on the whole 55-number development. Developments of a few thousand columns never
-// reach that cap, so they see exactly the reports listed above.
+// (avanza(current value, position or 0); in phase 1, avanza(position, position)): the
+// stop is polled every few milliseconds even on the whole 55-number development.
+// Developments of a few thousand columns never reach that cap, so they see exactly the
+// reports listed above.
 // The counters of avanza are (esaminate = the position examined, 0 when none;
 // accettate = the reduced count); the dialog keeps them hidden for metodo 4.
 //

@@ -66,16 +66,17 @@ struct Caso {
     LivelloCompressione livello;
 };
 
-// At 2 points these pre-passes leave almost nothing uncovered: those cases start from
-// the pre-pass's first column alone, so that the greedy rounds have work to do.
-bool dallaPrima(const Caso& c) { return c.g == 2; }
+// At 2 points these pre-passes leave little uncovered: the smaller of those cases keep
+// every other pre-pass column only, so that the greedy rounds have more to do (the
+// previous implementation is slow there, hence not the larger ones).
+bool dimezzata(const Caso& c) { return c.g == 2 && c.n <= 21; }
 
 std::string nome(const Caso& c)
 {
     const char* condizioni[] = {"integrale", "somma", "sparsa con colonne a mano"};
     return unisci("pronostico ", std::to_string(c.n), ", ", condizioni[static_cast<int>(c.cond)], ", g ",
                   std::to_string(c.g), ", livello ", std::to_string(static_cast<int>(c.livello)),
-                  dallaPrima(c) ? ", dalla prima colonna" : "");
+                  dimezzata(c) ? ", meta' del prepassaggio" : "");
 }
 
 // The engine's pre-pass with the level's arguments, as the dialog runs it.
@@ -88,10 +89,10 @@ Sistema prepara(const Caso& c)
     s.FinestraCompressione = pp.finestra;
     ProgressoMuto muto;
     EXPECT_TRUE(RiduciSistema(s, pp.punti, pp.metodo, muto).ok());
-    if (dallaPrima(c)) {
+    if (dimezzata(c)) {
         const InsiemeColonne tutte = s.ColonneRidotte;
         s.ColonneRidotte.svuota();
-        s.ColonneRidotte.aggiungi(tutte.colonna(1) + 1, 5);
+        for (int32_t k = 1; k <= tutte.colonne(); k += 2) s.ColonneRidotte.aggiungi(tutte.colonna(k) + 1, 5);
     }
     if (c.cond == Condizioni::Sparsa) {
         // Typed by hand after the pre-pass: unsorted, a repeated number, a copy of a
@@ -123,6 +124,7 @@ TEST(CompletamentoScala, UgualeAllaVersionePrecedenteDa20a25Numeri)
         {24, P, 4, M}, {24, S, 3, X}, {24, I, 2, U},
         {25, I, 4, D}, {25, S, 4, U}, {25, P, 3, D}, {25, I, 3, M}, {25, S, 2, X},
     };
+    int64_t aggiunte = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE(nome(c));
         Sistema nuovo = prepara(c);
@@ -144,23 +146,28 @@ TEST(CompletamentoScala, UgualeAllaVersionePrecedenteDa20a25Numeri)
         EXPECT_EQ(sn.scoperte, sv.scoperte);
         EXPECT_EQ(sn.coppie, sv.coppie);
         EXPECT_EQ(sn.aggiunte, sv.aggiunte);
-        // Enough work for the greedy rounds to matter.
-        EXPECT_GE(sn.aggiunte, 3);
+        // Work for the greedy rounds.
+        EXPECT_GE(sn.aggiunte, 1);
+        aggiunte += sn.aggiunte;
         EXPECT_EQ(nuovo.ColonneRidotte.colonne(), prima + sn.aggiunte);
         if (c.cond != Condizioni::Sparsa) {
             EXPECT_TRUE(rn.ok());
             EXPECT_EQ(ContaNonCoperte(nuovo.ColonneCondizionate, nuovo.NumCondizionate, nuovo.ColonneRidotte, c.g).nonCoperte, 0);
         }
     }
+    EXPECT_GT(aggiunte, 4000);
 }
 
 namespace {
 
-// Answers "stop" from the k-th report after the given phase text was shown on which at
-// least `aggiunte` columns are reduced.
+// Answers "stop" from the k-th report after the given phase text was shown (an empty
+// text: from the start) on which at least `aggiunte` columns are reduced.
 class FermaNellaFase : public Progresso {
 public:
-    FermaNellaFase(std::string fase, int64_t k, int64_t aggiunte) : fase_(std::move(fase)), k_(k), aggiunte_(aggiunte) {}
+    FermaNellaFase(std::string fase, int64_t k, int64_t aggiunte)
+        : dentro(fase.empty()), fase_(std::move(fase)), k_(k), aggiunte_(aggiunte)
+    {
+    }
     void fase(const std::string& t) override
     {
         if (t == fase_) dentro = true;
@@ -176,7 +183,7 @@ public:
         fermata = nellaFase >= k_ && accettate >= aggiunte_;
         return !fermata;
     }
-    bool dentro = false;
+    bool dentro;
     bool fermata = false;
     int64_t nellaFase = 0;
     int64_t dopo = 0;  // reports after the stop was asked
@@ -219,6 +226,9 @@ TEST(CompletamentoScala, FermataInOgniFaseA55NumeriConPocoLavoroTraIControlli)
         int32_t aggiunte;  // with this many columns reduced
     };
     const Riga righe[] = {
+        // Phase 1 of 3 (its label is the caller's): the literal routine never polls
+        // there; the cap does.
+        {false, "", 2, 0},
         // Phase 2 of 3: the literal routine first polls at position 20; the cap polls
         // while the structures are built, long before.
         {false, TestoFase2di3, 3, 0},
@@ -229,7 +239,7 @@ TEST(CompletamentoScala, FermataInOgniFaseA55NumeriConPocoLavoroTraIControlli)
         {true, TestoFase2di2, 3, 0},
     };
     for (const Riga& r : righe) {
-        SCOPED_TRACE(unisci(r.fase, r.ultra ? " (Ultra)" : ""));
+        SCOPED_TRACE(unisci(*r.fase != 0 ? r.fase : TestoFase1di3, r.ultra ? " (Ultra)" : ""));
         Sistema s = tutto55();
         FermaNellaFase p(r.fase, r.k, r.aggiunte);
         StatisticheCompletamento st;
@@ -258,7 +268,7 @@ TEST(CompletamentoScala, FermataInOgniFaseA55NumeriConPocoLavoroTraIControlli)
         }
         // Between two polls: at most the cap and one block of 64 candidates' counts.
         EXPECT_LE(st.lavoroMassimoTraControlli, Cap + 64 * 32);
-        if (!r.ultra && r.aggiunte == 0) {
+        if (!r.ultra && r.aggiunte == 0 && *r.fase != 0) {
             // Stopped long before the literal routine's first poll at position 20.
             EXPECT_LT(p.nellaFase, 20);
             EXPECT_EQ(st.scoperte, 3478761);
