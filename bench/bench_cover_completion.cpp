@@ -44,23 +44,27 @@ struct Caso {
     InsiemeColonne prepassaggio;
 };
 
+std::unique_ptr<Caso> nuovoCaso(int n, int g, LivelloCompressione l)
+{
+    auto p = std::make_unique<Caso>();
+    bench::caricaIntegrale(p->s, n);
+    const PrepassaggioMetodo4 pp = ParametriPrepassaggio(g, l);
+    p->s.Garanzia100 = pp.garanzia100;
+    p->s.FinestraCompressione = pp.finestra;
+    ProgressoMuto muto;
+    if (!RiduciSistema(p->s, pp.punti, pp.metodo, muto).ok()) {
+        std::fprintf(stderr, "the pre-pass failed\n");
+        std::exit(1);
+    }
+    p->prepassaggio = p->s.ColonneRidotte;
+    return p;
+}
+
 Caso& casoInCache(int n, int g, LivelloCompressione l)
 {
     static std::map<std::tuple<int, int, int>, std::unique_ptr<Caso>> cache;
     auto& p = cache[{n, g, static_cast<int>(l)}];
-    if (!p) {
-        p = std::make_unique<Caso>();
-        bench::caricaIntegrale(p->s, n);
-        const PrepassaggioMetodo4 pp = ParametriPrepassaggio(g, l);
-        p->s.Garanzia100 = pp.garanzia100;
-        p->s.FinestraCompressione = pp.finestra;
-        ProgressoMuto muto;
-        if (!RiduciSistema(p->s, pp.punti, pp.metodo, muto).ok()) {
-            std::fprintf(stderr, "the pre-pass failed\n");
-            std::exit(1);
-        }
-        p->prepassaggio = p->s.ColonneRidotte;
-    }
+    if (!p) p = nuovoCaso(n, g, l);
     return *p;
 }
 
@@ -165,18 +169,7 @@ bool stampaRiga(int n, int g, LivelloCompressione l, int ripetizioni)
 bool stampaRiga55(int g, LivelloCompressione l)
 {
     azzeraPiccoRss();
-    auto c = std::make_unique<Caso>();
-    bench::caricaIntegrale(c->s, 55);
-    const PrepassaggioMetodo4 pp = ParametriPrepassaggio(g, l);
-    c->s.Garanzia100 = pp.garanzia100;
-    c->s.FinestraCompressione = pp.finestra;
-    ProgressoMuto muto;
-    if (!RiduciSistema(c->s, pp.punti, pp.metodo, muto).ok()) {
-        std::fprintf(stderr, "the pre-pass failed\n");
-        std::exit(1);
-    }
-    c->prepassaggio = c->s.ColonneRidotte;
-    return stampaRiga(*c, 55, g, l, 1, true);
+    return stampaRiga(*nuovoCaso(55, g, l), 55, g, l, 1, true);
 }
 
 void BM_Completamento(benchmark::State& st)
