@@ -63,6 +63,9 @@ constexpr int64_t LavoroTraControlliPredefinito = int64_t{1} << 21;
 constexpr int32_t PassoControlliGiro = 500;
 constexpr int32_t ControlliPerGiro = 4;
 
+// Reports of the bar at most in a walk over the conditioned columns.
+constexpr int32_t PassiBarraMassimi = 10000;
+
 // Candidates per block of the bound tree: 1 << BitBlocco.
 constexpr int BitBlocco = 6;
 constexpr int32_t UltimoDelBlocco = (1 << BitBlocco) - 1;
@@ -182,6 +185,11 @@ private:
     {
         if (!fermato_ && lavoro_ >= capLavoro_) cede(valore_, 0);
     }
+
+    // The positions between two reports of a phase that walks the conditioned columns:
+    // `passo`, as the dialog has it, but no fewer than N / PassiBarraMassimi, so that a
+    // large development is not slowed down by the window (the cap polls in between).
+    int32_t passoBarra(int32_t passo) const { return std::max(passo, N_ / PassiBarraMassimi); }
 
     Risultato fineFermata() const
     {
@@ -639,7 +647,7 @@ private:
         p_.fase(TestoFase2di3);
         p_.massimo(N_);
         cede(0, 0);
-        if (!preparaStrutture() || !preparaContatori() || !limitiIniziali(20)) return fineFermata();
+        if (!preparaStrutture() || !preparaContatori() || !limitiIniziali(passoBarra(20))) return fineFermata();
 
         // Phase 3: greedy choice from the first uncovered column on.
         sovra_ = Sovrainsiemi(M_, g_);
@@ -685,7 +693,7 @@ private:
         p_.fase(TestoFase1di2);
         p_.massimo(N_);
         cede(0, 0);
-        if (!elencaScoperte(100)) return Risultato::interrotto();
+        if (!elencaScoperte(passoBarra(100))) return Risultato::interrotto();
         if (u_ == 0) return Risultato::completato();
 
         // Phase 2: greedy choice over every conditioned column.

@@ -23,15 +23,17 @@
 //   CompletaCopertura (the caller shows "Calcolo in corso...(fase 1 di 3)" before the
 //   pre-pass; phase 1 itself reports nothing):
 //     fase(TestoFase2di3), massimo(N), avanza(0)           start of phase 2
-//     avanza(i) for every i multiple of 20                  phase 2
+//     avanza(i) for every i multiple of 20 (*)              phase 2
 //     fase(TestoFase3di3), massimo(u), avanza(0)           start of phase 3
 //     avanza(current value, i) at each better candidate     phase 3
 //     avanza(current value), avanza(u - still uncovered)    after each appended column
 //   CompletaCoperturaUltra (the window stays hidden until its first fase()):
-//     fase(TestoFase1di2), massimo(N), avanza(0); avanza(i) every 100 positions
+//     fase(TestoFase1di2), massimo(N), avanza(0); avanza(i) every 100 positions (*)
 //     fase(TestoFase2di2), massimo(u), avanza(0)
 //     per column: avanza(current value, i) for i = 500, 1000, 1500, 2000 (those <= N),
 //     then avanza(u - entries uncovered before this column) after appending it.
+// (*) every N / 10,000 positions instead when that is more (above 200,000 and 1,000,000
+// conditioned columns): the bar moves in at most about 10,000 steps.
 // Wherever a stretch of work grows past OpzioniCompletamento::lavoroTraControlli
 // without one of these reports, the current bar value is reported once more
 // (avanza(current value, position or 0); in phase 1, avanza(position, position)): the
