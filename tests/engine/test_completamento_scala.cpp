@@ -172,7 +172,7 @@ public:
     {
         if (t == fase_) dentro = true;
     }
-    bool avanza(int64_t, int64_t, int64_t accettate) override
+    bool avanza(int64_t, int64_t esaminate, int64_t accettate) override
     {
         if (fermata) {
             ++dopo;
@@ -180,6 +180,7 @@ public:
         }
         if (!dentro) return true;
         ++nellaFase;
+        ultimaEsaminata = esaminate;
         fermata = nellaFase >= k_ && accettate >= aggiunte_;
         return !fermata;
     }
@@ -187,6 +188,7 @@ public:
     bool fermata = false;
     int64_t nellaFase = 0;
     int64_t dopo = 0;  // reports after the stop was asked
+    int64_t ultimaEsaminata = -1;
 
 private:
     std::string fase_;
@@ -269,8 +271,10 @@ TEST(CompletamentoScala, FermataInOgniFaseA55NumeriConPocoLavoroTraIControlli)
         // Between two polls: at most the cap and one block of 64 candidates' counts.
         EXPECT_LE(st.lavoroMassimoTraControlli, Cap + 64 * 32);
         if (!r.ultra && r.aggiunte == 0 && *r.fase != 0) {
-            // Stopped long before the literal routine's first poll at position 20.
-            EXPECT_LT(p.nellaFase, 20);
+            // Stopped while the structures were built (polls with no position), before
+            // any candidate was counted: long before the literal first poll at 20.
+            EXPECT_EQ(p.ultimaEsaminata, 0);
+            EXPECT_GT(p.nellaFase, 1);
             EXPECT_EQ(st.scoperte, 3478761);
         }
     }
