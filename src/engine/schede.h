@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/sistema.h"
@@ -33,6 +34,30 @@ inline SorgenteColonne SorgenteSistema(const Sistema& s)
     const int32_t n = std::min(s.NumCondizionate, s.ColonneCondizionate.colonne());
     if (n > 0) return {OrigineColonne::Condizionate, n};
     return {};
+}
+
+// The numbers of column j (1..n) of the source into `numeri`: positions 1 to 5, and for
+// a merged row position 6 too (0 where the row has no sixth number; position 7 is not
+// read). Returns how many positions were written (5 or 6); 0, with `numeri` all 0, for
+// a j outside the source.
+inline int NumeriColonna(const Sistema& s, const SorgenteColonne& src, int32_t j, std::array<int16_t, 6>& numeri)
+{
+    numeri.fill(0);
+    if (j < 1 || j > src.n) return 0;
+    switch (src.origine) {
+    case OrigineColonne::Ridotte:
+        for (int p = 1; p <= 5; ++p) numeri[static_cast<size_t>(p - 1)] = s.ColonneRidotte(p, j);
+        return 5;
+    case OrigineColonne::Accorpate:
+        for (int p = 1; p <= 6; ++p) numeri[static_cast<size_t>(p - 1)] = s.ColonneAccorpate(p, j);
+        return 6;
+    case OrigineColonne::Condizionate:
+        for (int p = 1; p <= 5; ++p) numeri[static_cast<size_t>(p - 1)] = s.ColonneCondizionate(p, j);
+        return 5;
+    case OrigineColonne::Nessuna:
+        break;
+    }
+    return 0;
 }
 
 struct PostoInSchedina {
