@@ -276,6 +276,7 @@ QByteArray RegistratoreAnteprima::chiudiFigura(int t)
 {
     Bersaglio& x = b(t);
     if (!x.pittore) return {};
+    svuotaCelle(x);
     x.pittore->end();
     x.pittore.reset();
     QByteArray dati(x.figura->data(), static_cast<qsizetype>(x.figura->size()));
@@ -301,10 +302,10 @@ bool RegistratoreAnteprima::accodaPagina(int t, const QByteArray& dati)
 void RegistratoreAnteprima::NewPage()
 {
     if (stato_ != Stato::Registrazione || inDifferita_ || !differite_.empty()) return;
+    // The page files are written when a page is asked for (getPage) and at EndDoc: the
+    // document file alone takes each page as it is closed.
     for (int t = 1; t <= 2; ++t) {
-        const QByteArray dati = chiudiFigura(t);
-        scriviPaginaFile(t, dati);
-        accodaPagina(t, dati);
+        accodaPagina(t, chiudiFigura(t));
         CreaPaginaEMF(t);
     }
     ++page_;
@@ -459,6 +460,7 @@ bool RegistratoreAnteprima::ScaleMode(int16_t sinistra, int16_t alto, int16_t de
     if (!attivo()) return false;
     const int dx = destra - sinistra, dy = basso - alto;
     if (dx == 0 || dy == 0 || dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) return false;
+    svuotaCelle();
     for (int t = 1; t <= 2; ++t) {
         Bersaglio& x = b(t);
         if (x.pittore) x.pittore->setWorldTransform(QTransform());
@@ -482,6 +484,7 @@ bool RegistratoreAnteprima::ScaleMode2(int16_t sinistra, int16_t alto, int16_t d
     if (!attivo()) return false;
     const int dx = destra - sinistra, dy = basso - alto;
     if (dx == 0 || dy == 0 || dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) return false;
+    svuotaCelle();
     for (int t = 1; t <= 2; ++t) {
         Bersaglio& x = b(t);
         if (!x.pittore) continue;
@@ -513,6 +516,7 @@ void RegistratoreAnteprima::aggiornaFont(Bersaglio& x)
     q.setStrikeOut(f.barrato);
     x.qfont = q;
     x.metriche.emplace(q);
+    svuotaCelle(x);
     if (x.pittore) x.pittore->setFont(q);
 }
 
@@ -675,6 +679,40 @@ int32_t RegistratoreAnteprima::CurrentY() const
 
 // --- drawing --------------------------------------------------------------------------
 
+// Text cells are kept back and drawn together, all their backgrounds first and then all
+// their texts, which records a page in less than half the bytes and time of a pen change
+// per cell. The order of drawing is kept: a cell whose background would cover a waiting
+// one, and every other drawing call or change of font or mapping, draws the waiting
+// cells first.
+void RegistratoreAnteprima::svuotaCelle(Bersaglio& x)
+{
+    if (x.celle.empty()) return;
+    QPainter* p = x.pittore.get();
+    if (p) {
+        p->setPen(Qt::NoPen);
+        std::vector<QRect> fondi;
+        fondi.reserve(x.celle.size());
+        for (size_t i = 0; i < x.celle.size(); ++i) {
+            fondi.push_back(x.celle[i].fondo);
+            if (i + 1 == x.celle.size() || x.celle[i + 1].back != x.celle[i].back) {
+                p->setBrush(qcolore(x.celle[i].back));
+                p->drawRects(fondi.data(), static_cast<int>(fondi.size()));
+                fondi.clear();
+            }
+        }
+        for (const Cella& c : x.celle) {
+            p->setPen(qcolore(c.fore));
+            p->drawText(c.base, c.testo);
+        }
+    }
+    x.celle.clear();
+}
+
+void RegistratoreAnteprima::svuotaCelle()
+{
+    for (auto& x : bersagli_) svuotaCelle(x);
+}
+
 void RegistratoreAnteprima::disegnaTesto(Bersaglio& x, QPoint punto, const QString& testo)
 {
     QPainter* p = x.pittore.get();
@@ -694,21 +732,29 @@ void RegistratoreAnteprima::disegnaTesto(Bersaglio& x, QPoint punto, const QStri
         sy -= ascesa;
     else if (x.allineamento & 8)
         sy -= h;
+    if (daPosizione) x.posizione.rx() += w;
+    const QRect fondo(sx, sy, w, h);
     const int32_t angolo = x.ogg.font.angolo;
-    if (angolo != 0) {
-        p->save();
-        p->translate(origine);
-        p->rotate(-angolo / 10.0);
-        p->translate(-origine);
+    if (angolo == 0) {
+        for (const Cella& c : x.celle)
+            if (c.fondo.intersects(fondo)) {
+                svuotaCelle(x);
+                break;
+            }
+        x.celle.push_back({fondo, QPoint(sx, sy + ascesa), testo, x.coloreTesto, x.coloreSfondo});
+        return;
     }
-    // The cell is filled by a pen-less rectangle, much cheaper than an opaque text mode.
+    svuotaCelle(x);
+    p->save();
+    p->translate(origine);
+    p->rotate(-angolo / 10.0);
+    p->translate(-origine);
     p->setPen(Qt::NoPen);
     p->setBrush(qcolore(x.coloreSfondo));
-    p->drawRect(QRect(sx, sy, w, h));
+    p->drawRect(fondo);
     p->setPen(qcolore(x.coloreTesto));
     p->drawText(QPoint(sx, sy + ascesa), testo);
-    if (angolo != 0) p->restore();
-    if (daPosizione) x.posizione.rx() += w;
+    p->restore();
 }
 
 void RegistratoreAnteprima::PrintOut(int32_t x, int32_t y, const QString& testo, std::optional<Colore> fore,
@@ -736,6 +782,7 @@ void RegistratoreAnteprima::DrawText(int32_t x1, int32_t y1, int32_t x2, int32_t
     }
     if (fore) foreColor(*fore);
     if (back) backColor(*back);
+    svuotaCelle();
     int flag = 0;
     if (formattazione & 1)
         flag |= Qt::AlignHCenter;
@@ -780,6 +827,7 @@ int16_t RegistratoreAnteprima::DrawLine(int32_t x1, int32_t y1, int32_t x2, int3
         if (!a[t - 1] || !z[t - 1]) return 0;
     }
     if (fore) LineColor(*fore);
+    svuotaCelle();
     for (int t = 1; t <= 2; ++t) {
         Bersaglio& x = b(t);
         if (QPainter* p = x.pittore.get()) {
@@ -808,6 +856,7 @@ int16_t RegistratoreAnteprima::forma(bool ellisse, bool pieno, int64_t x1, int64
     }
     for (auto& x : bersagli_) x.ogg.pennello.colore = back ? *back : p_.riempimento;
     if (fore) LineColor(*fore);
+    svuotaCelle();
     for (int t = 1; t <= 2; ++t) {
         Bersaglio& x = b(t);
         x.ogg.pennello.stile = pieno ? 0 : 1;
@@ -875,6 +924,7 @@ void RegistratoreAnteprima::Stretch(const QImage& sorgente, int32_t x, int32_t y
                                     int32_t largSrc, int32_t altSrc, double sx, double sy)
 {
     if (!attivo() || b(2).dpiX <= 0 || b(2).dpiY <= 0) return;
+    svuotaCelle();
     for (int t = 1; t <= 2; ++t) {
         Bersaglio& z = b(t);
         const auto d = ConvertiInDispositivo(t, QPoint(x, y));

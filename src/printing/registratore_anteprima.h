@@ -219,8 +219,16 @@ private:
         PennaLogica penna;
         PennelloLogico pennello;
     };
+    // A text cell waiting to be drawn (see svuotaCelle).
+    struct Cella {
+        QRect fondo;
+        QPoint base;
+        QString testo;
+        Colore fore, back;
+    };
     struct Bersaglio {
         Oggetti ogg;
+        std::vector<Cella> celle;
         QFont qfont;
         std::optional<QFontMetrics> metriche;
         std::unique_ptr<QPicture> figura;
@@ -262,6 +270,8 @@ private:
     bool accodaPagina(int t, const QByteArray& dati);
     void aggiornaFont(Bersaglio& x);
     void disegnaTesto(Bersaglio& x, QPoint punto, const QString& testo);
+    void svuotaCelle(Bersaglio& x);
+    void svuotaCelle();
     int16_t forma(bool ellisse, bool pieno, int64_t x1, int64_t y1, int64_t x2, int64_t y2, std::optional<Colore> fore,
                   std::optional<Colore> back);
     bool disegnaDifferita(int32_t P);

@@ -3,6 +3,7 @@
 // would receive it.
 #pragma once
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +26,13 @@ struct AmbienteAnteprima {
     std::shared_ptr<PrinterPort> porta;
     PortaTemporanea uso;
 };
+
+// A picture from its bytes; false when they are not one (wrong length, bad checksum).
+inline bool daDati(QPicture& figura, QByteArray dati)
+{
+    QBuffer b(&dati);
+    return b.open(QIODevice::ReadOnly) && figura.load(&b);
+}
 
 // The bytes of a file.
 inline QByteArray contenuto(const QString& percorso)

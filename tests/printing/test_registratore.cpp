@@ -18,10 +18,11 @@ QStringList fileDellaCartella(const CartellaTemporanea& c)
     return QDir(c.percorso()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// Records `pagine` pages, each with a text of its own, and keeps the bytes of each page as
-// recorded on both targets (the page file holds the page just closed).
+// Records `quante` pages, page i with a line to (300 i, 4000) and its number, and reads
+// back each page of both targets as getPage extracts it.
 struct Documento {
     std::vector<QByteArray> pagine[2];
+    QByteArray ultimaAllaFine[2];  // the page files right after EndDoc
     void registra(PrinterPreview& p, int quante)
     {
         ASSERT_TRUE(p.StartDoc());
@@ -29,11 +30,29 @@ struct Documento {
         for (int i = 1; i <= quante; ++i) {
             p.PrintOut(100, 100 * i, QStringLiteral("Pagina %1").arg(i));
             p.DrawLine(0, 0, 300 * i, 4000);
-            if (i < quante) p.NewPage(); else p.EndDoc();
+            if (i < quante) p.NewPage();
+        }
+        p.EndDoc();
+        for (int t = 1; t <= 2; ++t) ultimaAllaFine[t - 1] = contenuto(p.filePagina(t));
+        for (int i = 1; i <= quante; ++i) {
+            ASSERT_TRUE(p.getPage(i));
             for (int t = 1; t <= 2; ++t) pagine[t - 1].push_back(contenuto(p.filePagina(t)));
         }
     }
 };
+
+// The page drawn by Documento shows its own line: the bottom end of line i.
+int lineaDellaPagina(PrinterPreview& p, const QByteArray& dati)
+{
+    QPicture figura;
+    if (!daDati(figura, dati)) return 0;
+    const QImage im = disegnaFigura(figura, p.paginaDispositivo(1));
+    for (int i = 1; i <= 10; ++i) {
+        const QPoint fine = *p.ConvertiInDispositivo(1, {300 * i, 4000});
+        if (!inchiostro(im, QRect(fine.x() - 3, im.height() - 3, 7, 2)).isEmpty()) return i;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -45,9 +64,10 @@ TEST(RegistratoreFile, UnaPagina)
     d.registra(p, 1);
     EXPECT_EQ(p.Pages(), 1);
     for (int t = 1; t <= 2; ++t) {
-        const int64_t l1 = d.pagine[t - 1][0].size();
+        const int64_t l1 = d.ultimaAllaFine[t - 1].size();
         ASSERT_GT(l1, 0);
         EXPECT_EQ(p.indicePagine(t), (std::vector<int64_t>{1, l1 + 1})) << t;
+        EXPECT_EQ(contenuto(p.fileDocumento(t)), d.ultimaAllaFine[t - 1]) << t;
     }
 }
 
@@ -63,13 +83,19 @@ TEST(RegistratoreFile, TrePagineIndiceDocumentoEGetPage)
         const int64_t l1 = pg[0].size(), l2 = pg[1].size(), l3 = pg[2].size();
         EXPECT_EQ(p.indicePagine(t), (std::vector<int64_t>{1, 1 + l1, 1 + l1 + l2, 1 + l1 + l2 + l3})) << t;
         EXPECT_EQ(contenuto(p.fileDocumento(t)), pg[0] + pg[1] + pg[2]) << t;
+        EXPECT_EQ(pg[2], d.ultimaAllaFine[t - 1]) << t;  // the last page as recorded
+        for (const QByteArray& pagina : pg) {
+            QPicture figura;
+            EXPECT_TRUE(daDati(figura, pagina)) << t;
+        }
     }
+    // Each extracted page is that page: its own line.
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(lineaDellaPagina(p, d.pagine[0][static_cast<size_t>(i - 1)]), i);
     ASSERT_TRUE(p.getPage(2));
-    for (int t = 1; t <= 2; ++t) {
-        EXPECT_EQ(contenuto(p.filePagina(t)), d.pagine[t - 1][1]) << t;
-        QPicture figura;
-        EXPECT_TRUE(figura.load(p.filePagina(t))) << t;
-    }
+    QPicture figura;
+    EXPECT_TRUE(figura.load(p.filePagina(1)));
+    EXPECT_EQ(contenuto(p.filePagina(1)), d.pagine[0][1]);
+    EXPECT_EQ(contenuto(p.filePagina(2)), d.pagine[1][1]);
     // Out of range: refused, the page files untouched.
     EXPECT_FALSE(p.getPage(0));
     EXPECT_FALSE(p.getPage(4));
@@ -118,7 +144,9 @@ TEST(RegistratoreFile, SmontatoDuranteLaRegistrazioneCancellaIFile)
         ASSERT_TRUE(p.StartDoc());
         p.PrintOut(1, 1, "x");
         p.NewPage();
-        EXPECT_EQ(fileDellaCartella(a.cartella).size(), 4);
+        EXPECT_EQ(fileDellaCartella(a.cartella).size(), 2);  // the document files; page files come later
+        p.getPage(1);  // not while recording: refused
+        EXPECT_EQ(fileDellaCartella(a.cartella).size(), 2);
     }
     EXPECT_TRUE(fileDellaCartella(a.cartella).isEmpty());
 }
