@@ -87,6 +87,16 @@ void registra200(PrinterPreview& p)
     p.EndDoc();
 }
 
+// The largest listing: 1 page recorded, 27,830 deferred.
+void registraListino(PrinterPreview& p)
+{
+    p.StartDoc();
+    p.ScaleMode(0, 0, 3000, 4000);
+    paginaSchedine(p, 1);
+    p.PagineDifferite(27830, [&p](int32_t k) { paginaSchedine(p, k + 1); });
+    p.EndDoc();
+}
+
 int64_t byteDeiFile(const PrinterPreview& p)
 {
     int64_t n = 0;
@@ -134,11 +144,7 @@ void BM_DifferiteFinoAPagina1(benchmark::State& stato)
         frmPrintView& v = finestraNuova();
         PrinterPreview& p = *v.PrinterPreview1;
         stato.ResumeTiming();
-        p.StartDoc();
-        p.ScaleMode(0, 0, 3000, 4000);
-        paginaSchedine(p, 1);
-        p.PagineDifferite(27830, [&p](int32_t k) { paginaSchedine(p, k + 1); });
-        p.EndDoc();
+        registraListino(p);
         mostraAl100(p);
         benchmark::DoNotOptimize(p.PCT->immagine().constBits());
         stato.PauseTiming();
@@ -154,11 +160,7 @@ void BM_DifferiteUltimaPagina(benchmark::State& stato)
 {
     ambiente();
     PrinterPreview& p = *finestraNuova().PrinterPreview1;
-    p.StartDoc();
-    p.ScaleMode(0, 0, 3000, 4000);
-    paginaSchedine(p, 1);
-    p.PagineDifferite(27830, [&p](int32_t k) { paginaSchedine(p, k + 1); });
-    p.EndDoc();
+    registraListino(p);
     mostraAl100(p);
     int32_t pagina = 27831;
     for (auto _ : stato) {

@@ -520,6 +520,14 @@ void RegistratoreAnteprima::aggiornaFont(Bersaglio& x)
     if (x.pittore) x.pittore->setFont(q);
 }
 
+void RegistratoreAnteprima::cambiaFont(const std::function<void(Bersaglio&)>& cambia)
+{
+    for (auto& x : bersagli_) {
+        cambia(x);
+        aggiornaFont(x);
+    }
+}
+
 void RegistratoreAnteprima::foreColor(Colore c)
 {
     if (!attivo()) return;
@@ -565,10 +573,7 @@ void RegistratoreAnteprima::FillColor(Colore c)
 bool RegistratoreAnteprima::FontName(const QString& nome)
 {
     if (!attivo() || nome.size() >= 32) return false;
-    for (auto& x : bersagli_) {
-        x.ogg.font.nome = nome;
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.nome = nome; });
     p_.nomeFont = nome;
     return true;
 }
@@ -576,50 +581,35 @@ bool RegistratoreAnteprima::FontName(const QString& nome)
 void RegistratoreAnteprima::FontSize(int16_t punti)
 {
     if (!attivo()) return;
-    for (auto& x : bersagli_) {
-        x.ogg.font.altezza = altezzaCellaFont(punti, static_cast<int>(std::nearbyint(x.dpiY)));
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.altezza = altezzaCellaFont(punti, static_cast<int>(std::nearbyint(x.dpiY))); });
     p_.dimensioneFont = punti;
 }
 
 void RegistratoreAnteprima::FontBold(bool v)
 {
     if (!attivo()) return;
-    for (auto& x : bersagli_) {
-        x.ogg.font.peso = v ? 700 : 400;
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.peso = v ? 700 : 400; });
     p_.grassetto = v;
 }
 
 void RegistratoreAnteprima::FontItalic(bool v)
 {
     if (!attivo()) return;
-    for (auto& x : bersagli_) {
-        x.ogg.font.corsivo = v;
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.corsivo = v; });
     p_.corsivo = v;
 }
 
 void RegistratoreAnteprima::FontUnderline(bool v)
 {
     if (!attivo()) return;
-    for (auto& x : bersagli_) {
-        x.ogg.font.sottolineato = v;
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.sottolineato = v; });
     p_.sottolineato = v;
 }
 
 void RegistratoreAnteprima::FontStrikethru(bool v)
 {
     if (!attivo()) return;
-    for (auto& x : bersagli_) {
-        x.ogg.font.barrato = v;
-        aggiornaFont(x);
-    }
+    cambiaFont([&](Bersaglio& x) { x.ogg.font.barrato = v; });
     p_.barrato = v;
 }
 

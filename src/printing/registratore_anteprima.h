@@ -269,6 +269,8 @@ private:
     bool scriviPaginaFile(int t, const QByteArray& dati);
     bool accodaPagina(int t, const QByteArray& dati);
     void aggiornaFont(Bersaglio& x);
+    // A font property write: changes each target's font description, then rebuilds it.
+    void cambiaFont(const std::function<void(Bersaglio&)>& cambia);
     void disegnaTesto(Bersaglio& x, QPoint punto, const QString& testo);
     void svuotaCelle(Bersaglio& x);
     void svuotaCelle();
