@@ -26,7 +26,16 @@ QPoint centroSegno(int p)
     return QPoint(300 + 300 * p, 2200);
 }
 
-PrinterPreview& registraReport(int pagine)
+void disegnaPagina(DisegnoAnteprima& p, int i)
+{
+    p.PrintOut(1200, 3900, QStringLiteral("Pagina %1").arg(i));
+    const QPoint c = centroSegno(i);
+    p.DrawRect(true, static_cast<int16_t>(c.x() - 100), static_cast<int16_t>(c.y() - 200),
+               static_cast<int16_t>(c.x() + 100), static_cast<int16_t>(c.y() + 200));
+}
+
+// A report of `pagine` pages in a fresh frmPrintView, the last `differite` of them deferred.
+PrinterPreview& registraReport(int pagine, int differite = 0)
 {
     PrinterPreview& p = *Forms::get<frmPrintView>().PrinterPreview1;
     EXPECT_TRUE(p.StartDoc());
@@ -34,13 +43,12 @@ PrinterPreview& registraReport(int pagine)
     p.FontName("verdana");
     p.FontSize(12);
     p.FillColor(0);
-    for (int i = 1; i <= pagine; ++i) {
-        p.PrintOut(1200, 3900, QStringLiteral("Pagina %1").arg(i));
-        const QPoint c = centroSegno(i);
-        p.DrawRect(true, static_cast<int16_t>(c.x() - 100), static_cast<int16_t>(c.y() - 200),
-                   static_cast<int16_t>(c.x() + 100), static_cast<int16_t>(c.y() + 200));
-        if (i < pagine) p.NewPage();
+    const int registrate = pagine - differite;
+    for (int i = 1; i <= registrate; ++i) {
+        disegnaPagina(p, i);
+        if (i < registrate) p.NewPage();
     }
+    p.PagineDifferite(differite, [&p, registrate](int32_t k) { disegnaPagina(p, registrate + k); });
     p.EndDoc();
     return p;
 }
@@ -346,4 +354,26 @@ TEST(Stampa, LavoroCheNonParteFermaLeAltrePagine)
     EXPECT_EQ(copione.mostrati()[1].icona, ui::Icona::Critica);
     EXPECT_TRUE(porta->lavori().empty());
     EXPECT_TRUE(fileNellaCartella(a).isEmpty());
+}
+
+TEST(Stampa, ReportConPagineDifferiteSiVedeESiStampa)
+{
+    auto porta = std::make_shared<PortaImmagini>(100);
+    AmbienteAnteprima a(porta);
+    PrinterPreview& p = registraReport(5, 3);
+    ASSERT_EQ(p.Pages(), 5);
+    ui::Copione copione;
+    copione.modale([&](QWidget&) {
+        clic(p.btn_End);
+        EXPECT_EQ(p.txt_Pagina->text(), "5/5");
+        EXPECT_EQ(paginaMostrata(p.PCT->immagine(), p, 5), 5);
+        clic(p.btn_Prec);
+        EXPECT_EQ(paginaMostrata(p.PCT->immagine(), p, 5), 4);
+        clic(p.btn_stampa);
+    });
+    p.ShowReport();
+    ASSERT_EQ(porta->lavori().size(), 5u);
+    PrinterPreview& q = registraReport(5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(paginaMostrata(porta->lavori()[static_cast<size_t>(i)], q, 5), i + 1) << i;
+    EXPECT_EQ(fileNellaCartella(a).size(), 4);  // q's own document
 }
