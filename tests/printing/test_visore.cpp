@@ -271,12 +271,13 @@ TEST(Stampa, StampaPaginaUnLavoroFinestraAperta)
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(p.Page(), 3);
         EXPECT_EQ(p.txt_Pagina->text(), "3/5");
+        ASSERT_EQ(porta->lavori().size(), 1u);
+        const QImage& lavoro = porta->lavori()[0];
+        EXPECT_EQ(lavoro.size(), porta->areaStampabilePixel());
+        EXPECT_EQ(paginaMostrata(lavoro, p, 5), 3);
     });
-    p.ShowReport();
-    ASSERT_EQ(porta->lavori().size(), 1u);
-    const QImage& lavoro = porta->lavori()[0];
-    EXPECT_EQ(lavoro.size(), porta->areaStampabilePixel());
-    EXPECT_EQ(paginaMostrata(lavoro, p, 5), 3);
+    p.ShowReport();  // the window, and p with it, is gone afterwards
+    EXPECT_EQ(porta->lavori().size(), 1u);
 }
 
 TEST(Stampa, StampaTuttoCinqueLavoriInOrdineEChiude)
