@@ -313,3 +313,58 @@ TEST(PagineDifferite, UnaPaginaGiaNeiFileNonSiRidisegna)
     EXPECT_EQ(viste, (std::vector<int32_t>{6}));
     EXPECT_FALSE(p.getPage(8));
 }
+
+TEST_F(Pixel, AllineamentoADestraSoloSullaSuaPagina)
+{
+    p.FontName("verdana");
+    p.FontSize(19);
+    p.Alignment(2 | 8);  // right, bottom: the point is the cell's bottom-right corner
+    p.PrintOut(1500, 1500, "HHH");
+    p.NewPage();
+    EXPECT_EQ(p.Alignment(), 10);  // the property keeps its value...
+    p.PrintOut(1500, 1500, "HHH");  // ...but the new page starts left-top
+    p.EndDoc();
+    const QPoint punto = dev(1500, 1500);
+    const QRect uno = inchiostro(immagineDiPagina(p, 1), QRect(0, 0, 2000, 2000));
+    EXPECT_LT(uno.right(), punto.x());
+    EXPECT_LT(uno.bottom(), punto.y());
+    const QRect due = inchiostro(immagineDiPagina(p, 2), QRect(0, 0, 2000, 2000));
+    EXPECT_GE(due.left(), punto.x());
+    EXPECT_GE(due.top(), punto.y());
+}
+
+TEST_F(Pixel, ScaleMode2MemorizzaMaNonCambiaLaConversione)
+{
+    const QPoint prima = dev(3000, 4000);
+    EXPECT_FALSE(p.ScaleMode2(0, 0, 0, 400));
+    ASSERT_TRUE(p.ScaleMode2(0, 0, 300, 400));
+    EXPECT_EQ(p.ScaleRight(), 300);
+    EXPECT_EQ(p.ScaleHeight(), 400);
+    EXPECT_EQ(dev(3000, 4000), prima);
+    // A new page applies the stored scale with ScaleMode again: 300 x 400 over the page.
+    p.NewPage();
+    EXPECT_EQ(dev(300, 400), QPoint(p.paginaDispositivo(1).width(), p.paginaDispositivo(1).height()));
+}
+
+TEST(Stretch, UnImmagineAllaStessaMisuraFisicaDelloSchermo)
+{
+    AmbienteAnteprima a(std::make_shared<PortaImmagini>(300));
+    PrinterPreview p;
+    ASSERT_TRUE(p.StartDoc());  // one unit a printer pixel
+    QImage rosso(20, 10, QImage::Format_RGB32);
+    rosso.fill(Qt::red);
+    p.Stretch(rosso, 100, 100, 0, 0, 20, 10);
+    p.Stretch(rosso, 100, 500, 0, 0, 20, 10, 2, 1);
+    p.EndDoc();
+    const QImage im = immagineDiPagina(p, 1);
+    const double rapporto = p.dpiX(1) / p.dpiX(2);
+    auto larghezzaRossa = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < im.width(); ++x) n += im.pixelColor(x, y) == QColor(Qt::red);
+        return n;
+    };
+    EXPECT_NEAR(larghezzaRossa(110), 20 * rapporto, 1.5);
+    EXPECT_NEAR(larghezzaRossa(510), 40 * rapporto, 1.5);
+    EXPECT_EQ(im.pixelColor(100, 100), QColor(Qt::red));
+    EXPECT_NE(im.pixelColor(99, 100), QColor(Qt::red));
+}
