@@ -2,6 +2,8 @@
 // their numbers, each only when it is loaded, then the archive.
 #include <exception>
 
+#include "archive/form12.h"
+#include "archive/form25.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -36,8 +38,10 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form5>("Form5"),
     finestra<Form7>("Form7"),
     finestra<Form11>("Form11"),
+    finestra<Form12>("Form12"),
     finestra<Form17>("Form17"),
     finestra<Form24>("Form24"),
+    finestra<Form25>("Form25"),
 };
 
 }  // namespace
