@@ -122,27 +122,64 @@ Passata passataPagina(int anno, const RispostaPagina& r)
     return p;
 }
 
-bool presente(const Riga& r)
-{
-    QSqlQuery q = esegui(
-        "SELECT 1 FROM colonne WHERE estrazione = ? AND num1 = ? AND num2 = ? AND num3 = ? AND num4 = ? "
-        "AND num5 = ? LIMIT 1",
-        {r.giorno, int{r.numeri[0]}, int{r.numeri[1]}, int{r.numeri[2]}, int{r.numeri[3]}, int{r.numeri[4]}});
-    return q.next();
-}
-
-// Appends the pass's draws in reverse order, skipping duplicates and draws holding 0.
-void accoda(const Passata& p)
-{
-    Form17& f = ApriForm17(QStringLiteral("Aggiornamento in corso"));
-    ProgressoForm17 progresso(f);
-    progresso.massimo(p.massimo);
-    int64_t valore = 0;
-    for (auto it = p.righe.rbegin(); it != p.righe.rend(); ++it) {
-        if (!it->zero && !presente(*it)) aggiungiEstrazione(Estrazione::nuova(it->giorno, it->numeri));
-        progresso.avanza(++valore, 0, 0);
+// The two statements of the append, prepared once for all the draws of an update.
+class Accodatore {
+public:
+    Accodatore() : cerca_(DbArchivio()), aggiungi_(DbArchivio())
+    {
+        cerca_.setForwardOnly(true);
+        prepara(cerca_, "SELECT 1 FROM colonne WHERE estrazione = ? AND num1 = ? AND num2 = ? AND num3 = ? "
+                        "AND num4 = ? AND num5 = ? LIMIT 1");
+        prepara(aggiungi_, "INSERT INTO colonne (id, estrazione, num1, num2, num3, num4, num5, Pari, DisPari, somma) "
+                           "VALUES ((SELECT ifnull(max(id), 0) + 1 FROM colonne), ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     }
-}
+
+    // Appends the pass's draws in reverse order, skipping duplicates (stored before or
+    // appended earlier in this update) and draws holding 0.
+    void accoda(const Passata& p)
+    {
+        Form17& f = ApriForm17(QStringLiteral("Aggiornamento in corso"));
+        ProgressoForm17 progresso(f);
+        progresso.massimo(p.massimo);
+        int64_t valore = 0;
+        for (auto it = p.righe.rbegin(); it != p.righe.rend(); ++it) {
+            if (!it->zero && !presente(*it)) aggiungi(Estrazione::nuova(it->giorno, it->numeri));
+            progresso.avanza(++valore, 0, 0);
+        }
+    }
+
+private:
+    static void prepara(QSqlQuery& q, Sql sql)
+    {
+        if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(q.lastError().text());
+    }
+    static void esegui(QSqlQuery& q)
+    {
+        if (!q.exec()) throw ErroreArchivio(q.lastError().text());
+    }
+
+    bool presente(const Riga& r)
+    {
+        cerca_.bindValue(0, r.giorno);
+        for (int i = 0; i < 5; ++i) cerca_.bindValue(i + 1, int{r.numeri[static_cast<size_t>(i)]});
+        esegui(cerca_);
+        const bool trovata = cerca_.next();
+        cerca_.finish();
+        return trovata;
+    }
+
+    void aggiungi(const Estrazione& e)
+    {
+        aggiungi_.bindValue(0, e.estrazione);
+        for (int i = 0; i < 5; ++i) aggiungi_.bindValue(i + 1, int{e.numeri[static_cast<size_t>(i)]});
+        aggiungi_.bindValue(6, int{*e.pari});
+        aggiungi_.bindValue(7, int{*e.dispari});
+        aggiungi_.bindValue(8, int{*e.somma});
+        esegui(aggiungi_);
+    }
+
+    QSqlQuery cerca_, aggiungi_;
+};
 
 // The completion pass: the derived fields of every row that lacks them.
 void completaArchivio()
@@ -200,7 +237,8 @@ EsitoAggiornamento AggiornaArchivio(const OpzioniAggiornamento& o)
         // 3. One transaction.
         inTransazione([&] {
             esegui("DELETE FROM colonnetmp");
-            for (const Passata& p : passate) accoda(p);
+            Accodatore a;
+            for (const Passata& p : passate) a.accoda(p);
             completaArchivio();
             if (o.primaDelCommit) o.primaDelCommit();
         });
