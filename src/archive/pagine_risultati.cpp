@@ -1,6 +1,7 @@
 #include "archive/pagine_risultati.h"
 
 #include "common/archivio.h"
+#include "common/scaricamento.h"
 
 QUrl indirizzoPagina(const QString& base, int anno)
 {
@@ -11,12 +12,32 @@ QUrl indirizzoPagina(const QString& base, int anno)
                 QUrl::StrictMode);
 }
 
-FontePagine fonteSitoRisultati(const QString& base, const ParametriPagine&)
+FontePagine fonteSitoRisultati(const QString& base, const ParametriPagine& parametri)
 {
-    return [base](int) {
+    return [base, parametri](int anno) {
         RispostaPagina r;
-        r.errore = QStringLiteral("Scaricamento non disponibile.");
-        (void)base;
+        QString b = base;
+        if (b.isEmpty()) {
+            try {
+                b = leggiImpostazione(Impostazione::SitoRisultati);
+            } catch (const ErroreArchivio& e) {
+                r.errore = e.descrizione();
+                return r;
+            }
+        }
+        ParametriRichiesta p;
+        p.limiteByte = parametri.limiteByte;
+        p.scadenzaMs = parametri.scadenzaMs;
+        p.massimoRedirect = parametri.massimoRedirect;
+        p.certificatiFidati = parametri.certificatiFidati;
+        p.soloHttps = true;
+        RispostaRichiesta risposta = richiestaGet(indirizzoPagina(b, anno), p);
+        if (risposta.esito != EsitoRichiesta::Completata) {
+            r.errore = risposta.descrizione.isEmpty() ? QStringLiteral("Pagina non scaricata.") : risposta.descrizione;
+            return r;
+        }
+        r.stato = risposta.statoHttp;
+        r.corpo = std::move(risposta.corpo);
         return r;
     };
 }
