@@ -21,6 +21,21 @@ namespace {
 
 constexpr int Archivio = 10'000;
 
+// Five different numbers 1..55 from a fixed-seed sequence.
+std::array<int16_t, 5> cinqueNumeri(uint32_t& x)
+{
+    std::array<int16_t, 5> n{};
+    bool usati[56] = {};
+    for (size_t k = 0; k < 5;) {
+        x = x * 1664525u + 1013904223u;
+        const int v = static_cast<int>(x >> 16) % 55 + 1;
+        if (usati[v]) continue;
+        usati[v] = true;
+        n[k++] = static_cast<int16_t>(v);
+    }
+    return n;
+}
+
 // Two draws a day (the later listed first), newest day first, like a results page.
 QByteArray pagina(QDate ultimo, int giorni, uint32_t seme)
 {
@@ -34,15 +49,7 @@ QByteArray pagina(QDate ultimo, int giorni, uint32_t seme)
                                 "<span>Concorso n. %2</span></div><ul class=\"balls\">")
                      .arg(data)
                      .arg(numero--);
-            bool usati[56] = {};
-            for (int i = 0; i < 5;) {
-                x = x * 1664525u + 1013904223u;
-                const int n = static_cast<int>(x >> 16) % 55 + 1;
-                if (usati[n]) continue;
-                usati[n] = true;
-                ++i;
-                s += QStringLiteral("<li class=\"ball ball-%1\">%1</li>").arg(n);
-            }
+            for (int16_t n : cinqueNumeri(x)) s += QStringLiteral("<li class=\"ball ball-%1\">%1</li>").arg(n);
             s += QStringLiteral("</ul></div>");
         }
     }
@@ -57,16 +64,7 @@ void riempiArchivio()
         uint32_t x = 7;
         const QDate primo = QDate(2024, 1, 1).addDays(-(Archivio / 2) + 1);
         for (int i = 0; i < Archivio; ++i) {
-            std::array<int16_t, 5> n{};
-            bool usati[56] = {};
-            for (int k = 0; k < 5;) {
-                x = x * 1664525u + 1013904223u;
-                const int v = static_cast<int>(x >> 16) % 55 + 1;
-                if (usati[v]) continue;
-                usati[v] = true;
-                n[static_cast<size_t>(k++)] = static_cast<int16_t>(v);
-            }
-            aggiungiEstrazione(Estrazione::nuova(primo.addDays(i / 2).toString(Qt::ISODate), n));
+            aggiungiEstrazione(Estrazione::nuova(primo.addDays(i / 2).toString(Qt::ISODate), cinqueNumeri(x)));
         }
     });
 }

@@ -46,13 +46,13 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
     setWindowTitle(QStringLiteral("Archivio colonne vincenti"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(tw(9600), tw(6600));
+    setFixedSize(tw(10080), tw(6600));
 
     DBGrid1Caption = new QLabel(QStringLiteral("COLONNE ESTRATTE NEI CONCORSI PRECEDENTI"), this);
     DBGrid1Caption->setObjectName(QStringLiteral("DBGrid1Caption"));
     DBGrid1Caption->setAlignment(Qt::AlignCenter);
     DBGrid1Caption->setFrameShape(QFrame::Panel);
-    DBGrid1Caption->setGeometry(twRect(120, 120, 6600, 330));
+    DBGrid1Caption->setGeometry(twRect(120, 120, 6960, 330));
 
     modello = new ModelloEstrazioni(this);
     DBGrid1 = new QTableView(this);
@@ -64,19 +64,19 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(tw(270));
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->setGeometry(twRect(120, 450, 6600, 5970));
-    const int larghezze[9] = {930, 630, 630, 630, 630, 630, 600, 780, 690};
+    DBGrid1->setGeometry(twRect(120, 450, 6960, 5970));
+    const int larghezze[9] = {1080, 600, 600, 600, 600, 600, 660, 960, 840};
     for (int c = 0; c < 9; ++c) DBGrid1->setColumnWidth(c, tw(larghezze[c]));
 
     Label6 = new QLabel(DidascaliaLabel6, this);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignCenter);
-    Label6->setGeometry(twRect(6900, 120, 2580, 690));
+    Label6->setGeometry(twRect(7260, 120, 2580, 690));
 
     Frame1 = new QGroupBox(QStringLiteral("Gestione archivio"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twRect(6900, 960, 2580, 1620));
+    Frame1->setGeometry(twRect(7260, 960, 2580, 1620));
     Command3 = pulsante(Frame1, "Command3", QStringLiteral("Aggiungi"),
                         QStringLiteral("Aggiunge una colonna in archivio"), twRect(240, 330, 2100, 495));
     Command4 = pulsante(Frame1, "Command4", QStringLiteral("Elimina"), QStringLiteral("Elimina la colonna selezionata"),
@@ -84,7 +84,7 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
 
     Frame2 = new QGroupBox(QStringLiteral("Statistiche "), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twRect(6900, 2760, 2580, 1620));
+    Frame2->setGeometry(twRect(7260, 2760, 2580, 1620));
     Command1 = pulsante(Frame2, "Command1", QStringLiteral("Ritardi"),
                         QStringLiteral("Visualizza i numeri in ordine di ritardo"), twRect(240, 330, 2100, 495));
     Command2 = pulsante(Frame2, "Command2", QStringLiteral("Frequenze"),
@@ -92,7 +92,7 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
 
     axButton3 = new QPushButton(QStringLiteral("Chiudi Finestra"), this);
     axButton3->setObjectName(QStringLiteral("axButton3"));
-    axButton3->setGeometry(twRect(6900, 5880, 2580, 540));
+    axButton3->setGeometry(twRect(7260, 5880, 2580, 540));
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
