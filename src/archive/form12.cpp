@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "archive/form13.h"
+#include "archive/form15.h"
 #include "archive/form25.h"
 #include "archive/modello_estrazioni.h"
 #include "common/archivio.h"
@@ -98,9 +100,6 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
 
     connect(Command3, &QPushButton::clicked, this, &Form12::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form12::Command4_Click);
-    // The delay and frequency windows are not built yet: their buttons wait disabled.
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
     connect(Command1, &QPushButton::clicked, this, &Form12::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form12::Command2_Click);
     connect(axButton3, &QPushButton::clicked, this, &QDialog::close);
@@ -168,9 +167,17 @@ void Form12::Command4_Click()
     if (modello->righe().empty()) Label6->setText(DidascaliaLabel6);
 }
 
-void Form12::Command1_Click() {}
+void Form12::Command1_Click()
+{
+    ApriForm15();
+    Form_Activate();
+}
 
-void Form12::Command2_Click() {}
+void Form12::Command2_Click()
+{
+    ApriForm13();
+    Form_Activate();
+}
 
 void ApriForm12()
 {

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "archive/form12.h"
+#include "archive/form13.h"
+#include "archive/form15.h"
+#include "archive/form16.h"
 #include "archive/form25.h"
 #include "common/archivio.h"
 #include "common/form17.h"
@@ -39,6 +42,9 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form7>("Form7"),
     finestra<Form11>("Form11"),
     finestra<Form12>("Form12"),
+    finestra<Form13>("Form13"),
+    finestra<Form15>("Form15"),
+    finestra<Form16>("Form16"),
     finestra<Form17>("Form17"),
     finestra<Form24>("Form24"),
     finestra<Form25>("Form25"),

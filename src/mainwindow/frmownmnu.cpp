@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include "archive/form16.h"
 #include "common/cartella.h"
 #include "common/archivio.h"
 #include "common/form2.h"
@@ -84,6 +85,8 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmOwnMnu"));
     // Closing the main window unloads it.
     setAttribute(Qt::WA_DeleteOnClose);
+    // The archive parameters window, opened by "Elabora condizioni" and "Suggerisci".
+    servizi::ApriParametriArchivio = [] { ApriForm16(); };
     creaControlli();
     creaMenu();
     PreparaComandiFile(*this);
@@ -104,6 +107,7 @@ frmOwnMnu::~frmOwnMnu()
 {
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
+    servizi::ApriParametriArchivio = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
 }
 
