@@ -37,7 +37,9 @@ QComboBox* elenco(QWidget* genitore, const char* nome, int da, int a)
     auto* c = new QComboBox(genitore);
     c->setObjectName(QString::fromLatin1(nome));
     for (int i = da; i <= a; ++i) c->addItem(QString::number(i));
-    c->setEnabled(false);  // locked: it only shows
+    // Locked: it only shows (readable, unlike a disabled list).
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c->setFocusPolicy(Qt::NoFocus);
     return c;
 }
 
@@ -94,7 +96,7 @@ Form16::Form16() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     costruisci();
-    setFixedSize(tw(9000), tw(6300));
+    setFixedSize(tw(10800), tw(6300));
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     CalcolaParametriArchivio();
 }
