@@ -1,14 +1,9 @@
 // The draw archive: reading a results page, one year's update into 10,000 draws, the
 // browser's snapshot of 10,000 draws and the deletion of draw 1 of 10,000 (with the
 // renumbering of the others). Times in ms; a fresh archive in a temporary folder.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <cstdio>
+#include "archivio_supporto.h"
 
 #include "archive/aggiornamento.h"
 #include "archive/lettore_risultati.h"
@@ -20,21 +15,6 @@
 namespace {
 
 constexpr int Archivio = 10'000;
-
-// Five different numbers 1..55 from a fixed-seed sequence.
-std::array<int16_t, 5> cinqueNumeri(uint32_t& x)
-{
-    std::array<int16_t, 5> n{};
-    bool usati[56] = {};
-    for (size_t k = 0; k < 5;) {
-        x = x * 1664525u + 1013904223u;
-        const int v = static_cast<int>(x >> 16) % 55 + 1;
-        if (usati[v]) continue;
-        usati[v] = true;
-        n[k++] = static_cast<int16_t>(v);
-    }
-    return n;
-}
 
 // Two draws a day (the later listed first), newest day first, like a results page.
 QByteArray pagina(QDate ultimo, int giorni, uint32_t seme)
@@ -49,7 +29,7 @@ QByteArray pagina(QDate ultimo, int giorni, uint32_t seme)
                                 "<span>Concorso n. %2</span></div><ul class=\"balls\">")
                      .arg(data)
                      .arg(numero--);
-            for (int16_t n : cinqueNumeri(x)) s += QStringLiteral("<li class=\"ball ball-%1\">%1</li>").arg(n);
+            for (int16_t n : bench::cinqueNumeri(x)) s += QStringLiteral("<li class=\"ball ball-%1\">%1</li>").arg(n);
             s += QStringLiteral("</ul></div>");
         }
     }
@@ -64,7 +44,7 @@ void riempiArchivio()
         uint32_t x = 7;
         const QDate primo = QDate(2024, 1, 1).addDays(-(Archivio / 2) + 1);
         for (int i = 0; i < Archivio; ++i) {
-            aggiungiEstrazione(Estrazione::nuova(primo.addDays(i / 2).toString(Qt::ISODate), cinqueNumeri(x)));
+            aggiungiEstrazione(Estrazione::nuova(primo.addDays(i / 2).toString(Qt::ISODate), bench::cinqueNumeri(x)));
         }
     });
 }
@@ -131,20 +111,5 @@ BENCHMARK(EliminaLaPrima)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANTEL_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    ui::test::attivaModalitaTest([](const QString& problema) { std::fprintf(stderr, "%s\n", qPrintable(problema)); });
-    creaArchivio(percorsoArchivio());
-    apriArchivio();
-    riempiArchivio();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Forms::unloadAll();
-    chiudiArchivio();
-    return 0;
+    return bench::eseguiConArchivio(argc, argv, riempiArchivio);
 }

@@ -2,13 +2,9 @@
 // archive-parameters computation over all of them, and the frequency and delay
 // windows' load over 10,000 (the computation alone, and the window offscreen).
 // Reads included; times in ms.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <cstdio>
+#include "archivio_supporto.h"
 
 #include "archive/form13.h"
 #include "archive/form15.h"
@@ -27,16 +23,7 @@ void riempi(int righe)
     inTransazione([righe] {
         uint32_t x = 12345;
         for (int i = 0; i < righe; ++i) {
-            std::array<int16_t, 5> n{};
-            bool usati[56] = {};
-            for (size_t k = 0; k < 5;) {
-                x = x * 1664525u + 1013904223u;
-                const int v = static_cast<int>(x >> 16) % 55 + 1;
-                if (usati[v]) continue;
-                usati[v] = true;
-                n[k++] = static_cast<int16_t>(v);
-            }
-            aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2020-01-01"), n));
+            aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2020-01-01"), bench::cinqueNumeri(x)));
         }
     });
 }
@@ -91,20 +78,5 @@ BENCHMARK_TEMPLATE(FinestraOffscreen, Form15)->Unit(benchmark::kMillisecond)->Mi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANTEL_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    ui::test::attivaModalitaTest([](const QString& problema) { std::fprintf(stderr, "%s\n", qPrintable(problema)); });
-    creaArchivio(percorsoArchivio());
-    apriArchivio();
-    sistema.inizializza();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Forms::unloadAll();
-    chiudiArchivio();
-    return 0;
+    return bench::eseguiConArchivio(argc, argv, [] { sistema.inizializza(); });
 }

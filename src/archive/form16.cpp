@@ -136,17 +136,21 @@ void Form16::costruisci()
         l->addWidget(f2);
         l->addStretch();
     }
-    {  // Interruzioni
-        auto [p, l] = pagina(QStringLiteral("Interruzioni"), 2,
-                             "Questa scheda serve per impostare il numero di interruzioni possibili in ogni colonna. Le "
-                             "interruzioni sono costituite da coppie di numeri non consecutivi. Per attivare questa "
-                             "scheda utilizzare la casella 'attiva'.");
+    // The two pages of presences and the longest run: Interruzioni and InterruzioniPD.
+    const auto presenze = [&](const QString& titolo, int k, const char* testo, std::array<QCheckBox*, 6>& v,
+                              const char* nome, QComboBox*& combo, const char* nomeCombo, const QString& didascalia) {
+        auto [p, l] = pagina(titolo, k, testo);
         l->addWidget(new QLabel(QStringLiteral("Presenze"), p));
-        l->addWidget(caselle(p, Check1, "Check1", 6, 0));
-        Combo5 = elenco(p, "Combo5", 1, 5);
-        l->addWidget(conEtichetta(p, QStringLiteral("Interruzioni massime consecutive"), Combo5));
+        l->addWidget(caselle(p, v, nome, 6, 0));
+        combo = elenco(p, nomeCombo, 1, 5);
+        l->addWidget(conEtichetta(p, didascalia, combo));
         l->addStretch();
-    }
+    };
+    presenze(QStringLiteral("Interruzioni"), 2,
+             "Questa scheda serve per impostare il numero di interruzioni possibili in ogni colonna. Le interruzioni "
+             "sono costituite da coppie di numeri non consecutivi. Per attivare questa scheda utilizzare la casella "
+             "'attiva'.",
+             Check1, "Check1", Combo5, "Combo5", QStringLiteral("Interruzioni massime consecutive"));
     {  // Sezioni
         auto [p, l] = pagina(QStringLiteral("Sezioni"), 4,
                              "Questa scheda serve per impostare le sezioni del sistema. Per impostare una sezione "
@@ -227,18 +231,13 @@ void Form16::costruisci()
         l->addWidget(fd);
         l->addStretch();
     }
-    {  // InterruzioniPD
-        auto [p, l] = pagina(QStringLiteral("InterruzioniPD"), 9,
-                             "Questa scheda serve per impostare il numero di interruzioniPD possibili in ogni colonna. Le "
-                             "interruzioniPD sono costituite da numeri pari e dispari consecutivi. Per attivare questa "
-                             "scheda utilizzare la casella 'attiva'.");
-        l->addWidget(new QLabel(QStringLiteral("Presenze"), p));
-        l->addWidget(caselle(p, chkInterruzioniPD, "chkInterruzioniPD", 6, 0));
-        chkInterruzioniPD[5]->setVisible(false);
-        Combo7 = elenco(p, "Combo7", 1, 5);
-        l->addWidget(conEtichetta(p, QStringLiteral("InterruzioniPD massime consecutive"), Combo7));
-        l->addStretch();
-    }
+    presenze(QStringLiteral("InterruzioniPD"), 9,
+             "Questa scheda serve per impostare il numero di interruzioniPD possibili in ogni colonna. Le "
+             "interruzioniPD sono costituite da numeri pari e dispari consecutivi. Per attivare questa scheda "
+             "utilizzare la casella 'attiva'.",
+             chkInterruzioniPD, "chkInterruzioniPD", Combo7, "Combo7",
+             QStringLiteral("InterruzioniPD massime consecutive"));
+    chkInterruzioniPD[5]->setVisible(false);
     {  // Posizioni Numeri
         auto [p, l] = pagina(QStringLiteral(" Posizioni Numeri"), 10,
                              "Questa scheda serve per impostare l'intervallo numerico per ogni posizione in colonna.  "
