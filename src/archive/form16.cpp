@@ -301,6 +301,7 @@ void Form16::CalcolaParametriArchivio()
     Combo10->setCurrentIndex(0);
     Combo7->setCurrentIndex(-1);
 
+    sistema.ColonnaCorrente = {};  // created anew; the last draw examined goes there
     const auto tutte = statistiche::TutteLeEstrazioni();
     p_ = ::CalcolaParametriArchivio(tutte.value_or(std::vector<statistiche::Numeri>{}), sistema.EstrazioneIniziale,
                                     sistema.EstrazioneFinale);

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "archive/aggiornamento.h"
+#include "common/form17.h"
+#include "common/forms.h"
 #include "common/archivio.h"
+#include "common/form17.h"
+#include "common/forms.h"
 #include "common/ui.h"
 #include "supporto_archivio.h"
 #include "support/cartella_temporanea.h"
@@ -63,6 +67,7 @@ TEST_F(Aggiornamento, ArchivioVuotoDalPrimoAnnoEPoiNienteDiNuovo)
                                     "3 2024-01-01 8 9 10 11 12 3 2 50", "4 2024-01-01 1 2 3 4 6 3 2 16",
                                     "5 2024-01-02 3 7 21 40 55 1 4 126"}));
     EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
+    EXPECT_FALSE(Forms::loaded<Form17>());
 
     // A second run reads only the newest draw's year and appends nothing.
     const QStringList prima = righe();
@@ -158,6 +163,7 @@ TEST(AggiornamentoFallito, TuttoONiente)
         EXPECT_EQ(righe(), prima);
         EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
         EXPECT_TRUE(QFileInfo::exists(cartella.file("tmp.txt")));
+        EXPECT_FALSE(Forms::loaded<Form17>());
     }
 }
 
