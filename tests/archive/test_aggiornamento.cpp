@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "archive/aggiornamento.h"
-#include "common/form17.h"
-#include "common/forms.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/forms.h"
