@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include "checking/form9.h"
 #include "common/cartella.h"
@@ -24,6 +25,7 @@
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "engine/sistema.h"
+#include "mainwindow/aggiornamento.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
@@ -88,6 +90,10 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     creaControlli();
     creaMenu();
     PreparaComandiFile(*this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &frmOwnMnu::Timer1_Timer);
     // Centred on the screen.
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
@@ -105,6 +111,7 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
 
 frmOwnMnu::~frmOwnMnu()
 {
+    ScaricaMenuDisegnato();
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
     servizi::ScaricaForm9 = nullptr;
@@ -282,6 +289,11 @@ void frmOwnMnu::creaMenu()
 
 void frmOwnMnu::Carica()
 {
+    // The owner-drawn layer's pieces; the layer stays off.
+    paintEffects = std::make_unique<PaintEffects>();
+    Didascalie = DidascalieMenu();
+    AssegnaIdentificativiMenu(*menuBar());
+
     impostaColonneLista();
 
     scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
@@ -305,7 +317,41 @@ void frmOwnMnu::Carica()
     comandi->abilitaSalva(false);
 
     lblVersion->setText(VersioneApplicazione());
+    ScriviNoteAggiornamento();
     impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void frmOwnMnu::Timer1_Timer()
+{
+    // A long job lets events run, and a modal window runs its own loop: an accepted
+    // update's exit road would close windows under them. The check waits for the
+    // next tick.
+    if (Form2Visibile() || QApplication::activeModalWidget()) return;
+    // Stopped first: the check's own event loops must not tick it again.
+    Timer1->stop();
+    ControllaAggiornamenti();
+}
+
+void frmOwnMnu::PreparaMenu()
+{
+    if (stileMenu_) return;
+    if (!paintEffects) paintEffects = std::make_unique<PaintEffects>();
+    stileMenu_ = std::make_unique<StileMenuDisegnato>(Didascalie, *paintEffects);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+        // A menu without a style of its own follows the application's: nothing to keep.
+        QStyle* precedente = m->style() == QApplication::style() ? nullptr : m->style();
+        stiliPrecedenti_.emplace_back(m, precedente);
+        m->setStyle(stileMenu_.get());
+    }
+}
+
+void frmOwnMnu::ScaricaMenuDisegnato()
+{
+    for (auto& [menu, stile] : stiliPrecedenti_)
+        if (menu) menu->setStyle(stile.data());
+    stiliPrecedenti_.clear();
+    stileMenu_.reset();
+    paintEffects.reset();
 }
 
 void frmOwnMnu::impostaColonneLista()
