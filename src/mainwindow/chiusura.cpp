@@ -13,6 +13,7 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "reductions/form19.h"
 #include "reductions/form4.h"
 
 namespace {
@@ -39,6 +40,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form9>("Form9"),
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
+    finestra<Form19>("Form19"),
     finestra<Form24>("Form24"),
 };
 
