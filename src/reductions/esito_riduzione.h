@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
+#include <new>
 
 #include "engine/sistema.h"
 
@@ -42,3 +44,17 @@ void ScriviPannelloCondizionate(const Sistema& s);
 // The out-of-memory message of the reductions: "Memoria esaurita." (critical icon,
 // title "Attenzione").
 void MostraMemoriaEsaurita();
+
+// Runs an engine job, turning an exception that escapes it into its result: out of
+// memory, or a failure with the exception's text.
+template <typename F>
+Risultato EseguiProtetto(F&& lavoro)
+{
+    try {
+        return lavoro();
+    } catch (const std::bad_alloc&) {
+        return Risultato::memoriaEsaurita();
+    } catch (const std::exception& e) {
+        return Risultato::fallito(e.what());
+    }
+}

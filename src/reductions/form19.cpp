@@ -1,7 +1,6 @@
 #include "reductions/form19.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,8 +8,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <new>
 
 #include "common/errore_riduzione.h"
 #include "common/form2.h"
@@ -23,7 +20,7 @@
 #include "reductions/motore_riduzioni.h"
 #include "reductions/pulsante_piatto.h"
 
-Form19::Form19() : QDialog(principale().finestra(), FlagFinestraStrumento)
+Form19::Form19() : DialogoScaricabile(principale().finestra(), FlagFinestraStrumento)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Sviluppo ridotto"));
@@ -105,14 +102,7 @@ void Form19::AvviaSviluppoRidotto()
     f2.show();
     f2.repaint();
 
-    Risultato r;
-    try {
-        r = eseguiPassi(s, t);
-    } catch (const std::bad_alloc&) {
-        r = Risultato::memoriaEsaurita();
-    } catch (const std::exception& e) {
-        r = Risultato::fallito(e.what());
-    }
+    const Risultato r = EseguiProtetto([&] { return eseguiPassi(s, t); });
     if (Form2* f = Forms::instance<Form2>()) ui::puntatoreNormale(*f);
     if (!s.Interrompi && !r.ok()) {
         Forms::unload<Form2>();
@@ -126,17 +116,6 @@ void Form19::AvviaSviluppoRidotto()
     // 11.-13.
     ScriviPannelloCondizionate(s);
     MostraEsitoRiduzione(s);
-}
-
-void Form19::closeEvent(QCloseEvent* e)
-{
-    e->accept();
-    Forms::unload<Form19>();
-}
-
-void Form19::reject()
-{
-    Forms::unload<Form19>();
 }
 
 int MostraForm19()

@@ -10,7 +10,7 @@
 //   MostraForm19();   // returns when the dialog is gone (after the outcome window)
 #pragma once
 
-#include <QDialog>
+#include "reductions/dialogo_scaricabile.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-class Form19 : public QDialog {
+class Form19 : public DialogoScaricabile<Form19> {
     Q_OBJECT
 public:
     Form19();
@@ -36,10 +36,6 @@ public:
     QCheckBox* Check1 = nullptr;       // "Non al 100%"
     QPushButton* axButton1 = nullptr;  // "OK"
     QPushButton* axButton2 = nullptr;  // "Annulla"
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 };
 
 // Shows Form19 modally (loading it afresh when it is not loaded); returns when it has

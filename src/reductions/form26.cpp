@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <new>
 
 #include "common/errore_riduzione.h"
 #include "common/form2.h"
@@ -26,7 +23,7 @@
 #include "reductions/motore_riduzioni.h"
 #include "reductions/pulsante_piatto.h"
 
-Form26::Form26() : QDialog(principale().finestra(), FlagFinestraStrumento)
+Form26::Form26() : DialogoScaricabile(principale().finestra(), FlagFinestraStrumento)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Riduzione Ortogonale"));
@@ -134,15 +131,10 @@ void Form26::AvviaRiduzioneOrtogonale()
 
     // 6.-7. The old system's derived state goes once the engine is to run.
     AzzeraStatoPrecedente(s);
-    Risultato r;
-    try {
+    const Risultato r = EseguiProtetto([&] {
         MotoreRiduzioni& m = motoreRiduzioni();
-        r = accurata ? m.riduzioneOrtogonaleAccurata(s, 5 - p, progresso) : m.riduzioneOrtogonaleVeloce(s, p, progresso);
-    } catch (const std::bad_alloc&) {
-        r = Risultato::memoriaEsaurita();
-    } catch (const std::exception& e) {
-        r = Risultato::fallito(e.what());
-    }
+        return accurata ? m.riduzioneOrtogonaleAccurata(s, 5 - p, progresso) : m.riduzioneOrtogonaleVeloce(s, p, progresso);
+    });
     // 8. From here the dialog is gone.
     Forms::unload<Form26>();
     if (Form2* f = Forms::instance<Form2>()) ui::puntatoreNormale(*f);
@@ -165,17 +157,6 @@ void Form26::AvviaRiduzioneOrtogonale()
     // 10.-12.
     ScriviPannelloCondizionate(s);
     MostraEsitoRiduzione(s);
-}
-
-void Form26::closeEvent(QCloseEvent* e)
-{
-    e->accept();
-    Forms::unload<Form26>();
-}
-
-void Form26::reject()
-{
-    Forms::unload<Form26>();
 }
 
 int MostraForm26()

@@ -12,7 +12,7 @@
 // long "Accurata" run it comes back, not modal, with the choices as they were.
 #pragma once
 
-#include <QDialog>
+#include "reductions/dialogo_scaricabile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class Form26 : public QDialog {
+class Form26 : public DialogoScaricabile<Form26> {
     Q_OBJECT
 public:
     // Above this many conditioned columns "Accurata" asks before it starts.
@@ -45,10 +45,6 @@ public:
     QCheckBox* Check1 = nullptr;         // "Non al 100%"
     QPushButton* axButton1 = nullptr;    // "OK"
     QPushButton* axButton2 = nullptr;    // "Annulla"
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     // Option1 click: "Accurata" selected clears and disables "Non al 100%"; otherwise

@@ -1,6 +1,5 @@
 #include "reductions/form28.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -39,7 +38,7 @@ QString ArchivioMatrici()
 }
 
 Form28::Form28()
-    : QDialog(principale().finestra(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : DialogoScaricabile(principale().finestra(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form28"));
@@ -189,17 +188,6 @@ void Form28::AggiornaMatrici()
     ui::puntatoreNormale(*this);
     if (estratto)
         ui::msgBox(QStringLiteral("Aggiornamento completato"), ui::Pulsanti::Ok, ui::Icona::Informazione);
-}
-
-void Form28::closeEvent(QCloseEvent* e)
-{
-    e->accept();
-    Forms::unload<Form28>();
-}
-
-void Form28::reject()
-{
-    Forms::unload<Form28>();
 }
 
 int MostraForm28()

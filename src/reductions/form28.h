@@ -9,14 +9,14 @@
 //   MostraForm28();   // returns when the window is gone
 #pragma once
 
-#include <QDialog>
+#include "reductions/dialogo_scaricabile.h"
 #include <QStringList>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-class Form28 : public QDialog {
+class Form28 : public DialogoScaricabile<Form28> {
     Q_OBJECT
 public:
     Form28();
@@ -39,10 +39,6 @@ public:
     QPushButton* axButton1 = nullptr;  // "Applica Matrice"
     QPushButton* axButton3 = nullptr;  // "AGGIORNA MATRICI"
     QPushButton* axButton2 = nullptr;  // "Annulla"
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 };
 
 // The folder of the matrices (the application folder's "matrici") and the archive the
