@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "common/form17.h"
 #include "common/form2.h"
@@ -84,13 +85,18 @@ std::optional<QByteArray> TestoMatrice(const Sistema& s, int n, QString* errore)
         if (v >= 1 && v <= 55 && indice[static_cast<size_t>(v)] == 0) indice[static_cast<size_t>(v)] = p;
     }
     QByteArray t;
-    t.reserve(static_cast<qsizetype>(m) * 17 + 32);
     t += QByteArray::number(n) + "\r\n" + QByteArray::number(std::max(m, 0)) + "\r\n" +
          QByteArray::number(GaranziaMatrice(s.TipoRiduzione)) + "\r\n";
+    // A column line is at most 19 bytes: a quote, five positions of up to two digits
+    // with four blanks, a quote, CR LF.
+    const qsizetype intestazione = t.size();
+    t.resize(intestazione + static_cast<qsizetype>(std::max(m, 0)) * 19);
+    char* out = t.data() + intestazione;
     for (int32_t c = 1; c <= m; ++c) {
-        t += '"';
+        const int16_t* col = s.ColonneRidotte.colonna(c);
+        *out++ = '"';
         for (int j = 1; j <= 5; ++j) {
-            const int v = s.ColonneRidotte(j, c);
+            const int v = col[j];
             const int p = v >= 1 && v <= 55 ? indice[static_cast<size_t>(v)] : 0;
             if (p == 0) {
                 if (errore)
@@ -98,11 +104,15 @@ std::optional<QByteArray> TestoMatrice(const Sistema& s, int n, QString* errore)
                               QString::number(v) + QStringLiteral(", che non è nel pronostico.");
                 return std::nullopt;
             }
-            if (j > 1) t += ' ';
-            t += QByteArray::number(p);
+            if (j > 1) *out++ = ' ';
+            if (p >= 10) *out++ = static_cast<char>('0' + p / 10);
+            *out++ = static_cast<char>('0' + p % 10);
         }
-        t += "\"\r\n";
+        *out++ = '"';
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    t.truncate(out - t.constData());
     return t;
 }
 
@@ -154,19 +164,31 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
         return rifiuta(QStringLiteral("il file ") + nomeFile(percorso) + QStringLiteral(" è troppo grande."));
 
     // Lines ended by LF or CR LF; the end of the last line needs none.
-    QList<QByteArray> righe = dati.split('\n');
-    if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
-    for (qsizetype r = 0; r < righe.size(); ++r) {
-        if (righe[r].endsWith('\r')) righe[r].chop(1);
-        if (righe[r].size() > MassimoRigaMatrice) return rifiuta(rigaN(r + 1) + QStringLiteral("riga troppo lunga."));
+    struct Riga {
+        const char* inizio;
+        qsizetype lunghezza;
+    };
+    std::vector<Riga> righe;
+    righe.reserve(static_cast<size_t>(dati.count('\n')) + 1);
+    for (qsizetype i = 0; i < dati.size();) {
+        qsizetype fine = dati.indexOf('\n', i);
+        const qsizetype dopo = fine < 0 ? dati.size() : fine + 1;
+        if (fine < 0) fine = dati.size();
+        qsizetype l = fine - i;
+        if (l > 0 && dati[fine - 1] == '\r') --l;
+        if (l > MassimoRigaMatrice)
+            return rifiuta(rigaN(static_cast<qsizetype>(righe.size()) + 1) + QStringLiteral("riga troppo lunga."));
+        righe.push_back({dati.constData() + i, l});
+        i = dopo;
     }
+    auto testo = [&righe](size_t r) { return QString::fromUtf8(righe[r].inizio, righe[r].lunghezza); };
     if (righe.size() < 3)
-        return rifiuta(rigaN(righe.size() + 1) + QStringLiteral("manca l'intestazione della matrice."));
+        return rifiuta(rigaN(static_cast<qsizetype>(righe.size()) + 1) + QStringLiteral("manca l'intestazione della matrice."));
 
     Matrice m;
-    m.riga1 = QString::fromUtf8(righe[0]);
-    m.riga2 = QString::fromUtf8(righe[1]);
-    m.riga3 = QString::fromUtf8(righe[2]);
+    m.riga1 = testo(0);
+    m.riga2 = testo(1);
+    m.riga3 = testo(2);
     const std::optional<int64_t> n = intero(m.riga1);
     if (!n || *n < 5 || *n > 55)
         return rifiuta(rigaN(1) + QStringLiteral("i numeri del pronostico devono essere un intero da 5 a 55."));
@@ -174,29 +196,47 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
     if (!intero(m.riga2)) return rifiuta(rigaN(2) + QStringLiteral("il numero delle colonne deve essere un intero."));
     if (righe.size() < 4) return rifiuta(rigaN(4) + QStringLiteral("la matrice non ha colonne."));
 
-    m.colonne.reserve(static_cast<size_t>(righe.size() - 3));
-    const QLocale c = QLocale::c();
-    for (qsizetype r = 3; r < righe.size(); ++r) {
-        QByteArray riga = righe[r];
-        riga.replace("\"", "");
-        const QList<QByteArray> pezzi = riga.split(' ');
-        if (pezzi.size() < 5) return rifiuta(rigaN(r + 1) + QStringLiteral("servono cinque posizioni separate da un blank."));
+    m.colonne.reserve(righe.size() - 3);
+    std::string pezzo;
+    for (size_t r = 3; r < righe.size(); ++r) {
+        const qsizetype numeroRiga = static_cast<qsizetype>(r) + 1;
+        // The double quotes removed, the pieces between single blanks; after the fifth
+        // piece the line is not read.
+        const char* p = righe[r].inizio;
+        const char* const fine = p + righe[r].lunghezza;
         std::array<int16_t, 5> col{};
         for (int j = 0; j < 5; ++j) {
-            bool ok = false;
-            const double v = c.toDouble(QString::fromUtf8(pezzi[j]), &ok);
-            if (!ok || !std::isfinite(v))
-                return rifiuta(rigaN(r + 1) + QStringLiteral("\"") + QString::fromUtf8(pezzi[j]) +
-                               QStringLiteral("\" non è una posizione."));
+            pezzo.clear();
+            while (p < fine && *p != ' ') {
+                if (*p != '"') pezzo += *p;
+                ++p;
+            }
+            const bool ultimo = p >= fine;
+            if (ultimo && j < 4)
+                return rifiuta(rigaN(numeroRiga) + QStringLiteral("servono cinque posizioni separate da un blank."));
+            ++p;
+            // One or two digits: the position itself; anything else as a number.
+            double v = 0;
+            bool ok = !pezzo.empty() && pezzo.size() <= 2 &&
+                      std::all_of(pezzo.begin(), pezzo.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+            if (ok) {
+                v = pezzo.size() == 1 ? pezzo[0] - '0' : (pezzo[0] - '0') * 10 + (pezzo[1] - '0');
+            } else {
+                v = QLocale::c().toDouble(QString::fromUtf8(pezzo.data(), static_cast<qsizetype>(pezzo.size())), &ok);
+                ok = ok && std::isfinite(v);
+            }
+            auto mostrato = [&pezzo] { return QString::fromUtf8(pezzo.data(), static_cast<qsizetype>(pezzo.size())); };
+            if (!ok)
+                return rifiuta(rigaN(numeroRiga) + QStringLiteral("\"") + mostrato() + QStringLiteral("\" non è una posizione."));
             // The nearest whole number, a half going to the even one.
-            const double p = std::nearbyint(v);
-            if (p < 1 || p > m.numeri)
-                return rifiuta(rigaN(r + 1) + QStringLiteral("la posizione ") + QString::fromUtf8(pezzi[j]) +
+            const double q = std::nearbyint(v);
+            if (q < 1 || q > m.numeri)
+                return rifiuta(rigaN(numeroRiga) + QStringLiteral("la posizione ") + mostrato() +
                                QStringLiteral(" non è compresa tra 1 e ") + QString::number(m.numeri) + QLatin1Char('.'));
-            col[static_cast<size_t>(j)] = static_cast<int16_t>(p);
+            col[static_cast<size_t>(j)] = static_cast<int16_t>(q);
             for (int k = 0; k < j; ++k)
                 if (col[static_cast<size_t>(k)] == col[static_cast<size_t>(j)])
-                    return rifiuta(rigaN(r + 1) + QStringLiteral("la posizione ") + QString::number(p) +
+                    return rifiuta(rigaN(numeroRiga) + QStringLiteral("la posizione ") + QString::number(q) +
                                    QStringLiteral(" è ripetuta."));
         }
         m.colonne.push_back(col);
