@@ -289,22 +289,28 @@ TEST_F(AggiornaMatrici, DueMatriciElencate)
     EXPECT_TRUE(QFile::exists(ArchivioMatrici()));
 }
 
-// The server is down and an archive of an earlier update lies there: nothing is
-// unpacked, the list stays as it was.
-TEST_F(AggiornaMatrici, ServerSpentoArchivioVecchio)
+// The download fails (the server answers an error, or nothing listens) and an archive
+// of an earlier update lies there: nothing is unpacked, the list stays as it was.
+TEST_F(AggiornaMatrici, DownloadFallitoArchivioVecchio)
 {
-    matrice(QStringLiteral("a.qvm"), Matrice7);
-    scriviFile(ArchivioMatrici(), zip({{"b.qvm", Matrice7}}));
     server.errore(QStringLiteral("/matrici.zip"), 503);
-    Form28& f = Forms::get<Form28>();
-    const QStringList prima = voci(f);
-    ui::Copione copione;
-    copione.rispondi(ui::Risposta::Ok);
-    f.axButton3->click();
-    ASSERT_EQ(copione.messaggi(), QStringList{QStringLiteral("Impossibile aggiornare le matrici.")});
-    EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
-    EXPECT_EQ(voci(f), prima);
-    EXPECT_FALSE(QFile::exists(QDir(CartellaMatrici()).filePath(QStringLiteral("b.qvm"))));
+    for (const QString& indirizzo :
+         {server.indirizzo(QStringLiteral("/matrici.zip")).toString(), QStringLiteral("http://127.0.0.1:1/matrici.zip")}) {
+        SCOPED_TRACE(indirizzo.toStdString());
+        scriviImpostazione(Impostazione::IndirizzoMatrici, indirizzo);
+        matrice(QStringLiteral("a.qvm"), Matrice7);
+        scriviFile(ArchivioMatrici(), zip({{"b.qvm", Matrice7}}));
+        Form28& f = Forms::get<Form28>();
+        const QStringList prima = voci(f);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        f.axButton3->click();
+        ASSERT_EQ(copione.messaggi(), QStringList{QStringLiteral("Impossibile aggiornare le matrici.")});
+        EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+        EXPECT_EQ(voci(f), prima);
+        EXPECT_FALSE(QFile::exists(QDir(CartellaMatrici()).filePath(QStringLiteral("b.qvm"))));
+        Forms::unload<Form28>();
+    }
 }
 
 // A download that is not a zip archive: EstraiZip's own message, the list refreshed,
