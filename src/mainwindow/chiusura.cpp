@@ -22,6 +22,7 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "reductions/form19.h"
 #include "reductions/form4.h"
 
 namespace {
@@ -56,6 +57,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form16>("Form16"),
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
+    finestra<Form19>("Form19"),
     finestra<Form24>("Form24"),
     finestra<Form25>("Form25"),
 };

@@ -25,6 +25,9 @@
 #include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
 #include "predictions/form14.h"
+#include "reductions/form19.h"
+#include "reductions/form26.h"
+#include "reductions/form28.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
 
@@ -97,9 +100,9 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form23, "Form23", "share division", nullptr, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
     {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},
-    {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},
-    {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
-    {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
+    {D::Form26, "Form26", "reductions: orthogonal reduction", [](int) { MostraForm26(); }, nullptr},
+    {D::Form19, "Form19", "reductions: reduced development", [](int) { MostraForm19(); }, nullptr},
+    {D::Form28, "Form28", "reductions: matrix reduction", [](int) { MostraForm28(); }, nullptr},
     {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
     {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
     {D::Form12, "Form12", "draw archive: archive browser", [](int) { ApriForm12(); }, nullptr},
