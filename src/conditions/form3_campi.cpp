@@ -1,9 +1,13 @@
 // Form3: typing rules and bounds of the text boxes, the spin arrows and the
 // position selector of the page " Posizione numeri".
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 #include "common/testo.h"
 #include "conditions/form3.h"
@@ -64,6 +68,19 @@ bool Form3::eventFilter(QObject* o, QEvent* e)
             }
             return false;
         }
+        // The standard editing shortcuts work; a paste is typing of the clipboard's
+        // text and passes only when every character would.
+        if (k->matches(QKeySequence::Paste)) {
+            const QString incollato = QGuiApplication::clipboard()->text();
+            if (!incollato.isEmpty() && std::all_of(incollato.begin(), incollato.end(), [f](QChar c) {
+                    return f == Filtro::Cifre ? (c >= u'0' && c <= u'9') : (c >= u'1' && c <= u'5');
+                }))
+                box->insert(incollato);
+            return true;
+        }
+        for (const auto s : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+                             QKeySequence::Redo})
+            if (k->matches(s)) return false;
         const bool controllo = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (k->key() == Qt::Key_Backspace && !controllo) return false;
         // Keys that type nothing (arrows, Delete, Home, End) keep working.

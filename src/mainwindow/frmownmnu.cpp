@@ -26,6 +26,7 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
+#include "mainwindow/listacolonne.h"
 #include "mainwindow/modello_colonne.h"
 
 namespace {
@@ -102,6 +103,9 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
 
 frmOwnMnu::~frmOwnMnu()
 {
+    // The list's state watches MSFlexGrid1 and reads this window: it goes first, while
+    // the window is still whole (the grid sends events while the children are deleted).
+    delete findChild<ListaColonne*>(QStringLiteral("ListaColonne"), Qt::FindDirectChildrenOnly);
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
