@@ -587,7 +587,7 @@ TEST_P(SalvataggioFallito, ConservaFileTitoloEStato)
 // the buffer is flushed.
 INSTANTIATE_TEST_SUITE_P(Tabella, SalvataggioFallito,
                          ::testing::Values(CasoLimite{"Piccolo2KB", 60, 1024, 1500, 16 * 1024},
-                                           CasoLimite{"Grande2MB", 100000, 1024 * 1024, 1800 * 1024,
+                                           CasoLimite{"Grande2MB", 115000, 1024 * 1024, 1800 * 1024,
                                                       3 * 1024 * 1024}),
                          [](const auto& info) { return std::string(info.param.nome); });
 

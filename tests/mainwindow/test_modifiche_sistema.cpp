@@ -17,7 +17,9 @@
 namespace {
 
 class Modifiche : public FinestraConSistema {
-protected:
+public:
+    // Public: the rows of the table below drive the window through them.
+    void clic(int r) { clicRighe(r); }
     QAction* voce(const char* nome) { return w->findChild<QAction*>(QString::fromLatin1(nome)); }
 
     // "Aggiungi colonna": types the five numbers into the chosen set and presses OK, or
@@ -115,8 +117,12 @@ protected:
         const int64_t n = ContaNonCoperte(v.ColonneCondizionate, v.ColonneCondizionate.colonne(), v.ColonneRidotte, 4)
                               .nonCoperte;
         const std::string t = v.TipoRiduzione.toStdString();
-        if (t.ends_with(", al 100%")) EXPECT_EQ(n, 0) << nome.toStdString();
-        if (n > 0) EXPECT_FALSE(t.ends_with(", al 100%")) << nome.toStdString();
+        if (t.ends_with(", al 100%")) {
+            EXPECT_EQ(n, 0) << nome.toStdString();
+        }
+        if (n > 0) {
+            EXPECT_FALSE(t.ends_with(", al 100%")) << nome.toStdString();
+        }
         return t;
     }
 };
@@ -134,17 +140,7 @@ struct CasoModifica {
 
 void PrintTo(const CasoModifica& c, std::ostream* os) { *os << c.nome; }
 
-class SalvatoDopo : public Modifiche, public ::testing::WithParamInterface<CasoModifica> {
-public:
-    // The fixture's helpers for the table's lambdas.
-    using Modifiche::aggiungi;
-    using Modifiche::conEsito;
-    using Modifiche::conMessaggio;
-    using Modifiche::elimina;
-    using Modifiche::eliminaInsieme;
-    using Modifiche::visualizza;
-    void clic(int r) { clicRighe(r); }
-};
+class SalvatoDopo : public Modifiche, public ::testing::WithParamInterface<CasoModifica> {};
 
 }  // namespace
 
@@ -158,7 +154,7 @@ TEST_P(SalvatoDopo, LaDomandaDUscitaSegueIlFlag)
     // As a save or an open leaves it.
     sistema.SistemaSalvato = true;
 
-    k.comando(static_cast<SalvatoDopo&>(*this));
+    k.comando(*this);
     EXPECT_EQ(sistema.SistemaSalvato, !k.cambia);
 
     ui::Copione c;
@@ -171,38 +167,38 @@ INSTANTIATE_TEST_SUITE_P(
     Tabella, SalvatoDopo,
     ::testing::Values(
         CasoModifica{"AggiuntaAlleCondizionate", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.aggiungi({"9", "1", "5", "3", "7"}, false); }, true},
+                     [](Modifiche& t) { t.aggiungi({"9", "1", "5", "3", "7"}, false); }, true},
         CasoModifica{"AggiuntaAlleRidotte", Partenza::Ridotte,
-                     [](SalvatoDopo& t) { t.aggiungi({"9", "1", "5", "3", "7"}, true); }, true},
+                     [](Modifiche& t) { t.aggiungi({"9", "1", "5", "3", "7"}, true); }, true},
         CasoModifica{"AggiuntaAnnullata", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.aggiungi({"9", "1", "5", "3", "7"}, false, true); }, false},
+                     [](Modifiche& t) { t.aggiungi({"9", "1", "5", "3", "7"}, false, true); }, false},
         CasoModifica{"AggiuntaRifiutata", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.aggiungi({"0", "1", "5", "3", "7"}, false); }, false},
+                     [](Modifiche& t) { t.aggiungi({"0", "1", "5", "3", "7"}, false); }, false},
         CasoModifica{"EliminaSelezione", Partenza::Condizionate,
-                     [](SalvatoDopo& t) {
+                     [](Modifiche& t) {
                          t.visualizza();
                          t.clic(2);
                          t.elimina();
                      },
                      true},
         CasoModifica{"EliminaRidotteSi", Partenza::Ridotte,
-                     [](SalvatoDopo& t) { t.eliminaInsieme(ui::Risposta::Si); }, true},
+                     [](Modifiche& t) { t.eliminaInsieme(ui::Risposta::Si); }, true},
         CasoModifica{"EliminaCondizionateSi", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.eliminaInsieme(ui::Risposta::Si); }, true},
+                     [](Modifiche& t) { t.eliminaInsieme(ui::Risposta::Si); }, true},
         CasoModifica{"EliminaRidotteNo", Partenza::Ridotte,
-                     [](SalvatoDopo& t) { t.eliminaInsieme(ui::Risposta::No); }, false},
-        CasoModifica{"Completamento", Partenza::Ridotte, [](SalvatoDopo& t) { t.conEsito("Garantisci5"); }, true},
+                     [](Modifiche& t) { t.eliminaInsieme(ui::Risposta::No); }, false},
+        CasoModifica{"Completamento", Partenza::Ridotte, [](Modifiche& t) { t.conEsito("Garantisci5"); }, true},
         CasoModifica{"CompletamentoRifiutato", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.conMessaggio("Garantisci5"); }, false},
-        CasoModifica{"Accorpa", Partenza::Condizionate, [](SalvatoDopo& t) { t.conEsito("Accorpa"); }, true},
-        CasoModifica{"AccorpaRifiutato", Partenza::Ridotte, [](SalvatoDopo& t) { t.conMessaggio("Accorpa"); }, false},
-        CasoModifica{"Disaccorpa", Partenza::Accorpate, [](SalvatoDopo& t) { t.conMessaggio("Disaccorpa"); }, true},
+                     [](Modifiche& t) { t.conMessaggio("Garantisci5"); }, false},
+        CasoModifica{"Accorpa", Partenza::Condizionate, [](Modifiche& t) { t.conEsito("Accorpa"); }, true},
+        CasoModifica{"AccorpaRifiutato", Partenza::Ridotte, [](Modifiche& t) { t.conMessaggio("Accorpa"); }, false},
+        CasoModifica{"Disaccorpa", Partenza::Accorpate, [](Modifiche& t) { t.conMessaggio("Disaccorpa"); }, true},
         CasoModifica{"DisaccorpaRifiutato", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.conMessaggio("Disaccorpa"); }, false},
+                     [](Modifiche& t) { t.conMessaggio("Disaccorpa"); }, false},
         CasoModifica{"CondizioneAccesa", Partenza::Condizionate,
-                     [](SalvatoDopo& t) { t.voce("MnuSomma")->trigger(); }, true},
+                     [](Modifiche& t) { t.voce("MnuSomma")->trigger(); }, true},
         CasoModifica{"CondizioneSpenta", Partenza::Condizionate,
-                     [](SalvatoDopo& t) {
+                     [](Modifiche& t) {
                          t.voce("MnuSomma")->trigger();
                          sistema.SistemaSalvato = true;
                          t.voce("MnuSomma")->trigger();
