@@ -29,6 +29,8 @@ int GaranziaDichiarata(const std::string& tipoRiduzione);
 // is (its first 13 characters followed by ", non completato").
 void ControllaGaranzia(Sistema& s);
 
-// Every command that changes what a save would write calls this: the system in memory
-// is no longer the one saved, and the reduction text is checked again.
+// The commands that add or delete columns call this: the system in memory is no
+// longer the one saved, and the reduction text is checked again. (The commands that
+// change it otherwise, leaving the reduced columns as they are or writing the reduction
+// text themselves, only clear SistemaSalvato.)
 void SistemaModificato(Sistema& s);
