@@ -24,6 +24,15 @@ QString descrizioneErrore(const QSqlError& e)
     return db.isEmpty() ? e.text().trimmed() : db;
 }
 
+// SQLite's answer when another connection holds a lock the query waits for:
+// SQLITE_BUSY (5) or SQLITE_LOCKED (6), possibly with an extended code above.
+bool archivioOccupato(const QSqlError& e)
+{
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok);
+    return ok && ((codice & 0xFF) == 5 || (codice & 0xFF) == 6);
+}
+
 QString nativo(const QString& percorso)
 {
     return QDir::toNativeSeparators(QFileInfo(percorso).absoluteFilePath());
@@ -192,7 +201,11 @@ void apriArchivio(const QString& percorso)
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-                errore = QStringLiteral("Formato di database '%1' non riconosciuto.").arg(nativo(percorso));
+                errore = archivioOccupato(q.lastError())
+                             ? QStringLiteral("L'archivio '%1' è in uso da un altro programma. Chiudere l'altro programma "
+                                              "e riprovare.")
+                                   .arg(nativo(percorso))
+                             : QStringLiteral("Formato di database '%1' non riconosciuto.").arg(nativo(percorso));
             } else if (const int v = q.value(0).toInt(); v != VersioneSchema) {
                 errore = QStringLiteral("Versione dell'archivio '%1' non riconosciuta (%2 invece di %3).")
                              .arg(nativo(percorso))

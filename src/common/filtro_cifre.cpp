@@ -1,7 +1,11 @@
 #include "common/filtro_cifre.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QObject>
 
@@ -9,6 +13,9 @@ bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da, QChar a)
 {
     // Focus navigation and Delete are no typed characters.
     if (k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab || k.key() == Qt::Key_Delete) return false;
+    for (const auto s : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+                         QKeySequence::Redo})
+        if (k.matches(s)) return false;
     const bool controllo = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (k.key() == Qt::Key_Backspace && !controllo) return b == Backspace::Scartato;
     const QString t = k.text();
@@ -17,6 +24,18 @@ bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da, QChar a)
     if (controllo) return true;
     const QChar c = t[0];
     return !(c >= da && c <= a);
+}
+
+bool filtraTastoCifre(QLineEdit& box, const QKeyEvent& k, Backspace b, QChar da, QChar a)
+{
+    if (k.matches(QKeySequence::Paste)) {
+        const QString incollato = QGuiApplication::clipboard()->text();
+        if (!incollato.isEmpty() &&
+            std::all_of(incollato.begin(), incollato.end(), [da, a](QChar c) { return c >= da && c <= a; }))
+            box.insert(incollato);
+        return true;
+    }
+    return tastoScartato(k, b, da, a);
 }
 
 namespace {
@@ -28,7 +47,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress) return tastoScartato(*static_cast<QKeyEvent*>(e), b_);
+        if (e->type() == QEvent::KeyPress)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                return filtraTastoCifre(*box, *static_cast<QKeyEvent*>(e), b_);
         return QObject::eventFilter(o, e);
     }
 

@@ -16,8 +16,14 @@ class QLineEdit;
 enum class Backspace { Ammesso, Scartato };
 
 // True when the key press must be discarded under the rule; `da`..`a` are the
-// characters accepted.
+// characters accepted. The standard editing shortcuts (select all, copy, cut, undo,
+// redo) pass; a paste is discarded here (see filtraTastoCifre).
 bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da = u'0', QChar a = u'9');
+
+// The rule for a key press in `box`, a paste included: a paste is typing of the
+// clipboard's text and goes in only when every character would. True when the event
+// is consumed (discarded, or the paste done here).
+bool filtraTastoCifre(QLineEdit& box, const QKeyEvent& k, Backspace b, QChar da = u'0', QChar a = u'9');
 
 // Installs the rule on `box` (the filter object is a child of the box).
 void soloCifre(QLineEdit* box, Backspace b);

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+struct Sistema;
 
 class ServiziPrincipale {
 public:
@@ -62,3 +63,7 @@ bool principaleCaricata();
 // Called by the main window: when it is created (with itself) and when it is destroyed
 // (with nullptr).
 void RegistraPrincipale(ServiziPrincipale* p);
+
+// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by the price of
+// one column times ColonneDaPrezzare, formatted "##,##0.00".
+void ScriviCostoSistema(const Sistema& s);

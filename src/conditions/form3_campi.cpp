@@ -1,6 +1,8 @@
 // Form3: typing rules and bounds of the text boxes, the spin arrows and the
 // position selector of the page " Posizione numeri".
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,8 +67,9 @@ bool Form3::eventFilter(QObject* o, QEvent* e)
             }
             return false;
         }
-        if (f == Filtro::Cifre) return tastoScartato(*k, Backspace::Ammesso);
-        return tastoScartato(*k, Backspace::Ammesso, u'1', u'5');  // position box: only the five positions
+        // The standard editing shortcuts work; a paste passes only when every character would.
+        if (f == Filtro::Cifre) return filtraTastoCifre(*box, *k, Backspace::Ammesso);
+        return filtraTastoCifre(*box, *k, Backspace::Ammesso, u'1', u'5');  // position box: only the five positions
     }
     if (e->type() == QEvent::FocusOut) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();

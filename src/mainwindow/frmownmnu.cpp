@@ -30,6 +30,7 @@
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
+#include "mainwindow/listacolonne.h"
 #include "mainwindow/modello_colonne.h"
 #include "predictions/form14.h"
 
@@ -116,6 +117,9 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
 
 frmOwnMnu::~frmOwnMnu()
 {
+    // The list's state watches MSFlexGrid1 and reads this window: it goes first, while
+    // the window is still whole (the grid sends events while the children are deleted).
+    delete findChild<ListaColonne*>(QStringLiteral("ListaColonne"), Qt::FindDirectChildrenOnly);
     ScaricaMenuDisegnato();
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;

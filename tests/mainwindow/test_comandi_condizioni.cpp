@@ -87,8 +87,9 @@ TEST_F(ComandiCondizioni, DueClicRipristinanoSegnoFlagECasella)
     EXPECT_TRUE(editor().chkAttivo[13]->isChecked());
     EXPECT_FALSE(editor().chkAttivo[14]->isChecked());
     EXPECT_FALSE(sistema.CondizioneAttiva[15]);
-    // The items change neither saved state nor development state.
-    EXPECT_TRUE(sistema.SistemaSalvato);
+    // The conditions are saved with the system: the items clear the saved flag; the
+    // development state stays.
+    EXPECT_FALSE(sistema.SistemaSalvato);
     EXPECT_FALSE(sistema.SviluppoNonAggiornato);
 }
 
