@@ -7,15 +7,12 @@
 // The difference of the two is the command's own cost.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
 
-#include "common/archivio.h"
-#include "common/forms.h"
+#include "bench_finestra_principale.h"
 #include "common/ui.h"
 #include "engine/sviluppo.h"
 #include "mainwindow/avvio.h"
@@ -67,20 +64,5 @@ BENCHMARK_CAPTURE(Comando, MemoriaNuova, true)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("QUORVANTEL_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    ui::test::attivaModalitaTest([](const QString& problema) { std::fprintf(stderr, "%s\n", qPrintable(problema)); });
-    creaArchivio(percorsoArchivio());
-    if (Avvia(OpzioniAvvio{0}) != 0) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    delete FinestraPrincipale();
-    Forms::unloadAll();
-    chiudiArchivio();
-    return 0;
+    return bench::eseguiConFinestraPrincipale(argc, argv);
 }

@@ -3,6 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
-cmake --build build-release -j"$(nproc)" --target quorvantel
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DQV_SANITIZE=OFF
+cmake --build build-release -j"$(nproc)" --target quorvantel crea_archivio
+# The application folder named by QUORVANTEL_HOME gets an empty archive when it has
+# none (the build makes the one next to the executable; the program makes none).
+if [[ -n "${QUORVANTEL_HOME:-}" ]]; then
+  build-release/bin/crea_archivio "$QUORVANTEL_HOME"
+fi
 exec build-release/bin/quorvantel "$@"

@@ -18,6 +18,8 @@ int main(int argc, char** argv)
     if (traduzioneQt.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduzioneQt);
 
-    if (const int stato = Avvia()) return stato;
+    OpzioniAvvio opzioni;
+    opzioni.controllaAggiornamenti = true;
+    if (const int stato = Avvia(opzioni)) return stato;
     return QApplication::exec();
 }

@@ -24,6 +24,15 @@ QString descrizioneErrore(const QSqlError& e)
     return db.isEmpty() ? e.text().trimmed() : db;
 }
 
+// SQLite's answer when another connection holds a lock the query waits for:
+// SQLITE_BUSY (5) or SQLITE_LOCKED (6), possibly with an extended code above.
+bool archivioOccupato(const QSqlError& e)
+{
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok);
+    return ok && ((codice & 0xFF) == 5 || (codice & 0xFF) == 6);
+}
+
 QString nativo(const QString& percorso)
 {
     return QDir::toNativeSeparators(QFileInfo(percorso).absoluteFilePath());
@@ -192,7 +201,11 @@ void apriArchivio(const QString& percorso)
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-                errore = QStringLiteral("Formato di database '%1' non riconosciuto.").arg(nativo(percorso));
+                errore = archivioOccupato(q.lastError())
+                             ? QStringLiteral("L'archivio '%1' è in uso da un altro programma. Chiudere l'altro programma "
+                                              "e riprovare.")
+                                   .arg(nativo(percorso))
+                             : QStringLiteral("Formato di database '%1' non riconosciuto.").arg(nativo(percorso));
             } else if (const int v = q.value(0).toInt(); v != VersioneSchema) {
                 errore = QStringLiteral("Versione dell'archivio '%1' non riconosciuta (%2 invece di %3).")
                              .arg(nativo(percorso))
@@ -318,6 +331,17 @@ int32_t aggiungiEstrazione(const Estrazione& e, TabellaEstrazioni t)
     return q.lastInsertId().toInt();
 }
 
+void eliminaEstrazione(int32_t id)
+{
+    inTransazione([&] {
+        esegui("DELETE FROM colonne WHERE id = ?", {id});
+        // One "id = id - 1" could meet a row not moved yet; going through the negative
+        // ids takes two steps that never collide.
+        esegui("UPDATE colonne SET id = -(id - 1) WHERE id > ?", {id});
+        esegui("UPDATE colonne SET id = -id WHERE id < 0");
+    });
+}
+
 QString convertiData(const QString& testo)
 {
     const DataIso d = dataIso(testo.toStdString());
@@ -370,22 +394,45 @@ Vincite leggiVincite()
     QSqlQuery q = esegui("SELECT cinque, quattro, tre, due, sommavinta, sommaspesa FROM Vincite LIMIT 1");
     if (!q.next()) nessunRecord("Vincite");
     Vincite v;
-    v.cinque = q.value(QStringLiteral("cinque")).toInt();
-    v.quattro = q.value(QStringLiteral("quattro")).toInt();
-    v.tre = q.value(QStringLiteral("tre")).toInt();
-    v.due = q.value(QStringLiteral("due")).toInt();
+    v.cinque = q.value(QStringLiteral("cinque")).toLongLong();
+    v.quattro = q.value(QStringLiteral("quattro")).toLongLong();
+    v.tre = q.value(QStringLiteral("tre")).toLongLong();
+    v.due = q.value(QStringLiteral("due")).toLongLong();
     v.sommavinta = Currency::daDecimillesimi(q.value(QStringLiteral("sommavinta")).toLongLong());
     v.sommaspesa = Currency::daDecimillesimi(q.value(QStringLiteral("sommaspesa")).toLongLong());
     return v;
 }
+
+namespace {
+
+// The six fields of Vincite in table order, as bound values.
+QVariantList campiVincite(const Vincite& v)
+{
+    return {QVariant::fromValue<qlonglong>(v.cinque), QVariant::fromValue<qlonglong>(v.quattro),
+            QVariant::fromValue<qlonglong>(v.tre), QVariant::fromValue<qlonglong>(v.due),
+            QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
+            QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())};
+}
+
+}  // namespace
 
 void scriviVincite(const Vincite& v)
 {
     QSqlQuery q = esegui(
         "UPDATE Vincite SET cinque = ?, quattro = ?, tre = ?, due = ?, sommavinta = ?, sommaspesa = ? "
         "WHERE rowid = (SELECT min(rowid) FROM Vincite)",
-        {v.cinque, v.quattro, v.tre, v.due, QVariant::fromValue<qlonglong>(v.sommavinta.decimillesimi()),
-         QVariant::fromValue<qlonglong>(v.sommaspesa.decimillesimi())});
+        campiVincite(v));
+    if (q.numRowsAffected() < 1) nessunRecord("Vincite");
+}
+
+void aggiungiVincite(const Vincite& d)
+{
+    // A sum beyond 64 bits turns into a real number, which the table's strict INTEGER
+    // columns refuse: the statement fails and changes no row.
+    QSqlQuery q = esegui(
+        "UPDATE Vincite SET cinque = cinque + ?, quattro = quattro + ?, tre = tre + ?, due = due + ?, "
+        "sommavinta = sommavinta + ?, sommaspesa = sommaspesa + ? WHERE rowid = (SELECT min(rowid) FROM Vincite)",
+        campiVincite(d));
     if (q.numRowsAffected() < 1) nessunRecord("Vincite");
 }
 

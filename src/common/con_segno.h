@@ -27,7 +27,9 @@ inline std::string senzaZeroIniziale(std::string s)
 inline std::string conBlanco(std::string corpo)
 {
     if (!corpo.empty() && corpo[0] == '-') return corpo;
-    return " " + corpo;
+    std::string r(1, ' ');
+    r += corpo;
+    return r;
 }
 
 }  // namespace detail_con_segno
@@ -69,6 +71,7 @@ inline std::string conSegno(Currency c)
         while (!f.empty() && f.back() == '0') f.pop_back();
         s += "." + f;
     }
-    if (negativo) s.insert(0, "-");
-    return detail_con_segno::conBlanco(detail_con_segno::senzaZeroIniziale(s));
+    std::string segnato(negativo ? "-" : "");
+    segnato += s;
+    return detail_con_segno::conBlanco(detail_con_segno::senzaZeroIniziale(segnato));
 }

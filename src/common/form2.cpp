@@ -5,9 +5,13 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +36,36 @@ QLabel* contatore(QWidget* genitore, const char* nome)
     l->setFixedSize(120, 22);
     return l;
 }
+
+}  // namespace
+
+namespace {
+
+// The bar with its percentage in white, outlined in dark: the white text stays
+// readable over the bar's light end and over the light empty part alike.
+class BarraProgresso : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyleOptionProgressBar opt;
+        initStyleOption(&opt);
+        opt.textVisible = false;
+        style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
+        if (!isTextVisible() || text().isEmpty()) return;
+        QPainterPath percorso;
+        const QFontMetrics fm(font());
+        const QString t = text();
+        const QPointF base((width() - fm.horizontalAdvance(t)) / 2.0, (height() + fm.ascent() - fm.descent()) / 2.0);
+        percorso.addText(base, font(), t);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(percorso, QPen(QColor(60, 30, 0), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(percorso, Qt::white);
+    }
+};
 
 }  // namespace
 
@@ -67,7 +101,7 @@ Form2::Form2()
     Label3->setObjectName(QStringLiteral("Label3"));
     lblAccettate = contatore(this, "lblAccettate");
 
-    AXProgress1 = new QProgressBar(this);
+    AXProgress1 = new BarraProgresso(this);
     AXProgress1->setObjectName(QStringLiteral("AXProgress1"));
     AXProgress1->setRange(0, 100);
     AXProgress1->setValue(0);
@@ -153,6 +187,12 @@ ProgressoForm2::ProgressoForm2(Sistema& s) : s_(s)
 void ProgressoForm2::massimo(int64_t max)
 {
     Forms::get<Form2>().AXProgress1->setMaximum(static_cast<int>(std::clamp<int64_t>(max, 0, INT_MAX)));
+}
+
+void ProgressoForm2::valore(int64_t v)
+{
+    QProgressBar* b = Forms::get<Form2>().AXProgress1;
+    b->setValue(static_cast<int>(std::clamp<int64_t>(v, b->minimum(), b->maximum())));
 }
 
 void ProgressoForm2::fase(const std::string& testo)

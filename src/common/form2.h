@@ -77,6 +77,7 @@ public:
     ProgressoForm2& operator=(const ProgressoForm2&) = delete;
 
     void massimo(int64_t max) override;
+    void valore(int64_t v) override;
     void fase(const std::string& testo) override;
     bool avanza(int64_t valore, int64_t esaminate, int64_t accettate) override;
 

@@ -1,5 +1,8 @@
 #include "common/principale.h"
 
+#include "common/testo.h"
+#include "engine/sistema.h"
+
 namespace {
 
 // Stands in while no main window exists: nothing to show, nothing to change.
@@ -36,4 +39,10 @@ bool principaleCaricata()
 void RegistraPrincipale(ServiziPrincipale* p)
 {
     registrata = p;
+}
+
+void ScriviCostoSistema(const Sistema& s)
+{
+    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
+                                       formattaQ(s.CostoColonna * ColonneDaPrezzare(s), "##,##0.00"));
 }

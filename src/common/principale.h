@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+struct Sistema;
 
 class ServiziPrincipale {
 public:
@@ -49,6 +50,9 @@ public:
     // The current system's file, the full path (empty for a system without a file):
     // the reports print its name.
     virtual QString fileSistema() const { return {}; }
+
+    // Enables or disables the menu item `Salva` together with the toolbar's "salva".
+    virtual void abilitaSalva(bool) {}
 };
 
 // The registered main window, or an inert stand-in (reads give empty texts, writes go
@@ -59,3 +63,7 @@ bool principaleCaricata();
 // Called by the main window: when it is created (with itself) and when it is destroyed
 // (with nullptr).
 void RegistraPrincipale(ServiziPrincipale* p);
+
+// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by the price of
+// one column times ColonneDaPrezzare, formatted "##,##0.00".
+void ScriviCostoSistema(const Sistema& s);

@@ -24,11 +24,9 @@ std::vector<Numeri> leggi(QSqlQuery& q)
     std::vector<Numeri> v;
     while (q.next()) {
         Numeri d{};
-        d[0] = static_cast<int16_t>(q.value("num1").toInt());
-        d[1] = static_cast<int16_t>(q.value("num2").toInt());
-        d[2] = static_cast<int16_t>(q.value("num3").toInt());
-        d[3] = static_cast<int16_t>(q.value("num4").toInt());
-        d[4] = static_cast<int16_t>(q.value("num5").toInt());
+        // By place in "num1, num2, num3, num4, num5": reading by name costs twice the
+        // whole read on a large archive.
+        for (int i = 0; i < 5; ++i) d[static_cast<size_t>(i)] = static_cast<int16_t>(q.value(i).toInt());
         v.push_back(d);
     }
     return v;
@@ -155,7 +153,11 @@ Risultato CalcolaPresenze(Sistema& s, const std::vector<Numeri>& estrazioni, int
 
 std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s)
 {
-    const auto v = TutteLeEstrazioni();
+    return ElaboraRitardiArchivio(s, TutteLeEstrazioni());
+}
+
+std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& v)
+{
     if (v) {
         const auto rc = static_cast<int32_t>(v->size());
         if (CalcolaRitardi(s, *v, rc, Ambito::Ultime)) return rc;
@@ -166,7 +168,13 @@ std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s)
 
 int32_t ElaboraPresenzeArchivio(Sistema& s)
 {
-    const std::vector<Numeri> v = TutteLeEstrazioni().value_or(std::vector<Numeri>{});
+    return ElaboraPresenzeArchivio(s, TutteLeEstrazioni());
+}
+
+int32_t ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni)
+{
+    static const std::vector<Numeri> nessuna;
+    const std::vector<Numeri>& v = estrazioni ? *estrazioni : nessuna;
     const auto rc = static_cast<int32_t>(v.size());
     CalcolaPresenze(s, v, rc, Ambito::Ultime, true);
     return rc;
@@ -174,10 +182,15 @@ int32_t ElaboraPresenzeArchivio(Sistema& s)
 
 bool FrequenzeUltime(Sistema& s, int32_t n, std::optional<int32_t>* righe)
 {
+    return FrequenzeUltime(s, TutteLeEstrazioni(), n, righe);
+}
+
+bool FrequenzeUltime(Sistema& s, const std::optional<std::vector<Numeri>>& v, int32_t n,
+                     std::optional<int32_t>* righe)
+{
     s.ClassificaNumeri.ridimensiona(55, 2);
     s.ConteggiNumeri.ridimensiona(55);
     if (righe) righe->reset();
-    const auto v = TutteLeEstrazioni();
     if (!v) return false;
     const auto rc = static_cast<int32_t>(v->size());
     if (righe) *righe = rc;

@@ -73,11 +73,14 @@ Risultato CalcolaPresenze(Sistema& s, const std::vector<Numeri>& estrazioni, int
 // back from the newest. On failure shows MessaggioErroreArchivio and returns
 // nullopt; otherwise returns the number of draws (the window's box).
 std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s);
+// The same over draws already read (nullopt: the archive could not be read).
+std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni);
 
 // The frequency window's load without showing it: the presences over every draw
 // into RitardiFrequenze(n, 2). An unreadable archive counts as an empty one.
 // Returns the number of draws.
 int32_t ElaboraPresenzeArchivio(Sistema& s);
+int32_t ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni);
 
 // The frequency over the latest n draws: ClassificaNumeri and ConteggiNumeri are
 // created anew, then each number's count goes to RitardiFrequenze(n, 2) and
@@ -86,5 +89,9 @@ int32_t ElaboraPresenzeArchivio(Sistema& s);
 // read, is empty, or n is outside 0..draws. `righe` receives the number of draws
 // when the archive could be read.
 bool FrequenzeUltime(Sistema& s, int32_t n, std::optional<int32_t>* righe = nullptr);
+// The same over draws already read (nullopt: the archive could not be read), so that
+// a caller running the three statistics in a row reads the archive once.
+bool FrequenzeUltime(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni, int32_t n,
+                     std::optional<int32_t>* righe = nullptr);
 
 }  // namespace statistiche

@@ -23,15 +23,23 @@
 //   CompletaCopertura (the caller shows "Calcolo in corso...(fase 1 di 3)" before the
 //   pre-pass; phase 1 itself reports nothing):
 //     fase(TestoFase2di3), massimo(N), avanza(0)           start of phase 2
-//     avanza(i) for every i multiple of 20                  phase 2
+//     avanza(i) for every i multiple of 20 (*)              phase 2
 //     fase(TestoFase3di3), massimo(u), avanza(0)           start of phase 3
 //     avanza(current value, i) at each better candidate     phase 3
 //     avanza(current value), avanza(u - still uncovered)    after each appended column
 //   CompletaCoperturaUltra (the window stays hidden until its first fase()):
-//     fase(TestoFase1di2), massimo(N), avanza(0); avanza(i) every 100 positions
+//     fase(TestoFase1di2), massimo(N), avanza(0); avanza(i) every 100 positions (*)
 //     fase(TestoFase2di2), massimo(u), avanza(0)
-//     per column: avanza(current value, i) for i = 500, 1000, ... <= N, then
-//     avanza(u - entries uncovered before this column) after appending it.
+//     per column: avanza(current value, i) for i = 500, 1000, 1500, 2000 (those <= N),
+//     then avanza(u - entries uncovered before this column) after appending it.
+// (*) every N / 10,000 positions instead when that is more (above 200,000 and 1,000,000
+// conditioned columns): the bar moves in at most about 10,000 steps.
+// Wherever a stretch of work grows past OpzioniCompletamento::lavoroTraControlli
+// without one of these reports, the current bar value is reported once more
+// (avanza(current value, position or 0); in phase 1, avanza(position, position)): the
+// stop is polled every few milliseconds even on the whole 55-number development.
+// Developments of a few thousand columns never reach that cap, so they see exactly the
+// reports listed above.
 // The counters of avanza are (esaminate = the position examined, 0 when none;
 // accettate = the reduced count); the dialog keeps them hidden for metodo 4.
 //
@@ -63,6 +71,9 @@ struct StatisticheCompletamento {
     int32_t aggiunte = 0;         // columns appended
     size_t memoriaStrutture = 0;  // working bytes held when the greedy choice starts
     size_t memoriaMassima = 0;    // peak working bytes
+    int64_t controlli = 0;        // reports (each one a poll for a stop)
+    int64_t lavoroMassimoTraControlli = 0;  // longest stretch of work units without a report
+                                            // (none counted once a stop is asked)
 };
 
 struct OpzioniCompletamento {
@@ -70,6 +81,10 @@ struct OpzioniCompletamento {
     // gives). Going over it ends the run with MemoriaEsaurita, as a failed allocation does.
     size_t limiteMemoria = 0;
     StatisticheCompletamento* statistiche = nullptr;
+    // Work units (about one per counter or candidate touched) after which a stretch
+    // without a report reports the bar again, to poll for a stop (0 = the default,
+    // a few milliseconds of work).
+    int64_t lavoroTraControlli = 0;
 };
 
 // The three-phase completion of "Minima", "Media" and "Massima".

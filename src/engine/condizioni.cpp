@@ -228,21 +228,24 @@ unsigned Condizioni::schemaSezione(int s, const Colonna& col) const
 bool Condizioni::sezioneValida(int s, unsigned dentro, unsigned consecutivi) const
 {
     const Sezione& z = sezioni_[static_cast<size_t>(s - 1)];
+    auto corsaFuori = [&z](int corsa) { return corsa > z.cmax || corsa < z.cmin; };
     int presenti = 0, corsa = 0;
     for (int k = 0; k < 4; ++k) {
         if (!(dentro >> k & 1u)) continue;
         ++presenti;
-        if (consecutivi >> k & 1u) {
+        // Pair k belongs to a run inside only when its second number is inside too.
+        if ((consecutivi >> k & 1u) && (dentro >> (k + 1) & 1u)) {
             ++corsa;
         } else {
-            if (corsa > z.cmax || corsa < z.cmin) return false;
+            if (corsaFuori(corsa)) return false;
             corsa = 0;
         }
     }
-    if (dentro >> 4 & 1u) ++presenti;
-    // A run that reaches the end of the column, or leaves the section by a successor
-    // just outside it, is still open here and is judged like any other.
-    if (corsa > 0 && (corsa > z.cmax || corsa < z.cmin)) return false;
+    if (dentro >> 4 & 1u) {
+        // The run that reaches the fifth number ends there.
+        ++presenti;
+        if (corsaFuori(corsa)) return false;
+    }
     return !(presenti > z.max || presenti < z.min);
 }
 

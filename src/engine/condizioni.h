@@ -152,9 +152,11 @@ public:
         const Sezione& z = sezioni_[static_cast<size_t>(s - 1)];
         return numero >= z.da && numero <= z.a;
     }
-    // Section s given which numbers lie in it and which pairs are consecutive. A run of
-    // consecutive numbers inside is judged when a number inside is followed by one that
-    // is not its successor, and a run still open after the fifth number is judged too.
+    // Section s given which numbers lie in it and which pairs are consecutive. A pair
+    // counts for a run only when both its numbers lie in the section; a run of
+    // consecutive numbers inside (a single number is a run of no pair) is judged where
+    // it ends: at a number inside followed by one that is not its successor or lies
+    // outside, or at the fifth number when that lies inside.
     bool sezioneValida(int s, unsigned dentro, unsigned consecutivi) const;
     bool sezioneValida(int s, const Colonna& col) const
     {

@@ -186,6 +186,7 @@ Risultato RiduciSistema(Sistema& s, int g, int metodo, Progresso& p)
             j = 0;
             contatore = 0;
             barra = 0;
+            p.valore(0);
             p.massimo(vecchioJ);
             Copertura cop(g);
             const int16_t* prima = copia.data() + InsiemeColonne::Passo;

@@ -1,5 +1,6 @@
 #include "engine/sistema.h"
 
+#include <algorithm>
 #include <utility>
 
 Sistema sistema;
@@ -35,6 +36,13 @@ int64_t CalcolaColonneIntegrali(Sistema& s)
     s.NumNumeri = static_cast<int16_t>(n);
     if (n < 5) return 0;
     return n * (n - 1) * (n - 2) * (n - 3) * (n - 4) / 120;
+}
+
+int64_t ColonneDaPrezzare(const Sistema& s)
+{
+    if (s.ColonneRidotte.colonne() > 0) return s.ColonneRidotte.colonne();
+    if (s.ColonneAccorpate.colonne() > 0) return s.ColonneAccorpate.colonne();
+    return std::max(0, s.NumCondizionate);
 }
 
 void CalcolaNumeroSchede(Sistema& s)

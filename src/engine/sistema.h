@@ -118,6 +118,9 @@ int64_t CalcolaColonneIntegrali(Sistema& s = sistema);
 // Sets NumeroSchede: the columns of the system (reduced, else merged, else conditioned)
 // divided by five, rounded up.
 void CalcolaNumeroSchede(Sistema& s = sistema);
+// The columns the system is played with as it stands, which its price counts: the
+// reduced columns when there are any, else the merged rows, else the conditioned ones.
+int64_t ColonneDaPrezzare(const Sistema& s);
 
 // The forecast-dependent defaults of the conditions editor: the sum of the k smallest
 // and of the k largest forecast numbers (k = min(5, N)); the candidates for the fixed
@@ -146,6 +149,8 @@ public:
     virtual ~Progresso() = default;
     // The bar's maximum (jobs that re-range the bar call it again).
     virtual void massimo(int64_t /*max*/) {}
+    // The bar's value alone: no counters and no answer (a job that restarts the bar).
+    virtual void valore(int64_t /*v*/) {}
     // A phase text ("Calcolo in corso...(fase 1 di 3)").
     virtual void fase(const std::string& /*testo*/) {}
     // Bar value and the two counters (examined, accepted); true = go on.

@@ -65,3 +65,32 @@ EsitoVerifica ContaNonCoperte(const InsiemeColonne& condizionate, int32_t n,
     }
     return e;
 }
+
+int GaranziaDichiarata(const std::string& t)
+{
+    static const std::string Fine = ", al 100%";
+    // "N-1 (4 punti)": the points stand at position 5.
+    if (t.size() < 13 + Fine.size() || t.compare(0, 2, "N-") != 0 ||
+        t.compare(t.size() - Fine.size(), Fine.size(), Fine) != 0)
+        return 0;
+    const char g = t[5];
+    return g >= '2' && g <= '4' ? g - '0' : 0;
+}
+
+void ControllaGaranzia(Sistema& s)
+{
+    if (s.ColonneRidotte.colonne() <= 0) {
+        s.TipoRiduzione = "Nessuna";
+        return;
+    }
+    const int g = GaranziaDichiarata(s.TipoRiduzione);
+    if (g == 0) return;
+    if (ContaNonCoperte(s.ColonneCondizionate, s.NumCondizionate, s.ColonneRidotte, g).nonCoperte > 0)
+        s.TipoRiduzione = s.TipoRiduzione.substr(0, 13) + ", non completato";
+}
+
+void SistemaModificato(Sistema& s)
+{
+    s.SistemaSalvato = false;
+    ControllaGaranzia(s);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/sistema.h"
 #include "engine/tabelle.h"
 
 struct EsitoVerifica {
@@ -17,3 +18,19 @@ struct EsitoVerifica {
 // reduced column, g >= 6 by none. Numbers outside 1..55 are ignored.
 EsitoVerifica ContaNonCoperte(const InsiemeColonne& condizionate, int32_t n,
                               const InsiemeColonne& ridotte, int g);
+
+// The guarantee a reduction text claims: g for "N-x (g punti), al 100%", 0 for any
+// other text.
+int GaranziaDichiarata(const std::string& tipoRiduzione);
+
+// After an edit of the column sets. With no reduced column left the system has no
+// reduction ("Nessuna"); a text claiming a full guarantee keeps it only while every
+// conditioned column is still covered, otherwise it is marked as a stopped completion
+// is (its first 13 characters followed by ", non completato").
+void ControllaGaranzia(Sistema& s);
+
+// The commands that add or delete columns call this: the system in memory is no
+// longer the one saved, and the reduction text is checked again. (The commands that
+// change it otherwise, leaving the reduced columns as they are or writing the reduction
+// text themselves, only clear SistemaSalvato.)
+void SistemaModificato(Sistema& s);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <exception>
 
@@ -29,9 +30,15 @@ void mostraFallimento(const QString& descrizione)
 
 }  // namespace
 
+// The version record of this build, which VersioneFile finds in the executable: a
+// marker, the version, a NUL. The marker is written out only here.
+extern const char RecordVersione[];
+const char RecordVersione[] = "QUORVANTEL_VERSIONE=" QV_VERSIONE;
+
 QString VersioneApplicazione()
 {
-    return QStringLiteral(QV_VERSIONE);
+    // Read from the record, so the linker keeps it and the two never differ.
+    return QString::fromLatin1(RecordVersione + sizeof("QUORVANTEL_VERSIONE=") - 1);
 }
 
 frmOwnMnu* FinestraPrincipale()
@@ -69,6 +76,7 @@ int Avvia(const OpzioniAvvio& opzioni)
         w->Carica();
         Forms::unload<frmSplash>();
         w->show();
+        if (opzioni.controllaAggiornamenti) w->Timer1->start();
         return 0;
     } catch (const ErroreArchivio& e) {
         delete w;

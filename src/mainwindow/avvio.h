@@ -12,6 +12,9 @@ class frmOwnMnu;
 struct OpzioniAvvio {
     // How long the load keeps the splash up before it goes on (blocking).
     int attesaSplashMs = 2000;
+    // Whether the main window's Timer1 runs the update check five seconds after the
+    // start (the program asks for it; tests and fixtures do not).
+    bool controllaAggiornamenti = false;
 };
 
 // Runs the start-up: opens archivio.db of the application folder as DbArchivio, shows

@@ -2,16 +2,27 @@
 // their numbers, each only when it is loaded, then the archive.
 #include <exception>
 
+#include "archive/form12.h"
+#include "archive/form13.h"
+#include "archive/form15.h"
+#include "archive/form16.h"
+#include "archive/form25.h"
+#include "checking/form18.h"
+#include "checking/form6.h"
+#include "checking/form8.h"
+#include "checking/form9.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/form5.h"
 #include "common/forms.h"
+#include "conditions/form10.h"
 #include "conditions/form3.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "reductions/form19.h"
 #include "reductions/form4.h"
 #include "shares/form23.h"
 
@@ -35,11 +46,22 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form3>("Form3"),
     finestra<Form4>("Form4"),
     finestra<Form5>("Form5"),
+    finestra<Form6>("Form6"),
     finestra<Form7>("Form7"),
+    finestra<Form8>("Form8"),
+    finestra<Form9>("Form9"),
+    finestra<Form10>("Form10"),
     finestra<Form11>("Form11"),
+    finestra<Form12>("Form12"),
+    finestra<Form13>("Form13"),
+    finestra<Form15>("Form15"),
+    finestra<Form16>("Form16"),
     finestra<Form17>("Form17"),
+    finestra<Form18>("Form18"),
+    finestra<Form19>("Form19"),
     finestra<Form23>("Form23"),
     finestra<Form24>("Form24"),
+    finestra<Form25>("Form25"),
 };
 
 }  // namespace

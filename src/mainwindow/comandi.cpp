@@ -10,14 +10,24 @@
 #include <cassert>
 #include <optional>
 
+#include "archive/aggiornamento.h"
+#include "archive/form12.h"
 #include "common/form2.h"
 #include "common/forms.h"
+#include "checking/form9.h"
 #include "common/servizi.h"
+#include "common/ui.h"
+#include "checking/form18.h"
+#include "checking/form6.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/comandi_gestori.h"
 #include "mainwindow/form7.h"
 #include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
+#include "predictions/form14.h"
+#include "reductions/form19.h"
+#include "reductions/form26.h"
+#include "reductions/form28.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
 #include "shares/form23.h"
@@ -89,20 +99,21 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
     {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
     {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
-    {D::Form9, "Form9", "win checking: win percentages", nullptr, nullptr},
+    {D::Form9, "Form9", "win checking: win percentages", [](int) { ApriForm9(); }, nullptr},
     {D::Form23, "Form23", "share division", &apriForm23, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
     {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},
-    {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},
-    {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
-    {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
+    {D::Form26, "Form26", "reductions: orthogonal reduction", [](int) { MostraForm26(); }, nullptr},
+    {D::Form19, "Form19", "reductions: reduced development", [](int) { MostraForm19(); }, nullptr},
+    {D::Form28, "Form28", "reductions: matrix reduction", [](int) { MostraForm28(); }, nullptr},
     {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
-    {D::Form6, "Form6", "win checking: spoglio", nullptr, nullptr},
-    {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
+    {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
+    {D::Form12, "Form12", "draw archive: archive browser", [](int) { ApriForm12(); }, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
-    {D::Form14, "Form14", "predictions: forecast generator", nullptr, nullptr},
-    {D::Form18, "Form18", "win checking: win statistics", nullptr, nullptr},
-    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
+    {D::Form14, "Form14", "predictions: forecast generator", [](int) { ApriForm14(); }, nullptr},
+    {D::Form18, "Form18", "win checking: win statistics", [](int) { Forms::unload<Form18>(); ui::mostraModale(Forms::get<Form18>()); }, nullptr},
+    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", [](int) { AggiornaArchivio(); },
+     nullptr},
     {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},
     {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", [](int) { EliminaColonne(); }, nullptr},
 };

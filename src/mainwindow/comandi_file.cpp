@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "checking/form6.h"
+#include "checking/form8.h"
 #include "common/archivio.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -26,6 +28,7 @@
 #include "mainwindow/listacolonne.h"
 #include "common/progresso_form17.h"
 #include "mainwindow/stato_form3.h"
+#include "reductions/matrice.h"
 
 using namespace filesistema;
 
@@ -39,11 +42,12 @@ QString titoloConFile(const QString& percorso)
     return QStringLiteral("Quorvantel - sistema: ") + percorso;
 }
 
-// The windows whose results belong to the system in memory and go with it. The
-// win-percentage window, when it is built, is unloaded here (its unload clears
-// PercentualiCalcolate); until then the flag is cleared directly.
+// The windows whose results belong to the system in memory and go with it: the
+// win-percentage window (its unload clears PercentualiCalcolate; the flag is cleared
+// here too, for the forecast generator's case of results kept without the flag).
 void scaricaPercentuali()
 {
+    servizi::chiama(servizi::ScaricaForm9);
     sistema.PercentualiCalcolate = false;
 }
 
@@ -183,6 +187,8 @@ void Nuovo_Click()
     servizi::chiama(servizi::AggiornaMenuCondizioni);
     // 3. The windows holding results of the old system.
     Forms::unload<Form3>();
+    Forms::unload<Form6>();
+    Forms::unload<Form8>();
     scaricaPercentuali();
     // 4. Each box that changes runs AggiornaPronostico (which loads the editor afresh).
     for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, false);
@@ -289,4 +295,5 @@ void PreparaComandiFile(frmOwnMnu& w)
 {
     new ListaColonne(w);
     w.SalvaConNome = [] { SalvaConNome_Click(); };
+    EsportaMatrice = [](const QString& percorso) { ScriviMatrice(percorso); };
 }

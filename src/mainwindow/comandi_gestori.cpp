@@ -11,6 +11,7 @@
 
 #include "common/archivio.h"
 #include "common/cartella.h"
+#include "common/form2.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/servizi.h"
@@ -143,6 +144,8 @@ void MenuCondizione_Click(const VoceComando& v)
     if (a) a->setChecked(attiva);
     sistema.CondizioneAttiva[static_cast<size_t>(k)] = attiva;
     f3.chkAttivo[static_cast<size_t>(j)]->setChecked(attiva);
+    // The conditions are saved with the system.
+    sistema.SistemaSalvato = false;
 }
 
 void MnuPuntiSuSestine_Click(const VoceComando& v)
@@ -162,6 +165,8 @@ void Preset_Click(const VoceComando& v)
 void RIDUZIONE_Click(const VoceComando& v)
 {
     if (!guardiaCondizionate()) return;
+    // No progress window left over from an earlier job stands in front of the dialog.
+    Forms::unload<Form2>();
     // The dialog as designed: no preset.
     ApriDestinazione(v.destinazione, -1);
 }

@@ -84,7 +84,11 @@ void Accorpa_Click(const VoceComando&)
     const EsitoAccorpa e = Accorpa(sistema, progresso);
     if (e.risultato.esito == Esito::Fallito || e.risultato.esito == Esito::MemoriaEsaurita) mostraErrore(e.risultato);
 
-    if (e.accorpato()) w.scriviPannello(3, q(TestoPannelloAccorpate(e.accorpate)));
+    if (e.accorpato()) {
+        w.scriviPannello(3, q(TestoPannelloAccorpate(e.accorpate)));
+        // The merged rows are saved with the system.
+        sistema.SistemaSalvato = false;
+    }
 
     // The outcome: merged rows against conditioned columns.
     const TestiEsitoAccorpa t = TestiEsito(e);
@@ -113,6 +117,7 @@ void Disaccorpa_Click(const VoceComando&)
     }
     principale().svuotaListaColonne();
     Disaccorpa(sistema);
+    sistema.SistemaSalvato = false;
     principale().scriviPannello(3, q(testi_accorpa::PannelloDisaccorpato));
     ui::msgBox(q(testi_accorpa::Disaccorpate), ui::Pulsanti::Ok, ui::Icona::Informazione, titolo);
 }
@@ -146,6 +151,9 @@ void RiduciDiretto_Click(const VoceComando& v)
     f2.AXProgress1->setRange(0, massimoBarra(2 * static_cast<int64_t>(sistema.NumCondizionate)));
     f2.AXProgress1->setValue(0);
     f2.show();
+    // The hourglass on both windows while the job runs (9. puts them back).
+    w.cursoreAttesa(true);
+    f2.setCursor(Qt::WaitCursor);
     f2.repaint();
 
     // 7. A fresh job; the win percentages belong to the system as it was.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -145,7 +146,8 @@ public:
         return s;
     }
 
-    // An integer: decimal digits, a minus in front when negative; nothing else.
+    // An integer: decimal digits (leading zeros allowed), a minus in front when
+    // negative; nothing else.
     int64_t intero(const char* cosa) { return interoDa(linea(), cosa); }
 
     int64_t interoDa(std::string_view s, const char* cosa) const
@@ -157,8 +159,7 @@ public:
         for (size_t k = i; k < s.size(); ++k)
             if (s[k] < '0' || s[k] > '9')
                 errore(QStringLiteral("%1: atteso un intero, trovato %2").arg(cosa, mostra(s)));
-        if (s[i] == '0' && (s.size() - i > 1 || negativo))
-            errore(QStringLiteral("%1: forma dell'intero non ammessa: %2").arg(cosa, mostra(s)));
+        while (i + 1 < s.size() && s[i] == '0') ++i;
         if (s.size() - i > 18) errore(QStringLiteral("%1: intero fuori intervallo: %2").arg(cosa, mostra(s)));
         int64_t v = 0;
         for (size_t k = i; k < s.size(); ++k) v = v * 10 + (s[k] - '0');
@@ -328,7 +329,8 @@ private:
     Progresso* progresso_;
 };
 
-// Reads `n` five-number columns into `set`: each strictly ascending within 1..55.
+// Reads `n` five-number columns into `set`: five distinct numbers within 1..55 in any
+// order, stored ascending.
 // `contatore` is the progress counter shared by the three column groups; the bar
 // moves when it reaches `passo`.
 void leggiColonne(Lettore& l, InsiemeColonne& set, int32_t n, const char* cosa, int& contatore, int passo)
@@ -337,14 +339,15 @@ void leggiColonne(Lettore& l, InsiemeColonne& set, int32_t n, const char* cosa, 
     int16_t* d = set.dati().data();
     for (int32_t c = 1; c <= n; ++c) {
         int16_t* col = d + static_cast<size_t>(c) * 6;
-        int precedente = 0;
+        uint64_t visti = 0;
         for (int k = 1; k <= 5; ++k) {
             const int v = l.numeroColonna(cosa, 1, 55);
-            if (v <= precedente)
-                l.errore(QStringLiteral("%1: la colonna %2 non ha numeri distinti in ordine crescente").arg(cosa).arg(c));
-            col[k] = static_cast<int16_t>(v);
-            precedente = v;
+            if (visti >> v & 1u) l.errore(QStringLiteral("%1: la colonna %2 ripete il numero %3").arg(cosa).arg(c).arg(v));
+            visti |= uint64_t{1} << v;
         }
+        // Ascending, as every column of the system.
+        int k = 0;
+        for (uint64_t m = visti; m != 0; m &= m - 1) col[++k] = static_cast<int16_t>(std::countr_zero(m));
         if (++contatore >= passo) {
             l.segnaAvanzamento();
             contatore = 0;
@@ -375,7 +378,15 @@ void leggiFile(Lettore& l, FileSistema& v)
         int16_t* d = v.ColonneAccorpate.dati().data();
         for (int32_t r = 1; r <= k; ++r) {
             int16_t* riga = d + static_cast<size_t>(r) * 8;
-            for (int p = 1; p <= 6; ++p) riga[p] = static_cast<int16_t>(l.numeroColonna("colonne accorpate", 0, 55));
+            uint64_t visti = 0;
+            for (int p = 1; p <= 6; ++p) {
+                const int v = l.numeroColonna("colonne accorpate", 0, 55);
+                // A number twice in a row would score twice against a draw.
+                if (v != 0 && (visti >> v & 1u))
+                    l.errore(QStringLiteral("colonne accorpate: la riga %1 ripete il numero %2").arg(r).arg(v));
+                visti |= uint64_t{1} << v;
+                riga[p] = static_cast<int16_t>(v);
+            }
             if (++contatore >= 200) {
                 l.segnaAvanzamento();
                 contatore = 0;
@@ -937,7 +948,10 @@ EsitoScrittura SalvaFileSistema(const QString& percorso, const FileSistema& v, P
     } catch (const std::bad_alloc&) {
         return fallito(QStringLiteral("memoria insufficiente"));
     }
-    if (!file.commit())
+    // The last buffered bytes reach the disk here, before the file replaces the old
+    // one: commit() alone can report success after a short final write (a full disk,
+    // a file-size limit) and would put a truncated file in place of a whole one.
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
         return fallito(QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, file.errorString()));
     return e;
 }

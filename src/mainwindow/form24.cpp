@@ -69,7 +69,9 @@ Form24::Form24()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(IntervalloMs);
-    connect(Timer1, &QTimer::timeout, this, &Form24::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (tickDalTimer) Timer1_Timer();
+    });
     Timer1->start();
 
     // 2. The credits of the archive; none (or an unreadable table) leaves the text empty.

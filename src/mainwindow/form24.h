@@ -30,6 +30,9 @@ public:
     // One tick: the text moves up 10 twips; once its top is below -1900 twips it goes
     // back to 600.
     void Timer1_Timer();
+    // Whether Timer1's timeouts run the tick. Tests switch it off and call the tick
+    // themselves, so that the text moves only when they say, however slow the machine.
+    static inline bool tickDalTimer = true;
     // "Chiudi finestra".
     void axButton1_Click();
 

@@ -18,6 +18,7 @@
 #include "common/twips.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
+#include "engine/verifica.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/listacolonne.h"
@@ -107,8 +108,6 @@ void Form7::AggiungiColonna()
         sistema.ColonneRidotte.aggiungi(v.data(), 5);
         const int32_t n = sistema.ColonneRidotte.colonne();
         p.scriviPannello(3, QStringLiteral("Ridotte: ") + formattaQ(n, "##,##0"));
-        p.scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                                formattaQ(sistema.CostoColonna * static_cast<int64_t>(n), "##,##0.00"));
     } else {
         // 4. The array follows the count (room kept past it by a deletion goes).
         const int32_t n = std::max(0, sistema.NumCondizionate) + 1;
@@ -116,9 +115,11 @@ void Form7::AggiungiColonna()
         std::copy(v.begin(), v.end(), sistema.ColonneCondizionate.colonna(n) + 1);
         sistema.NumCondizionate = n;
         p.scriviPannello(2, QStringLiteral("Condizionate:  ") + formattaQ(n, "##,##0"));
-        p.scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                                formattaQ(sistema.CostoColonna * static_cast<int64_t>(n), "##,##0.00"));
     }
+    // The price of the system as it now stands; the saved flag and the reduction text
+    // follow the change.
+    ScriviCostoSistema(sistema);
+    SistemaModificato(sistema);
     // 5.
     close();
 }

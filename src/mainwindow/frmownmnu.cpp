@@ -12,7 +12,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
+#include "archive/form16.h"
+#include "checking/form9.h"
 #include "common/cartella.h"
 #include "common/archivio.h"
 #include "common/form2.h"
@@ -23,10 +26,13 @@
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "engine/sistema.h"
+#include "mainwindow/aggiornamento.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/comandi_file.h"
+#include "mainwindow/listacolonne.h"
 #include "mainwindow/modello_colonne.h"
+#include "predictions/form14.h"
 
 namespace {
 
@@ -84,9 +90,15 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmOwnMnu"));
     // Closing the main window unloads it.
     setAttribute(Qt::WA_DeleteOnClose);
+    // The archive parameters window, opened by "Elabora condizioni" and "Suggerisci".
+    servizi::ApriParametriArchivio = [] { ApriForm16(); };
     creaControlli();
     creaMenu();
     PreparaComandiFile(*this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &frmOwnMnu::Timer1_Timer);
     // Centred on the screen.
     adjustSize();
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
@@ -98,12 +110,23 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
         }
     };
     ImpostaScrittorePannelli([this](int p, const std::string& t) { scriviPannello(p, QString::fromStdString(t)); });
+    servizi::ScaricaForm9 = [] { Forms::unload<Form9>(); };
+    servizi::PercentualiForm9 = &EtichetteForm9;
+    servizi::ApriGeneratorePronostico = [] { ApriForm14(); };
 }
 
 frmOwnMnu::~frmOwnMnu()
 {
+    // The list's state watches MSFlexGrid1 and reads this window: it goes first, while
+    // the window is still whole (the grid sends events while the children are deleted).
+    delete findChild<ListaColonne*>(QStringLiteral("ListaColonne"), Qt::FindDirectChildrenOnly);
+    ScaricaMenuDisegnato();
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
+    servizi::ApriParametriArchivio = nullptr;
+    servizi::ScaricaForm9 = nullptr;
+    servizi::PercentualiForm9 = nullptr;
+    servizi::ApriGeneratorePronostico = nullptr;
     if (&principale() == this) RegistraPrincipale(nullptr);
 }
 
@@ -277,6 +300,11 @@ void frmOwnMnu::creaMenu()
 
 void frmOwnMnu::Carica()
 {
+    // The owner-drawn layer's pieces; the layer stays off.
+    paintEffects = std::make_unique<PaintEffects>();
+    Didascalie = DidascalieMenu();
+    AssegnaIdentificativiMenu(*menuBar());
+
     impostaColonneLista();
 
     scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
@@ -300,7 +328,41 @@ void frmOwnMnu::Carica()
     comandi->abilitaSalva(false);
 
     lblVersion->setText(VersioneApplicazione());
+    ScriviNoteAggiornamento();
     impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
+}
+
+void frmOwnMnu::Timer1_Timer()
+{
+    // A long job lets events run, and a modal window runs its own loop: an accepted
+    // update's exit road would close windows under them. The check waits for the
+    // next tick.
+    if (Form2Visibile() || QApplication::activeModalWidget()) return;
+    // Stopped first: the check's own event loops must not tick it again.
+    Timer1->stop();
+    ControllaAggiornamenti();
+}
+
+void frmOwnMnu::PreparaMenu()
+{
+    if (stileMenu_) return;
+    if (!paintEffects) paintEffects = std::make_unique<PaintEffects>();
+    stileMenu_ = std::make_unique<StileMenuDisegnato>(Didascalie, *paintEffects);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+        // A menu without a style of its own follows the application's: nothing to keep.
+        QStyle* precedente = m->style() == QApplication::style() ? nullptr : m->style();
+        stiliPrecedenti_.emplace_back(m, precedente);
+        m->setStyle(stileMenu_.get());
+    }
+}
+
+void frmOwnMnu::ScaricaMenuDisegnato()
+{
+    for (auto& [menu, stile] : stiliPrecedenti_)
+        if (menu) menu->setStyle(stile.data());
+    stiliPrecedenti_.clear();
+    stileMenu_.reset();
+    paintEffects.reset();
 }
 
 void frmOwnMnu::impostaColonneLista()
@@ -471,4 +533,9 @@ void frmOwnMnu::termina()
     if (terminata_) return;
     terminata_ = true;
     FineApplicazione(0);
+}
+
+void frmOwnMnu::abilitaSalva(bool abilitato)
+{
+    AbilitaSalva(abilitato);
 }

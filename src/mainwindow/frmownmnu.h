@@ -7,16 +7,24 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <QPointer>
+
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/principale.h"
+#include "mainwindow/menu_disegnato.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QStyle;
 class QTableView;
+class QTimer;
 class QWidget;
 class ModelloColonne;
 class ComandiPrincipale;
@@ -39,10 +47,25 @@ public:
     explicit frmOwnMnu(QWidget* parent = nullptr);
     ~frmOwnMnu() override;
 
-    // Load steps 4 to 8, 10 and 12: column widths, zero panel texts, the empty system
-    // in memory (the price of one column already read), the empty shares table, the
-    // reduction type, the saved flag, the version label and the caption.
+    // Load steps 2, 4 to 8 and 10 to 12: the owner-drawn layer's pieces, column widths,
+    // zero panel texts, the empty system in memory (the price of one column already
+    // read), the empty shares table, the reduction type, the saved flag, the version
+    // label, update.txt and the caption.
     void Carica();
+
+    // The update timer (5000 ms): the start-up starts it when asked (OpzioniAvvio).
+    // Its tick waits while the progress window or a modal window is up; otherwise it
+    // stops the timer and runs the update check once.
+    QTimer* Timer1 = nullptr;
+    void Timer1_Timer();
+
+    // The owner-drawn menus (mainwindow/menu_disegnato.h), never switched on: PreparaMenu
+    // installs their style on every menu and keeps the previous one; ScaricaMenuDisegnato,
+    // run by the unload, puts the previous style back and releases PaintEffects.
+    void PreparaMenu();
+    void ScaricaMenuDisegnato();
+    TabellaDidascalie Didascalie;
+    std::unique_ptr<PaintEffects> paintEffects;
 
     // The widths of the column list's two columns: the row numbers 1600 twips, the
     // numbers the rest of the list's width.
@@ -72,6 +95,7 @@ public:
     void abilitaMenu(bool abilitati) override;
     QWidget* finestra() override { return this; }
     QString fileSistema() const override { return CommonDialog1_FileName; }
+    void abilitaSalva(bool abilitato) override;
 
     // The file dialog's file name: the current system's file (empty for a system
     // without one), set by the file commands (mainwindow/comandi_file.h).
@@ -112,4 +136,6 @@ private:
     void termina();
 
     bool terminata_ = false;
+    std::unique_ptr<StileMenuDisegnato> stileMenu_;
+    std::vector<std::pair<QPointer<QMenu>, QPointer<QStyle>>> stiliPrecedenti_;
 };

@@ -20,7 +20,9 @@
 #include "common/forms.h"
 #include "common/testo.h"
 #include "common/ui.h"
+#include "common/principale.h"
 #include "engine/memoria.h"
+#include "engine/verifica.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/modello_colonne.h"
@@ -33,21 +35,6 @@ namespace {
 int passoDi(InsiemeLista quale)
 {
     return quale == InsiemeLista::Accorpate ? 7 : 6;
-}
-
-QString costo(int64_t colonne)
-{
-    return QStringLiteral("Costo Sistema (€): ") + formattaQ(sistema.CostoColonna * colonne, "##,##0.00");
-}
-
-// The columns the system is priced on as it now stands: the reduced columns when there
-// are any, else the conditioned ones; nothing for a merged system, whose price the
-// merging command wrote.
-std::optional<int64_t> colonnePrezzate(const Sistema& s)
-{
-    if (s.ColonneRidotte.colonne() > 0) return s.ColonneRidotte.colonne();
-    if (s.ColonneAccorpate.colonne() > 0) return std::nullopt;
-    return s.NumCondizionate;
 }
 
 const QString TitoloLista = QStringLiteral("Errore");
@@ -244,22 +231,22 @@ void eliminaInsieme(frmOwnMnu& w)
         sistema.ColonneRidotte.svuota();
         sistema.ColonneAccorpate.svuota();
         sistema.ColonnaCorrente.fill(0);
-        sistema.SistemaSalvato = false;
         // The conditioned array keeps its room; only its count drops.
         sistema.NumCondizionate = 0;
         sistema.NumEsaminate = 0;
         sistema.Interrompi = false;
-        sistema.TipoRiduzione = "Nessuna";
         w.scriviPannello(2, QStringLiteral("Condizionate:  ") + formattaQ(0, "##,##0"));
     } else {
-        // 1.2 The reduced columns alone: the reduction type and the saved flag stay.
+        // 1.2 The reduced columns alone.
         if (ui::msgBox(domanda, ui::Pulsanti::SiNo, ui::Icona::Domanda, TitoloApplicazione, 2) != ui::Risposta::Si)
             return;
         sistema.ColonneRidotte.svuota();
     }
+    // Not the saved system any more; with no reduced column left there is no reduction.
+    SistemaModificato(sistema);
     // 1.3
     w.scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    w.scriviPannello(4, costo(sistema.NumCondizionate));
+    ScriviCostoSistema(sistema);
     w.svuotaListaColonne();
 }
 
@@ -271,7 +258,8 @@ void eliminaSelezione(frmOwnMnu& w, ListaColonne& lista, int32_t prima, int32_t 
     w.modelloColonne->eliminaRighe(prima, ultima);
     // 5.-6. The set the list shows, rebuilt from its rows.
     const int32_t r = RicostruisciInsieme(*w.modelloColonne, sistema, lista.mostrato);
-    bool prezza = true;
+    // A guarantee the remaining columns no longer give is no longer claimed.
+    SistemaModificato(sistema);
     switch (lista.mostrato) {
     case InsiemeLista::Nessuno:
         break;
@@ -283,7 +271,6 @@ void eliminaSelezione(frmOwnMnu& w, ListaColonne& lista, int32_t prima, int32_t 
         break;
     case InsiemeLista::Accorpate:
         w.scriviPannello(3, r > 0 ? QStringLiteral("Accorpate:  ") + formattaQ(r, "##,##0") : QStringLiteral("Ridotte:  0"));
-        prezza = false;
         break;
     }
     // 7.
@@ -292,8 +279,7 @@ void eliminaSelezione(frmOwnMnu& w, ListaColonne& lista, int32_t prima, int32_t 
     lista.impostaSelezioneAttiva(false);
     w.cursoreAttesa(false);
     w.ListaCol->setText(formattaQ(r, "##,##0"));
-    if (prezza)
-        if (const auto n = colonnePrezzate(sistema)) w.scriviPannello(4, costo(*n));
+    ScriviCostoSistema(sistema);
     w.txtNoFocus->setFocus();
 }
 

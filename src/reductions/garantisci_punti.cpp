@@ -26,7 +26,11 @@ Risultato ComandoGarantisciPunti(int g, Sistema& s)
     f2.show();
     f2.repaint();
 
+    const int32_t primaRidotte = s.ColonneRidotte.colonne();
+    const std::string primaTipo = s.TipoRiduzione;
     const Risultato r = motoreRiduzioni().garantisciPunti(s, g, progresso);
+    // Columns appended or a new reduction text: the saved system is not this one.
+    if (s.ColonneRidotte.colonne() != primaRidotte || s.TipoRiduzione != primaTipo) s.SistemaSalvato = false;
     if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) {
         Forms::unload<Form2>();
         MostraErroreRiduzione(r.descrizione);

@@ -17,6 +17,8 @@
 //     divide by); Form2 unloaded; Form5 shown modally.
 // TipoRiduzione gets the "al 100%" text only when the run completes. A failure of the
 // engine is shown through MostraErroreRiduzione (with Form2 already unloaded) and the
-// outcome follows with what the reduced columns hold. Changes neither SistemaSalvato
-// nor NumEsaminate, nor the merged rows or the column list. Returns the engine's result.
+// outcome follows with what the reduced columns hold. Clears SistemaSalvato when the run
+// appended a column or changed the reduction text, and leaves it otherwise; changes
+// neither NumEsaminate, nor the merged rows or the column list. Returns the engine's
+// result.
 Risultato ComandoGarantisciPunti(int g, Sistema& s = sistema);

@@ -1,6 +1,8 @@
 // The archive database: schema, helpers, refused writes, bound parameters.
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <functional>
@@ -414,6 +416,35 @@ TEST(ArchivioFile, FileCheNonEUnArchivioRifiutato)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_THROW(apriArchivio(), ErroreArchivio);
+}
+
+TEST(ArchivioFile, ArchivioBloccatoDaUnAltroProgrammaNonEUnFormatoSconosciuto)
+{
+    CartellaTemporanea cartella(CartellaTemporanea::Archivio::Aperto);
+    chiudiArchivio();
+    // Another program holds a write transaction with its exclusive lock.
+    const QString altro = QStringLiteral("altro-programma");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), altro);
+        db.setDatabaseName(cartella.archivio());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        try {
+            apriArchivio();
+            ADD_FAILURE() << "opened a locked archive";
+        } catch (const ErroreArchivio& e) {
+            EXPECT_EQ(e.descrizione(), "L'archivio '" + QDir::toNativeSeparators(cartella.archivio()) +
+                                           "' è in uso da un altro programma. Chiudere l'altro programma e riprovare.");
+        }
+        EXPECT_FALSE(archivioAperto());
+        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(altro);
+    // Free again: it opens.
+    apriArchivio();
+    EXPECT_TRUE(archivioAperto());
 }
 
 TEST(ArchivioFile, CreazioneRifiutaUnFileEsistenteENonLasciaResti)

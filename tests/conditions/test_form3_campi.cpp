@@ -1,6 +1,7 @@
 // Input fields of the conditions editor: typing filter, bounds on losing the
 // focus, spin arrows and the position selector.
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,6 +137,52 @@ TEST(Campi, FiltroDeiTasti)
     f.txtSomma[0]->end(false);
     QTest::keyClick(f.txtSomma[0], Qt::Key_Backspace);
     EXPECT_EQ(f.txtSomma[0]->text(), QStringLiteral("15"));
+}
+
+// The standard editing shortcuts pass the digits filter; a paste is checked as typing.
+TEST(Campi, ScorciatoieDiModificaEIncolla)
+{
+    Form3& f = editorAttivo();
+    QLineEdit* box = f.txtSomma[0];
+    box->setText("150");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("150"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("150"));
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(box->text().isEmpty());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("150"));
+
+    // Digits paste, at most the box's three characters.
+    box->clear();
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("42"));
+    QApplication::clipboard()->setText(QStringLiteral("7777"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("427"));
+    // A text that typing would refuse is not pasted at all.
+    for (const char* t : {"1a", "-5", " 3", "2,5"}) {
+        box->setText("9");
+        QApplication::clipboard()->setText(QString::fromLatin1(t));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("9")) << t;
+    }
+    // The position box takes only 1..5.
+    f.txtPosizioni->clear();
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(f.txtPosizioni, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(f.txtPosizioni->text().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("4"));
+    QTest::keyClick(f.txtPosizioni, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtPosizioni->text(), QStringLiteral("4"));
+    // Other Ctrl and Alt keys still type nothing.
+    box->setText("1");
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_5, Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
 }
 
 struct Spin {

@@ -82,7 +82,7 @@ inline std::vector<Col> casuale(std::mt19937& rng, int n)
 }
 
 struct Chiamata {
-    char tipo;  // 'M' maximum, 'A' progress step
+    char tipo;  // 'M' maximum, 'V' value alone, 'A' progress step
     int64_t valore, esaminate, accettate;
     bool operator==(const Chiamata&) const = default;
 };
@@ -100,6 +100,7 @@ public:
         registro.push_back({'M', m, 0, 0});
         visto_ = true;
     }
+    void valore(int64_t v) override { registro.push_back({'V', v, 0, 0}); }
     bool avanza(int64_t v, int64_t e, int64_t a) override
     {
         registro.push_back({'A', v, e, a});
@@ -212,6 +213,8 @@ inline Riferimento riduzioneRiferimento(const std::vector<Col>& cond, int g, int
         tenute.clear();
         presenza.clear();
         tenute.push_back(copia[0]);
+        // The bar starts again from 0 over the kept count.
+        r.registro.push_back({'V', 0, 0, 0});
         r.registro.push_back({'M', static_cast<int64_t>(copia.size()), 0, 0});
         contatore = 0;
         for (int32_t c = 2; c <= static_cast<int32_t>(copia.size()); ++c) {

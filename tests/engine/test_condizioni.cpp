@@ -201,9 +201,16 @@ std::vector<Caso> Casi()
          {10, 20, 40, 41, 42}, 1, 1},
         {"sezione_corsa_in_sospeso_ammessa", 5, [](Sistema& s) { Sezione(s, 40, 55, 0, 5, 1, 3); },
          {10, 20, 40, 41, 42}, 0, 0},
-        // So is a run that leaves the section by a successor just outside it.
+        // A run lives inside the section: a successor just outside ends it, uncounted.
         {"sezione_corsa_esce", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 1, 1); }, {9, 10, 11, 30, 40}, 1, 1},
+        {"sezione_coppia_esce", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 1, 1); }, {1, 5, 10, 11, 30}, 0, 0},
+        {"sezione_corsa_dentro_di_tre", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 1, 3); }, {8, 9, 10, 11, 30}, 0, 0},
+        {"sezione_corsa_corta", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 3, 3); }, {9, 10, 20, 30, 40}, 1, 1},
+        {"sezione_corsa_corta_esce", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 3, 3); }, {9, 10, 11, 20, 30}, 1, 1},
+        {"sezione_corsa_lunga_dentro", 5, [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 3, 3); }, {8, 9, 10, 11, 20}, 0, 0},
         {"sezione_solo_ultimo", 5, [](Sistema& s) { Sezione(s, 50, 55, 1, 1, 1, 1); }, {1, 2, 3, 4, 55}, 0, 0},
+        // A single number at the end is a run of one, judged like one in the middle.
+        {"sezione_ultimo_solo_corto", 5, [](Sistema& s) { Sezione(s, 50, 55, 1, 1, 2, 2); }, {1, 2, 3, 4, 55}, 1, 1},
         {"sezione_due_fallite", 5,
          [](Sistema& s) { Sezione(s, 1, 10, 0, 5, 1, 5); Sezione(s, 11, 20, 1, 5, 1, 5); Sezione(s, 21, 55, 0, 2, 1, 5); },
          {1, 30, 40, 50, 55}, 2, 2},

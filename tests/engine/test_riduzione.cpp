@@ -285,7 +285,8 @@ TEST(RiduciSistema, ArrestoInOgniPassata)
         ASSERT_LE(r.registro.size(), rif.registro.size());
         EXPECT_TRUE(std::equal(r.registro.begin(), r.registro.end(), rif.registro.begin())) << c.passata;
         if (std::string(c.passata) == "compressione") {
-            ASSERT_GE(r.registro.size(), 2u);
+            ASSERT_GE(r.registro.size(), 3u);
+            EXPECT_EQ(r.registro[r.registro.size() - 3], (Chiamata{'V', 0, 0, 0}));
             EXPECT_EQ(r.registro[r.registro.size() - 2].tipo, 'M');
             EXPECT_EQ(r.registro.back(), (Chiamata{'A', 302, 302, r.registro.back().accettate}));
         }

@@ -169,17 +169,19 @@ int ErroriDiretti(const Sistema& s, int tipo, const int* c, const int* p)
             for (int k = 1; k <= 4 && !fallita; ++k) {
                 if (!dentro(c[k])) continue;
                 ++in;
-                if (consecutiva(k)) {
+                // A run lives inside the section: a pair leaving it ends the run.
+                if (consecutiva(k) && dentro(c[k + 1])) {
                     ++corsa;
                 } else {
                     fallita = fuoriCorsa(corsa);
                     corsa = 0;
                 }
             }
-            if (!fallita) {
-                if (dentro(c[5])) ++in;
-                fallita = (corsa > 0 && fuoriCorsa(corsa)) || in > s.CondSezioni(4, z) || in < s.CondSezioni(3, z);
+            if (!fallita && dentro(c[5])) {
+                ++in;
+                fallita = fuoriCorsa(corsa);
             }
+            if (!fallita) fallita = in > s.CondSezioni(4, z) || in < s.CondSezioni(3, z);
             f += fallita ? 1 : 0;
         }
         return f;
@@ -448,6 +450,23 @@ TEST(Sviluppo, SeiNumeriInOrdineDiPosti)
     EXPECT_EQ(s.IndiceSviluppo5, 6);
     EXPECT_EQ(s.ColonnaCorrente[1], 8);
     EXPECT_EQ(s.ColonnaCorrente[5], 51);
+}
+
+TEST(Sviluppo, SezioneContaSoloLeCorseDentro)
+{
+    // Section 1..10, c.min 1 c.max 1: no two consecutive numbers inside it. The pair
+    // 10 11 leaves the section, so 1 5 10 11 30 is kept; 9 10 is a run inside.
+    Sistema s;
+    Prepara(s, {1, 5, 9, 10, 11, 30});
+    s.CondizioneAttiva[5] = true;
+    s.CondSezioni.ridimensiona(6, 1);
+    const int16_t v[7] = {0, 1, 10, 0, 5, 0, 0};
+    for (int i = 1; i <= 6; ++i) s.CondSezioni(i, 1) = v[i];
+    ASSERT_TRUE(Sviluppa(s).ok());
+    const std::vector<Col> attese = FiltroCompleto(s);
+    EXPECT_EQ(Condizionate(s), attese);
+    EXPECT_NE(std::find(attese.begin(), attese.end(), Col{1, 5, 10, 11, 30}), attese.end());
+    EXPECT_EQ(std::find(attese.begin(), attese.end(), Col{1, 5, 9, 10, 30}), attese.end());
 }
 
 TEST(Sviluppo, NessunPronostico)

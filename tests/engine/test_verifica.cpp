@@ -59,3 +59,49 @@ TEST(ContaNonCoperte, ComeLaForzaBruta)
             EXPECT_EQ(verifica(cond, rid, g).nonCoperte, scoperteForzaBruta(cond, rid, g)) << caso << " " << g;
     }
 }
+
+TEST(ControllaGaranzia, PuntiDelTesto)
+{
+    const std::pair<const char*, int> casi[] = {
+        {"N-1 (4 punti), al 100%", 4},        {"N-2 (3 punti), al 100%", 3},
+        {"N-3 (2 punti), al 100%", 2},        {"N-1 (4 punti), non al 100%", 0},
+        {"N-1 (4 punti), non completato", 0}, {"Nessuna", 0},
+        {"", 0},                              {" Sistema con riduzione a matrice con garanzia 3", 0},
+        {"N-1 (9 punti), al 100%", 0},        {"N-1, al 100%", 0},
+    };
+    for (const auto& [t, g] : casi) EXPECT_EQ(GaranziaDichiarata(t), g) << t;
+}
+
+// The text follows the columns: kept while every conditioned column is covered, marked
+// as not completed otherwise; no reduced column, no reduction.
+TEST(ControllaGaranzia, TestoSecondoLeColonne)
+{
+    const std::vector<Col> cond = {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {1, 2, 7, 8, 9}};
+    struct Caso {
+        const char* nome;
+        std::vector<Col> ridotte;
+        const char* prima;
+        const char* dopo;
+    };
+    const Caso casi[] = {
+        {"coperte", {{1, 2, 3, 4, 5}, {1, 2, 7, 8, 9}}, "N-1 (4 punti), al 100%", "N-1 (4 punti), al 100%"},
+        {"una scoperta", {{1, 2, 3, 4, 5}}, "N-1 (4 punti), al 100%", "N-1 (4 punti), non completato"},
+        {"a 2 punti basta", {{1, 2, 3, 4, 5}}, "N-3 (2 punti), al 100%", "N-3 (2 punti), al 100%"},
+        {"a 3 punti no", {{1, 2, 3, 4, 5}}, "N-2 (3 punti), al 100%", "N-2 (3 punti), non completato"},
+        {"nessuna ridotta", {}, "N-1 (4 punti), al 100%", "Nessuna"},
+        {"senza garanzia resta", {{1, 2, 3, 4, 5}}, "N-1 (4 punti), non al 100%", "N-1 (4 punti), non al 100%"},
+        {"ortogonale resta", {{1, 2, 3, 4, 5}}, "N-1 (4 punti) ortogonale (x)", "N-1 (4 punti) ortogonale (x)"},
+    };
+    for (const Caso& c : casi) {
+        Sistema s;
+        s.inizializza();
+        carica(s.ColonneCondizionate, cond);
+        s.NumCondizionate = static_cast<int32_t>(cond.size());
+        carica(s.ColonneRidotte, c.ridotte);
+        s.TipoRiduzione = c.prima;
+        s.SistemaSalvato = true;
+        SistemaModificato(s);
+        EXPECT_EQ(s.TipoRiduzione, c.dopo) << c.nome;
+        EXPECT_FALSE(s.SistemaSalvato) << c.nome;
+    }
+}

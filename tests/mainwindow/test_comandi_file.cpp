@@ -339,6 +339,20 @@ QString scriviFile(const QString& p, const QByteArray& b)
     return p;
 }
 
+// The file `b` with the five numbers of its first conditioned column (lines 60 to 64,
+// counted from 1) replaced.
+QByteArray conPrimaColonna(const QByteArray& b, const std::array<const char*, 5>& numeri)
+{
+    QByteArray c = b;
+    qsizetype i = 0;
+    for (int r = 0; r < 59; ++r) i = c.indexOf("\r\n", i) + 2;
+    for (const char* n : numeri) {
+        c.replace(i, c.indexOf("\r\n", i) - i, n);
+        i = c.indexOf("\r\n", i) + 2;
+    }
+    return c;
+}
+
 class AperturaRifiutata : public ComandiFile, public ::testing::WithParamInterface<FileCattivo> {};
 
 }  // namespace
@@ -396,6 +410,14 @@ INSTANTIATE_TEST_SUITE_P(
                         c.replace(i, c.indexOf("\r\n", i) - i, "56");
                         return scriviFile(d + "/56.qvt", c);
                     }},
+        FileCattivo{"NumeroRipetuto",
+                    [](const QString& d, const QByteArray& b) {
+                        return scriviFile(d + "/ripetuto.qvt", conPrimaColonna(b, {"1", "1", "2", "3", "4"}));
+                    }},
+        FileCattivo{"Zero",
+                    [](const QString& d, const QByteArray& b) {
+                        return scriviFile(d + "/zero.qvt", conPrimaColonna(b, {"0", "1", "2", "3", "4"}));
+                    }},
         FileCattivo{"NomeInesistente", [](const QString& d, const QByteArray&) { return d + "/manca.qvt"; }},
         FileCattivo{"Cartella",
                     [](const QString& d, const QByteArray&) {
@@ -407,6 +429,24 @@ INSTANTIATE_TEST_SUITE_P(
                         ::mkfifo(QFile::encodeName(p).constData(), 0600);
                         return p;
                     }}));
+
+// A column typed in any order opens ascending; the next save writes it so.
+TEST_F(ComandiFile, ColonnaInQualsiasiOrdineApertaInOrdine)
+{
+    spunta({1, 2, 3, 4, 5, 6, 7});
+    condizionate(6);
+    const QString p = percorso("ordine.qvt");
+    salvaConNome(p);
+    const QByteArray buono = contenuto(p);
+    ASSERT_EQ(conPrimaColonna(buono, {"1", "2", "3", "4", "5"}), buono);
+    scriviFile(p, conPrimaColonna(buono, {"7", "1", "5", "3", "2"}));
+    { ui::Copione c; Nuovo_Click(); }
+    apri(p);
+    ASSERT_EQ(sistema.NumCondizionate, 6);
+    EXPECT_EQ(colonna(sistema.ColonneCondizionate, 1), (std::vector<int16_t>{1, 2, 3, 5, 7}));
+    Salva_Click();
+    EXPECT_EQ(contenuto(p), conPrimaColonna(buono, {"1", "2", "3", "5", "7"}));
+}
 
 TEST_F(ComandiFile, TabellaQuoteIrraggiungibileNienteCambia)
 {
@@ -471,8 +511,25 @@ TEST_F(ComandiFile, SalvaSenzaFileNonFaNulla)
     EXPECT_TRUE(QDir(cartella()).entryList({"*.qvt"}).isEmpty());
 }
 
-TEST_F(ComandiFile, SalvataggioFallitoConservaFileTitoloEStato)
+namespace {
+
+// A system of `colonne` conditioned columns saved under a file-size limit of `limite`
+// bytes (standing in for a full disk), its file between `minimo` and `massimo` bytes.
+struct CasoLimite {
+    const char* nome;
+    int32_t colonne;
+    int64_t limite, minimo, massimo;
+};
+
+void PrintTo(const CasoLimite& c, std::ostream* os) { *os << c.nome; }
+
+class SalvataggioFallito : public ComandiFile, public ::testing::WithParamInterface<CasoLimite> {};
+
+}  // namespace
+
+TEST_P(SalvataggioFallito, ConservaFileTitoloEStato)
 {
+    const CasoLimite& k = GetParam();
     spunta({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     condizionate(10);
     const QString p = percorso("s.qvt");
@@ -480,13 +537,13 @@ TEST_F(ComandiFile, SalvataggioFallitoConservaFileTitoloEStato)
     const QByteArray vecchio = contenuto(p);
     const QString titolo = w->titolo();
 
-    // A larger system that the disk refuses (a file-size limit stands in for a full disk).
-    condizionate(100000);
+    // A larger system that the disk refuses.
+    condizionate(k.colonne);
     struct rlimit prima {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
     auto segnale = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limite = prima;
-    limite.rlim_cur = 64 * 1024;
+    limite.rlim_cur = static_cast<rlim_t>(k.limite);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
@@ -515,7 +572,24 @@ TEST_F(ComandiFile, SalvataggioFallitoConservaFileTitoloEStato)
         EXPECT_EQ(contenuto(p), vecchio);
         EXPECT_FALSE(sistema.SistemaSalvato);
     }
+
+    // Without the limit the same save succeeds, with a file of the size the case is about.
+    ui::Copione c3;
+    Salva_Click();
+    EXPECT_TRUE(c3.mostrati().empty());
+    EXPECT_TRUE(sistema.SistemaSalvato);
+    const int64_t dimensione = contenuto(p).size();
+    EXPECT_GT(dimensione, k.minimo);
+    EXPECT_LT(dimensione, k.massimo);
 }
+
+// The small file fits in the last write buffer, where a short write shows only when
+// the buffer is flushed.
+INSTANTIATE_TEST_SUITE_P(Tabella, SalvataggioFallito,
+                         ::testing::Values(CasoLimite{"Piccolo2KB", 60, 1024, 1500, 16 * 1024},
+                                           CasoLimite{"Grande2MB", 115000, 1024 * 1024, 1800 * 1024,
+                                                      3 * 1024 * 1024}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ComandiFile, SalvaConNomeFallitoTieneIlPercorsoScelto)
 {
@@ -656,8 +730,8 @@ TEST_F(ComandiFile, VociDelMenuFile)
     EXPECT_EQ(voce("Nuovo")->text(), "&Nuovo sistema");
     EXPECT_EQ(voce("SalvaConNome")->text(), "Salva &con nome...");
     EXPECT_EQ(voce("EsportaComeMatrice")->text(), "Esporta come &matrice");
-    // No matrix writer yet: the export stays in place, disabled; Salva disabled at start.
-    EXPECT_FALSE(voce("EsportaComeMatrice")->isEnabled());
+    // The matrix writer is registered: the export is enabled; Salva disabled at start.
+    EXPECT_TRUE(voce("EsportaComeMatrice")->isEnabled());
     EXPECT_FALSE(voce("Salva")->isEnabled());
 }
 

@@ -96,11 +96,13 @@ TEST_F(Lavori, RiduciN1DallaToolbar)
     servizi::ScaricaForm9 = [&form9Scaricata] { form9Scaricata = true; };
 
     int massimo = -1;
-    bool visibile = false;
+    bool visibile = false, clessidre = false;
     alPrimoAvanzamento([&] {
         Form2* f2 = Forms::instance<Form2>();
         visibile = f2 && f2->isVisible();
         massimo = f2 ? f2->AXProgress1->maximum() : -1;
+        // The hourglass on both windows while the job runs.
+        clessidre = f2 && f2->cursor().shape() == Qt::WaitCursor && w->cursor().shape() == Qt::WaitCursor;
     });
     std::optional<EsitoMostrato> esito;
     {
@@ -111,6 +113,8 @@ TEST_F(Lavori, RiduciN1DallaToolbar)
     servizi::ScaricaForm9 = scarica;
 
     EXPECT_TRUE(visibile);
+    EXPECT_TRUE(clessidre);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(massimo, 504);
     EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
     EXPECT_TRUE(sistema.Garanzia100);
@@ -216,7 +220,7 @@ TEST_F(Lavori, AccorpaEDisaccorpaDaMenuEToolbar)
     ASSERT_LT(k, 251);
     EXPECT_EQ(w->testoPannello(3), "Accorpate:  " + formattaQ(k, "##,##0"));
     EXPECT_EQ(w->testoPannello(4), costo);
-    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_FALSE(sistema.SistemaSalvato);  // the merged rows changed the system
     EXPECT_EQ(sistema.NumCondizionate, 251);
     ASSERT_TRUE(esito.has_value());
     EXPECT_EQ(esito->integrali, "252");
@@ -238,6 +242,7 @@ TEST_F(Lavori, AccorpaEDisaccorpaDaMenuEToolbar)
     EXPECT_EQ(sistema.ColonneAccorpate.colonne(), k);
 
     // Disaccorpa drops the rows; panel 4 stays.
+    sistema.SistemaSalvato = true;
     {
         ui::Copione copione;
         copione.rispondi(ui::Risposta::Ok);
@@ -250,7 +255,7 @@ TEST_F(Lavori, AccorpaEDisaccorpaDaMenuEToolbar)
     EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
     EXPECT_EQ(w->testoPannello(4), costo);
-    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_FALSE(sistema.SistemaSalvato);  // the merged rows changed the system
     EXPECT_EQ(sistema.NumCondizionate, 251);
 
     // From the toolbar, with nothing merged any more.
@@ -382,14 +387,20 @@ TEST_F(Lavori, PresetAprononoIlDialogoCompilato)
         EXPECT_EQ(*visto, c.atteso) << c.voce;
         EXPECT_FALSE(Forms::loaded<Form4>()) << c.voce;
     }
-    // The button RIDUZIONE: the dialog as designed.
+    // The button RIDUZIONE: the dialog as designed, with no progress window left loaded.
+    Forms::get<Form2>();
     std::optional<StatoForm4> visto;
+    bool form2 = true;
     {
         ui::Copione copione;
-        copione.modale([&visto](QWidget& f) { visto = statoDi(f); });
+        copione.modale([&visto, &form2](QWidget& f) {
+            visto = statoDi(f);
+            form2 = Forms::loaded<Form2>();
+        });
         QTest::mouseClick(w->axButton[3], Qt::LeftButton);
     }
     ASSERT_TRUE(visto.has_value());
+    EXPECT_FALSE(form2);
     EXPECT_EQ(*visto, (StatoForm4{4, true, false, true, false, true, false}));
 }
 

@@ -613,8 +613,6 @@ TEST(FileSistema, FileCattiviRifiutati)
         {"spazio davanti", [](const Base& x) { return con(x, x.colN, " 5"); }},
         {"spazio dietro", [](const Base& x) { return con(x, x.colN, "5 "); }},
         {"separatore delle migliaia", [](const Base& x) { return con(x, x.N, "1.000"); }},
-        {"zero davanti", [](const Base& x) { return con(x, x.colN, "01"); }},
-        {"meno zero", [](const Base& x) { return con(x, x.box, "-0"); }},
         {"riga vuota", [](const Base& x) { return con(x, x.box, ""); }},
         {"virgolette non chiuse", [](const Base& x) { return con(x, x.pannello, "\"Condizionate:  0"); }},
         {"virgolette dentro un testo", [](const Base& x) { return con(x, x.pannello, "\"Condi\"zionate\""); }},
@@ -627,7 +625,8 @@ TEST(FileSistema, FileCattiviRifiutati)
         {"56 in una colonna", [](const Base& x) { return con(x, x.colN + 4, "56"); }},
         {"0 in una colonna", [](const Base& x) { return con(x, x.colM, "0"); }},
         {"numero ripetuto in una colonna", [](const Base& x) { return con(x, x.colN + 1, "1"); }},
-        {"colonna non crescente", [](const Base& x) { return con(x, x.colM + 1, "9"); }},
+        {"numero ripetuto in una riga accorpata", [](const Base& x) { return con(x, x.rigaK + 1, "1"); }},
+        {"zero davanti a un numero fuori colonna", [](const Base& x) { return con(x, x.colN + 4, "056"); }},
         {"56 in una riga accorpata", [](const Base& x) { return con(x, x.rigaK + 5, "56"); }},
         {"-1 in una riga accorpata", [](const Base& x) { return con(x, x.rigaK, "-1"); }},
         {"Combo2 oltre la lista", [](const Base& x) { return con(x, x.combo2, "5"); }},
@@ -675,6 +674,41 @@ TEST(FileSistema, FileCattiviRifiutati)
     }
     EXPECT_EQ(TestoFileIncompatibile(),
               QString::fromUtf8("Il file che si è tentato di aprire non è compatibile con Quorvantel.\nImpossibile proseguire."));
+}
+
+// Columns of five distinct numbers come in any order and are stored ascending; an
+// integer may have leading zeros. Written again, the file has the program's own form.
+TEST(FileSistema, ColonneInQualsiasiOrdineEZeriDavanti)
+{
+    const Base b = base();
+    ASSERT_EQ(b.r[b.colN], "1");
+    auto r = b.r;
+    // The first conditioned column 1 2 3 4 5 as 5 3 1 4 2, the reduced 1 2 3 4 6 as
+    // 6 4 3 2 1, a zero in front of a number of a column and of a box.
+    const char* primaCondizionata[5] = {"5", "3", "1", "4", "2"};
+    const char* ridotta[5] = {"6", "4", "3", "2", "01"};
+    for (size_t k = 0; k < 5; ++k) {
+        r[b.colN + k] = primaCondizionata[k];
+        r[b.colM + k] = ridotta[k];
+    }
+    r[b.combo2] = "0" + b.r[b.combo2];
+    r[b.box] = "00" + b.r[b.box];
+    const EsitoLettura l = AnalizzaFileSistema(unisci(r));
+    ASSERT_TRUE(l.ok) << l.errore.motivo.toStdString();
+    const FileSistema& v = l.valore;
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(v.ColonneCondizionate(k, 1), k) << k;
+    const int16_t attesa[5] = {1, 2, 3, 4, 6};
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(v.ColonneRidotte(k, 1), attesa[k - 1]) << k;
+    EXPECT_EQ(scrivi(v), unisci(b.r));
+
+    // "06" is 6; "7 1 5 3 2" is the column 1 2 3 5 7.
+    auto r2 = b.r;
+    const char* col[5] = {"7", "1", "5", "3", "06"};
+    for (size_t k = 0; k < 5; ++k) r2[b.colM + k] = col[k];
+    const EsitoLettura l2 = AnalizzaFileSistema(unisci(r2));
+    ASSERT_TRUE(l2.ok) << l2.errore.motivo.toStdString();
+    const int16_t attesa2[5] = {1, 3, 5, 6, 7};
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(l2.valore.ColonneRidotte(k, 1), attesa2[k - 1]) << k;
 }
 
 TEST(FileSistema, ErroreIndicaLaRiga)

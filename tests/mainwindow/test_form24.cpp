@@ -13,6 +13,17 @@ namespace {
 
 class Crediti : public ComandiTest {
 protected:
+    // The ticks come from the test alone.
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        Form24::tickDalTimer = false;
+    }
+    void TearDown() override
+    {
+        Form24::tickDalTimer = true;
+        ComandiTest::TearDown();
+    }
     void apri(std::function<void(Form24&)> azione)
     {
         ui::Copione copione;

@@ -111,9 +111,9 @@ TEST_F(AggiungiColonna, TreRidotteUnaDopoLAltra)
     EXPECT_EQ(w->testoPannello(3), "Ridotte: 3");
     EXPECT_EQ(w->testoPannello(4), costo(3));
     EXPECT_EQ(sistema.NumCondizionate, 0);
-    // Neither the reduction type nor the saved flag.
+    // The reduction type stays; the saved flag goes.
     EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
-    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_FALSE(sistema.SistemaSalvato);
 }
 
 TEST_F(AggiungiColonna, ListaAggiornataSoloSeMostraLInsiemeScelto)

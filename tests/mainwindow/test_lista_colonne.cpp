@@ -148,11 +148,12 @@ TEST_P(InsiemeIntero, DomandaEdEffetti)
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
     EXPECT_EQ(modello().rowCount(), 0);
     EXPECT_EQ(w->ListaCol->text(), "0");
+    // Not the saved system any more: the exit will ask.
+    EXPECT_FALSE(sistema.SistemaSalvato);
     if (k.ridotte) {
-        // The reduced set alone: the rest and the flags stay.
+        // The reduced set alone: the rest stays; with no reduced column, no reduction.
         EXPECT_EQ(sistema.NumCondizionate, 10);
-        EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");
-        EXPECT_TRUE(sistema.SistemaSalvato);
+        EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
         EXPECT_EQ(w->testoPannello(2), "Condizionate:  10");
         EXPECT_EQ(w->testoPannello(4), costo(10));
     } else {
@@ -160,7 +161,6 @@ TEST_P(InsiemeIntero, DomandaEdEffetti)
         EXPECT_EQ(sistema.ColonneCondizionate.colonne(), spazio);  // the room stays
         EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
         EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
-        EXPECT_FALSE(sistema.SistemaSalvato);
         EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
         EXPECT_EQ(w->testoPannello(4), QString::fromUtf8("Costo Sistema (€): 0,00"));
     }
@@ -218,8 +218,8 @@ TEST_F(Lista, RigheDa2a4Di10)
     EXPECT_EQ(w->testoPannello(2), "Condizionate: 7");
     EXPECT_EQ(w->testoPannello(4), costo(7));
     EXPECT_EQ(w->ListaCol->text(), "7");
-    // Neither the saved flag nor the reduction type.
-    EXPECT_TRUE(sistema.SistemaSalvato);
+    // The saved flag goes; the reduction type stays.
+    EXPECT_FALSE(sistema.SistemaSalvato);
     EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
     EXPECT_FALSE(lista().selezioneAttiva());
 
@@ -319,7 +319,6 @@ TEST_F(Lista, RigheAccorpate)
 {
     condizionate(12);
     accorpate({{{1, 2, 3, 4, 5, 6, 0}}, {{1, 2, 3, 4, 7, 8, 0}}, {{2, 3, 4, 5, 6, 0, 0}}});
-    const QString pannello4 = w->testoPannello(4);
     visualizza();
     clicRighe(1);
     elimina();
@@ -329,13 +328,16 @@ TEST_F(Lista, RigheAccorpate)
     EXPECT_EQ(sistema.ColonneAccorpate(6, 2), 0);
     EXPECT_EQ(sistema.NumCondizionate, 12);
     EXPECT_EQ(w->testoPannello(3), "Accorpate:  2");
-    EXPECT_EQ(w->testoPannello(4), pannello4);
+    // Priced on the rows that remain.
+    EXPECT_EQ(w->testoPannello(4), costo(2));
 
     clicRighe(0, 1);
     elimina();
     EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
     EXPECT_EQ(sistema.NumCondizionate, 12);
+    // No merged row left: priced on the conditioned columns.
+    EXPECT_EQ(w->testoPannello(4), costo(12));
 }
 
 TEST_F(Lista, ComandiInertiDuranteUnLavoro)

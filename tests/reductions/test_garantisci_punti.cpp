@@ -80,8 +80,9 @@ TEST_F(ComandoGarantisci, CompletaEScriveLEsito)
         EXPECT_EQ(esito.ridotte, QString::number(m));
         EXPECT_EQ(esito.perCondizionate, "1: 1");
         EXPECT_EQ(esito.percRidotte, "1: " + QString::number(252 / m));
+        // Columns appended: not the saved system any more.
+        EXPECT_FALSE(sistema.SistemaSalvato);
         // What the command leaves alone.
-        EXPECT_TRUE(sistema.SistemaSalvato);
         EXPECT_EQ(sistema.NumEsaminate, 77);
         EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 1);
         EXPECT_EQ(principale_.listeSvuotate, 0);

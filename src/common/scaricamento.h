@@ -1,0 +1,102 @@
+// Downloads over HTTP: one request helper (a GET into memory or into a file) and
+// ScaricaFile, the download of an address into a file.
+//
+// Every request keeps the same rules:
+// - Only https addresses, and plain http only for a loopback host (127.0.0.0/8, ::1,
+//   "localhost"). Every redirect (301, 302, 303, 307, 308 with a Location) is checked
+//   by the same rule before anything is sent to its target, at most five of them
+//   (indirizzoAmmesso); the helper follows them itself, always with a GET.
+// - Certificate errors are never ignored. A caller may add a certificate to trust
+//   besides the system's (tests trust the certificate of their local server).
+// - A fresh copy from the network, never from a cache; nothing is cached.
+// - A total deadline (not only an idle time) and a size cap, checked on the announced
+//   Content-Length and on the bytes that arrive.
+// - The call blocks: a local event loop runs until the answer is complete, the
+//   deadline passes or the cap is exceeded; the user's input events wait meanwhile
+//   (timers and sockets go on).
+//
+// Typical use:
+//   RispostaRichiesta r = richiestaGet(QUrl("https://host/pagina"));       // into memory
+//   if (r.riuscita()) usa(r.corpo);              // a complete 2xx answer
+//   else if (r.esito == EsitoRichiesta::Completata) r.statoHttp;  // e.g. 404, with its body
+//
+//   ParametriRichiesta p;  p.limiteByte = 1 << 20;  p.scadenzaMs = 10'000;
+//   p.certificatiFidati = {certificatoDelServerDiProva};
+//   RispostaRichiesta f = richiestaGetInFile(url, "/cartella/file.bin", p);   // into a file
+//
+//   bool ok = ScaricaFile("https://host/file.zip", "/cartella/file.zip");
+//
+// Into a file: the bytes go to a temporary file beside the target, which replaces the
+// target only when a 2xx answer arrived in full. On any failure the target, when it
+// existed, stays exactly as it was, and no partial file is left.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+
+// What the caller may set for one request.
+struct ParametriRichiesta {
+    // Largest answer body accepted, in bytes.
+    int64_t limiteByte = int64_t{256} * 1024 * 1024;
+    // Total time allowed for the whole request, redirects included, in milliseconds.
+    int scadenzaMs = 300'000;
+    // Redirects followed at most (each checked by indirizzoAmmesso).
+    int massimoRedirect = 5;
+    // Certificates trusted besides the system's certificate authorities.
+    QList<QSslCertificate> certificatiFidati;
+    // Only https, for the address and every redirect: plain http is refused even for a
+    // loopback host (the results pages).
+    bool soloHttps = false;
+};
+
+// How a request ended.
+enum class EsitoRichiesta {
+    Completata,          // an HTTP answer arrived in full (any status: see statoHttp)
+    IndirizzoRifiutato,  // the address or a redirect broke the rule above; nothing was sent there
+    TroppiRedirect,      // more redirects than massimoRedirect
+    ErroreRete,          // connection, TLS or protocol failure, or a body cut short
+    TroppoGrande,        // the body exceeded limiteByte
+    Scaduta,             // the deadline passed
+    ErroreFile,          // the target file could not be written
+};
+
+struct RispostaRichiesta {
+    EsitoRichiesta esito = EsitoRichiesta::ErroreRete;
+    // The HTTP status of the last answer (0 when none arrived).
+    int statoHttp = 0;
+    // The body (only for richiestaGet; empty for a download into a file).
+    QByteArray corpo;
+    // Bytes of the body received.
+    int64_t byteRicevuti = 0;
+    // The address of the last answer, after redirects.
+    QUrl indirizzoFinale;
+    // A description of the failure, for logs and messages (empty on success).
+    QString descrizione;
+
+    // A complete answer with a 2xx status.
+    bool riuscita() const { return esito == EsitoRichiesta::Completata && statoHttp >= 200 && statoHttp < 300; }
+};
+
+// The address rule: an https address with a host, or an http address whose host is
+// a loopback address or "localhost". Nothing else (no other scheme, no empty host).
+bool indirizzoAmmesso(const QUrl& indirizzo);
+
+// GET into memory. The body of a non-2xx answer is kept too (within the cap).
+RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri = {});
+
+// GET into the file `percorso` (see above: replaced only by a complete 2xx answer).
+// The folder of the file must exist. A non-2xx answer is Completata with its status,
+// and the file is not touched.
+RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso,
+                                     const ParametriRichiesta& parametri = {});
+
+// Downloads `indirizzo` into the file `percorsoFile`, replacing it: true only when a
+// 2xx answer was written in full. On failure an earlier file stays whole. An address
+// that is not a valid URL or breaks the rule gives false without any request.
+bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile);
+bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri);

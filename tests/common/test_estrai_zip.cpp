@@ -1,0 +1,214 @@
+// EstraiZip on zip archives built by the tests with libarchive.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/file_prova.h"
+
+#include "common/estrai_zip.h"
+#include "common/ui.h"
+
+namespace {
+
+struct Voce {
+    enum class Tipo { File, Cartella, Link, LinkFisico };
+    std::string nome;
+    QByteArray dati;
+    Tipo tipo = Tipo::File;
+    std::string destinazione;  // links
+    int permessi = 0644;
+};
+
+Voce file(const char* nome, const QByteArray& dati, int permessi = 0644)
+{
+    return Voce{nome, dati, Voce::Tipo::File, {}, permessi};
+}
+Voce cartella(const char* nome) { return Voce{nome, {}, Voce::Tipo::Cartella, {}, 0755}; }
+Voce link(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::Link, verso, 0777}; }
+Voce linkFisico(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::LinkFisico, verso, 0644}; }
+
+void creaZip(const QString& percorso, const std::vector<Voce>& voci)
+{
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(percorso).constData()), ARCHIVE_OK);
+    for (const Voce& v : voci) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, v.nome.c_str());
+        switch (v.tipo) {
+        case Voce::Tipo::File:
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_size(e, v.dati.size());
+            break;
+        case Voce::Tipo::Cartella: archive_entry_set_filetype(e, AE_IFDIR); break;
+        case Voce::Tipo::Link:
+            archive_entry_set_filetype(e, AE_IFLNK);
+            archive_entry_set_symlink(e, v.destinazione.c_str());
+            break;
+        case Voce::Tipo::LinkFisico:
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_hardlink(e, v.destinazione.c_str());
+            break;
+        }
+        archive_entry_set_perm(e, static_cast<mode_t>(v.permessi));
+        archive_write_header(a, e);
+        if (v.tipo == Voce::Tipo::File && !v.dati.isEmpty()) archive_write_data(a, v.dati.constData(), v.dati.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+// Every path below `cartella`, relative, sorted (links listed, not followed).
+QStringList albero(const QString& cartella)
+{
+    QStringList r;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(cartella).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+class EstraiZipTest : public ::testing::Test {
+protected:
+    QTemporaryDir radice;
+    // The archive and the destination sit in radice; "fuori" is a sibling that no
+    // entry may reach.
+    QString zip() const { return radice.filePath(QStringLiteral("a.zip")); }
+    QString dest() const { return radice.filePath(QStringLiteral("fuori/../dest")); }
+    QString destPulita() const { return radice.filePath(QStringLiteral("dest")); }
+    QString fuori() const { return radice.filePath(QStringLiteral("fuori")); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(fuori())); }
+};
+
+void verificaMessaggio(const ui::Copione& c)
+{
+    ASSERT_EQ(c.mostrati().size(), 1u);
+    EXPECT_EQ(c.mostrati()[0].testo, QStringLiteral("Impossibile effettuare unzip!"));
+    EXPECT_EQ(c.mostrati()[0].titolo, QStringLiteral("Quorvantel"));
+    EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Critica);
+    EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::Ok);
+}
+
+TEST_F(EstraiZipTest, FileECartelleSovrascrivendo)
+{
+    creaZip(zip(), {file("m1.qvm", "uno"),
+                    cartella("sub/"),
+                    file("sub/m2.qvm", "due", 04755),
+                    file("altra/profonda/m3.qvm", "tre")});
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    scriviFile(destPulita() + "/m1.qvm", "vecchio e più lungo");
+    EXPECT_TRUE(EstraiZip(zip(), dest()));
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+    EXPECT_EQ(contenutoFile(destPulita() + "/sub/m2.qvm"), "due");
+    EXPECT_EQ(contenutoFile(destPulita() + "/altra/profonda/m3.qvm"), "tre");
+    // No set-id bits.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(destPulita() + "/sub/m2.qvm").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07000, 0u);
+    EXPECT_EQ(albero(fuori()), QStringList());
+}
+
+TEST_F(EstraiZipTest, VociPericoloseSaltate)
+{
+    creaZip(zip(), {file("../evil", "x"),
+                    file("/tmp/abs_quorvantel_prova", "x"),
+                    file("a/../../x", "x"),
+                    file("..\\win", "x"),
+                    file("C:/win", "x"),
+                    link("link", "../fuori"),
+                    link("linkass", "/etc/passwd"),
+                    linkFisico("fisico", "../fuori/preso"),
+                    file("buono.qvm", "ok")});
+    EXPECT_TRUE(EstraiZip(zip(), dest()));
+    // The zip format keeps no hard links: libarchive stores that entry as an empty
+    // file, which lands as one (no link to anything).
+    EXPECT_EQ(albero(destPulita()), (QStringList{"buono.qvm", "fisico"}));
+    EXPECT_FALSE(QFileInfo(destPulita() + "/fisico").isSymLink());
+    EXPECT_EQ(contenutoFile(destPulita() + "/fisico"), QByteArray());
+    EXPECT_EQ(contenutoFile(destPulita() + "/buono.qvm"), "ok");
+    EXPECT_EQ(albero(fuori()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(radice.filePath("evil")));
+    EXPECT_FALSE(QFileInfo::exists(radice.filePath("x")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/abs_quorvantel_prova")));
+}
+
+TEST_F(EstraiZipTest, LinkPiantatoSottoIlNomeVieneSostituito)
+{
+    const QString bersaglio = fuori() + "/bersaglio.txt";
+    scriviFile(bersaglio, "intatto");
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    ASSERT_TRUE(QFile::link(bersaglio, destPulita() + "/m1.qvm"));
+    creaZip(zip(), {file("m1.qvm", "nuovo")});
+    EXPECT_TRUE(EstraiZip(zip(), dest()));
+    const QFileInfo info(destPulita() + "/m1.qvm");
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "nuovo");
+    EXPECT_EQ(contenutoFile(bersaglio), "intatto");
+}
+
+TEST_F(EstraiZipTest, CartellaCollegataNonVieneAttraversata)
+{
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    ASSERT_TRUE(QFile::link(fuori(), destPulita() + "/sub"));
+    creaZip(zip(), {file("sub/m.qvm", "x")});
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    EXPECT_FALSE(EstraiZip(zip(), dest()));
+    verificaMessaggio(c);
+    EXPECT_EQ(albero(fuori()), QStringList());
+}
+
+TEST_F(EstraiZipTest, ArchivioTroncatoOIllegibile)
+{
+    creaZip(zip(), {file("m1.qvm", QByteArray(5000, 'a')), file("m2.qvm", QByteArray(5000, 'b'))});
+    QFile f(zip());
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    EXPECT_FALSE(EstraiZip(zip(), dest()));
+    verificaMessaggio(c);
+
+    scriviFile(zip(), "questo non è uno zip");
+    ui::Copione c2;
+    c2.rispondi(ui::Risposta::Ok);
+    EXPECT_FALSE(EstraiZip(zip(), dest()));
+    verificaMessaggio(c2);
+}
+
+TEST_F(EstraiZipTest, OltreILimiti)
+{
+    creaZip(zip(), {file("m1.qvm", QByteArray(600, 'a')), file("m2.qvm", QByteArray(600, 'b')), file("m3.qvm", "c")});
+    struct Caso {
+        const char* nome;
+        LimitiZip limiti;
+    };
+    const Caso casi[] = {{"byte", {1000, 100}}, {"voci", {1'000'000, 2}}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(EstraiZip(zip(), dest(), caso.limiti));
+        verificaMessaggio(c);
+    }
+    EXPECT_TRUE(EstraiZip(zip(), dest(), {1201, 3}));
+}
+
+TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)
+{
+    EXPECT_FALSE(QFileInfo::exists(destPulita()));
+    EXPECT_FALSE(EstraiZip(zip(), dest()));
+    EXPECT_TRUE(QFileInfo(destPulita()).isDir());
+    EXPECT_EQ(albero(destPulita()), QStringList());
+}
+
+}  // namespace

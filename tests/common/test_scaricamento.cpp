@@ -1,0 +1,224 @@
+// The request helper and ScaricaFile against a local server on 127.0.0.1.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/file_prova.h"
+
+#include "common/scaricamento.h"
+#include "support/server_prova.h"
+
+namespace {
+
+QByteArray datiProva(int n)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + 3) & 0xff);
+    return b;
+}
+
+class Scaricamento : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ServerProva server;
+    QString bersaglio() const { return dir.filePath(QStringLiteral("file.bin")); }
+    QStringList fileCartella() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(Scaricamento, Risposta200ScriveIByteEsatti)
+{
+    const QByteArray dati = datiProva(200'000);
+    server.pubblica("/file.bin", dati);
+    scriviFile(bersaglio(), "vecchio");
+    EXPECT_TRUE(ScaricaFile(server.indirizzo("/file.bin").toString(), bersaglio()));
+    EXPECT_EQ(contenutoFile(bersaglio()), dati);
+    EXPECT_EQ(server.richieste("/file.bin"), 1);
+    EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+}
+
+TEST_F(Scaricamento, CorpoSenzaLunghezzaECorpoVuoto)
+{
+    server.pubblicaSenzaLunghezza("/a", "abc");
+    server.pubblica("/vuoto", QByteArray());
+    EXPECT_TRUE(ScaricaFile(server.indirizzo("/a").toString(), bersaglio()));
+    EXPECT_EQ(contenutoFile(bersaglio()), "abc");
+    EXPECT_TRUE(ScaricaFile(server.indirizzo("/vuoto").toString(), bersaglio()));
+    EXPECT_EQ(contenutoFile(bersaglio()), QByteArray());
+}
+
+// Every failure: false, the earlier file whole, nothing else left in the folder.
+struct CasoFallimento {
+    const char* nome;
+    std::function<void(ServerProva&)> prepara;
+    ParametriRichiesta parametri;
+    EsitoRichiesta esito;
+};
+
+TEST_F(Scaricamento, OgniFallimentoLasciaIntattoIlFilePrecedente)
+{
+    ParametriRichiesta piccolo;
+    piccolo.limiteByte = 1000;
+    ParametriRichiesta breve;
+    breve.scadenzaMs = 200;
+    const std::vector<CasoFallimento> casi = {
+        {"404", [](ServerProva& s) { s.errore("/x", 404); }, {}, EsitoRichiesta::Completata},
+        {"500", [](ServerProva& s) { s.errore("/x", 500); }, {}, EsitoRichiesta::Completata},
+        {"corpo troncato", [](ServerProva& s) { s.tronca("/x", datiProva(500), 5000); }, {}, EsitoRichiesta::ErroreRete},
+        {"oltre il limite (Content-Length)", [](ServerProva& s) { s.pubblica("/x", datiProva(1001)); }, piccolo,
+         EsitoRichiesta::TroppoGrande},
+        {"oltre il limite (byte contati)", [](ServerProva& s) { s.pubblicaSenzaLunghezza("/x", datiProva(5000)); },
+         piccolo, EsitoRichiesta::TroppoGrande},
+        {"server fermo", [](ServerProva& s) { s.blocca("/x"); }, breve, EsitoRichiesta::Scaduta},
+        // Bytes keep arriving: only a total deadline ends it.
+        {"server lento", [](ServerProva& s) { s.goccia("/x"); }, breve, EsitoRichiesta::Scaduta},
+        {"redirect verso http non locale", [](ServerProva& s) { s.reindirizza("/x", "http://192.0.2.1/x"); }, {},
+         EsitoRichiesta::IndirizzoRifiutato},
+        {"redirect verso ftp", [](ServerProva& s) { s.reindirizza("/x", "ftp://127.0.0.1/x"); }, {},
+         EsitoRichiesta::IndirizzoRifiutato},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServerProva s;
+        c.prepara(s);
+        scriviFile(bersaglio(), "vecchio");
+        EXPECT_FALSE(ScaricaFile(s.indirizzo("/x").toString(), bersaglio(), c.parametri));
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        const RispostaRichiesta r = richiestaGetInFile(s.indirizzo("/x"), bersaglio(), c.parametri);
+        EXPECT_EQ(r.esito, c.esito) << r.descrizione.toStdString();
+        EXPECT_FALSE(r.riuscita());
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+    }
+}
+
+TEST_F(Scaricamento, FallimentoSenzaFilePrecedenteNonCreaNulla)
+{
+    server.errore("/x", 404);
+    EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+    EXPECT_TRUE(fileCartella().isEmpty());
+}
+
+TEST_F(Scaricamento, CartellaInesistenteNessunaRichiesta)
+{
+    server.pubblica("/x", "abc");
+    const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), dir.filePath("manca/file.bin"));
+    EXPECT_EQ(r.esito, EsitoRichiesta::ErroreFile);
+    EXPECT_EQ(server.richiesteTotali(), 0);
+}
+
+TEST(IndirizzoAmmesso, SoloHttpsOHttpLocale)
+{
+    struct Caso {
+        const char* url;
+        bool ammesso;
+    };
+    const Caso casi[] = {
+        {"https://download.quorvantel.example/Quorvantel.exe", true},
+        {"https://93.184.216.34/x", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.5.6.7/x", true},
+        {"http://[::1]:81/x", true},
+        {"http://localhost/x", true},
+        {"http://LOCALHOST/x", true},
+        {"http://download.quorvantel.example/x", false},
+        {"http://192.168.1.1/x", false},
+        {"http://localhost.example/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"file:///etc/passwd", false},
+        {"https:///senza-host", false},
+        {"/relativo", false},
+        {"", false},
+    };
+    for (const auto& c : casi) EXPECT_EQ(indirizzoAmmesso(QUrl(QString::fromLatin1(c.url))), c.ammesso) << c.url;
+}
+
+TEST_F(Scaricamento, IndirizzoNonAmmessoNessunaRichiesta)
+{
+    scriviFile(bersaglio(), "vecchio");
+    EXPECT_FALSE(ScaricaFile(QStringLiteral("http://192.0.2.1/x"), bersaglio()));
+    EXPECT_FALSE(ScaricaFile(QStringLiteral("non è un indirizzo"), bersaglio()));
+    EXPECT_EQ(richiestaGet(QUrl(QStringLiteral("http://192.0.2.1/x"))).esito, EsitoRichiesta::IndirizzoRifiutato);
+    EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+}
+
+TEST_F(Scaricamento, RedirectLocaliSeguitiFinoACinque)
+{
+    // /r0 -> /r1 -> ... -> /rN -> /fine
+    auto catena = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            server.reindirizza(QStringLiteral("/r%1").arg(i),
+                               server.indirizzo(i + 1 < n ? QStringLiteral("/r%1").arg(i + 1) : QStringLiteral("/fine"))
+                                   .toString());
+    };
+    server.pubblica("/fine", "arrivato");
+    catena(5);
+    RispostaRichiesta r = richiestaGet(server.indirizzo("/r0"));
+    EXPECT_TRUE(r.riuscita()) << r.descrizione.toStdString();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(server.richieste(QStringLiteral("/r%1").arg(i)), 1);
+    EXPECT_EQ(r.corpo, "arrivato");
+    EXPECT_EQ(r.indirizzoFinale, server.indirizzo("/fine"));
+
+    catena(6);
+    r = richiestaGet(server.indirizzo("/r0"));
+    EXPECT_EQ(r.esito, EsitoRichiesta::TroppiRedirect);
+    EXPECT_FALSE(r.riuscita());
+    // The sixth redirect (from /r5) is not followed.
+    EXPECT_EQ(server.richieste("/r5"), 1);
+    EXPECT_EQ(server.richieste("/fine"), 1);
+}
+
+TEST_F(Scaricamento, RedirectRifiutatoNonRaggiungeLaDestinazione)
+{
+    // The second server would be reachable, but through https only: a redirect to
+    // its plain http address on a non-loopback name is refused before any connection.
+    ServerProva altro;
+    altro.pubblica("/x", "no");
+    server.reindirizza("/x", QStringLiteral("http://localhost.example:%1/x").arg(altro.porta()));
+    const RispostaRichiesta r = richiestaGet(server.indirizzo("/x"));
+    EXPECT_EQ(r.esito, EsitoRichiesta::IndirizzoRifiutato);
+    EXPECT_EQ(altro.richiesteTotali(), 0);
+}
+
+TEST_F(Scaricamento, RispostaInMemoriaConStatoECorpo)
+{
+    server.errore("/manca", 404);
+    const RispostaRichiesta r = richiestaGet(server.indirizzo("/manca"));
+    EXPECT_EQ(r.esito, EsitoRichiesta::Completata);
+    EXPECT_EQ(r.statoHttp, 404);
+    EXPECT_EQ(r.corpo, "errore 404");
+    EXPECT_FALSE(r.riuscita());
+}
+
+TEST(ScaricamentoHttps, CertificatoFidatoSoloSeIndicato)
+{
+    ServerProva tls(ServerProva::Protocollo::Https);
+    tls.pubblica("/pagina", "sicuro");
+    ParametriRichiesta fidato;
+    fidato.certificatiFidati = {tls.certificato()};
+    const RispostaRichiesta ok = richiestaGet(tls.indirizzo("/pagina"), fidato);
+    EXPECT_TRUE(ok.riuscita()) << ok.descrizione.toStdString();
+    EXPECT_EQ(ok.corpo, "sicuro");
+
+    // Without trusting it the certificate error ends the request: never ignored.
+    const RispostaRichiesta no = richiestaGet(tls.indirizzo("/pagina"));
+    EXPECT_EQ(no.esito, EsitoRichiesta::ErroreRete);
+    EXPECT_TRUE(no.corpo.isEmpty());
+}
+
+TEST(ScaricamentoHttps, RedirectDaHttpsAHttpLocale)
+{
+    // The same rule for every hop: a loopback http target is allowed.
+    ServerProva tls(ServerProva::Protocollo::Https);
+    ServerProva chiaro;
+    chiaro.pubblica("/dati", "ok");
+    tls.reindirizza("/vai", chiaro.indirizzo("/dati").toString());
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    const RispostaRichiesta r = richiestaGet(tls.indirizzo("/vai"), p);
+    EXPECT_TRUE(r.riuscita()) << r.descrizione.toStdString();
+    EXPECT_EQ(r.corpo, "ok");
+}
+
+}  // namespace

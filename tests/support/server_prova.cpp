@@ -1,0 +1,242 @@
+#include "support/server_prova.h"
+
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+QByteArray testoBio(BIO* bio)
+{
+    char* dati = nullptr;
+    const long n = BIO_get_mem_data(bio, &dati);
+    return QByteArray(dati, static_cast<qsizetype>(n));
+}
+
+void aggiungiEstensione(X509* x, int nid, const char* valore)
+{
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valore);
+    if (!e) throw std::runtime_error("X509V3_EXT_conf_nid");
+    X509_add_ext(x, e, -1);
+    X509_EXTENSION_free(e);
+}
+
+// A self-signed P-256 certificate for 127.0.0.1 and its key, made now, valid for a day.
+std::pair<QSslCertificate, QSslKey> creaCertificato()
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> chiave(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> x(X509_new(), X509_free);
+    if (!chiave || !x) throw std::runtime_error("OpenSSL: key or certificate");
+    X509_set_version(x.get(), 2);
+    unsigned char seriale[8];
+    RAND_bytes(seriale, sizeof seriale);
+    seriale[0] &= 0x7f;
+    std::unique_ptr<BIGNUM, decltype(&BN_free)> bn(BN_bin2bn(seriale, sizeof seriale, nullptr), BN_free);
+    BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(x.get()));
+    X509_gmtime_adj(X509_getm_notBefore(x.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x.get()), 86400);
+    X509_set_pubkey(x.get(), chiave.get());
+    X509_NAME* nome = X509_get_subject_name(x.get());
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(x.get(), nome);
+    aggiungiEstensione(x.get(), NID_basic_constraints, "critical,CA:TRUE");
+    aggiungiEstensione(x.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
+    aggiungiEstensione(x.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    aggiungiEstensione(x.get(), NID_subject_key_identifier, "hash");
+    if (X509_sign(x.get(), chiave.get(), EVP_sha256()) <= 0) throw std::runtime_error("X509_sign");
+
+    std::unique_ptr<BIO, decltype(&BIO_free)> bc(BIO_new(BIO_s_mem()), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bk(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_X509(bc.get(), x.get());
+    PEM_write_bio_PrivateKey(bk.get(), chiave.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    QSslCertificate certificato(testoBio(bc.get()), QSsl::Pem);
+    QSslKey k(testoBio(bk.get()), QSsl::Ec, QSsl::Pem);
+    if (certificato.isNull() || k.isNull()) throw std::runtime_error("certificate for the test server");
+    return {certificato, k};
+}
+
+QByteArray testoStato(int stato)
+{
+    switch (stato) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+}  // namespace
+
+ServerProva::ServerProva(Protocollo protocollo, QObject* genitore) : QObject(genitore), protocollo_(protocollo)
+{
+    if (protocollo_ == Protocollo::Https) {
+        std::tie(certificato_, chiave_) = creaCertificato();
+        auto* s = new QSslServer(this);
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setLocalCertificate(certificato_);
+        conf.setPrivateKey(chiave_);
+        conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+        s->setSslConfiguration(conf);
+        server_ = s;
+    } else {
+        server_ = new QTcpServer(this);
+    }
+    connect(server_, &QTcpServer::pendingConnectionAvailable, this, &ServerProva::nuovaConnessione);
+    if (!server_->listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("test server: listen");
+}
+
+ServerProva::~ServerProva()
+{
+    server_->close();
+}
+
+quint16 ServerProva::porta() const
+{
+    return server_->serverPort();
+}
+
+QUrl ServerProva::indirizzo(const QString& percorso) const
+{
+    QUrl u;
+    u.setScheme(protocollo_ == Protocollo::Https ? QStringLiteral("https") : QStringLiteral("http"));
+    u.setHost(QStringLiteral("127.0.0.1"));
+    u.setPort(porta());
+    u.setPath(percorso);
+    return u;
+}
+
+void ServerProva::imposta(const QString& percorso, const Risposta& risposta)
+{
+    risposte_.insert(percorso, risposta);
+}
+
+void ServerProva::pubblica(const QString& percorso, const QByteArray& corpo, int stato)
+{
+    imposta(percorso, Risposta{stato, corpo, Modo::Completa, 0, {}});
+}
+
+void ServerProva::pubblicaSenzaLunghezza(const QString& percorso, const QByteArray& corpo)
+{
+    imposta(percorso, Risposta{200, corpo, Modo::SenzaLunghezza, 0, {}});
+}
+
+void ServerProva::errore(const QString& percorso, int stato)
+{
+    imposta(percorso, Risposta{stato, "errore " + QByteArray::number(stato), Modo::Completa, 0, {}});
+}
+
+void ServerProva::tronca(const QString& percorso, const QByteArray& corpo, qint64 lunghezzaDichiarata)
+{
+    imposta(percorso, Risposta{200, corpo, Modo::Troncata, lunghezzaDichiarata, {}});
+}
+
+void ServerProva::blocca(const QString& percorso)
+{
+    imposta(percorso, Risposta{200, {}, Modo::Bloccata, 0, {}});
+}
+
+void ServerProva::goccia(const QString& percorso)
+{
+    imposta(percorso, Risposta{200, {}, Modo::Goccia, 0, {}});
+}
+
+void ServerProva::reindirizza(const QString& percorso, const QString& verso, int stato)
+{
+    imposta(percorso, Risposta{stato, "altrove", Modo::Completa, 0, {{"Location", verso.toUtf8()}}});
+}
+
+void ServerProva::rimuovi(const QString& percorso)
+{
+    risposte_.remove(percorso);
+}
+
+int ServerProva::richieste(const QString& percorso) const
+{
+    return conteggi_.value(percorso, 0);
+}
+
+void ServerProva::nuovaConnessione()
+{
+    while (QTcpSocket* s = server_->nextPendingConnection()) {
+        s->setParent(this);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { leggi(s); });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        if (s->bytesAvailable() > 0) leggi(s);
+    }
+}
+
+void ServerProva::leggi(QTcpSocket* s)
+{
+    // Requests on one connection are answered in turn, until an answer that ends or
+    // holds the connection.
+    QByteArray buffer = s->property("richiesta").toByteArray() + s->readAll();
+    while (!s->property("chiusa").toBool()) {
+        const qsizetype fine = buffer.indexOf("\r\n\r\n");
+        if (fine < 0) break;
+        const QByteArray richiesta = buffer.left(fine);
+        buffer.remove(0, fine + 4);
+        // "GET /percorso?query HTTP/1.1"
+        const QList<QByteArray> parti = richiesta.left(richiesta.indexOf("\r\n")).split(' ');
+        const QByteArray bersaglio = parti.size() >= 2 ? parti[1] : QByteArray("/");
+        const QString percorso = QUrl(QString::fromLatin1(bersaglio)).path();
+        ++totale_;
+        ++conteggi_[percorso];
+        rispondi(s, percorso);
+    }
+    s->setProperty("richiesta", buffer);
+}
+
+void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
+{
+    Risposta r;
+    if (auto it = risposte_.constFind(percorso); it != risposte_.constEnd())
+        r = *it;
+    else
+        r = Risposta{404, "non trovato", Modo::Completa, 0, {}};
+    if (r.modo != Modo::Completa) s->setProperty("chiusa", true);
+    if (r.modo == Modo::Bloccata) return;
+
+    QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + testoStato(r.stato) + "\r\n";
+    testa += "Content-Type: application/octet-stream\r\n";
+    if (r.modo != Modo::Completa) testa += "Connection: close\r\n";
+    for (const auto& [nome, valore] : r.intestazioni) testa += nome + ": " + valore + "\r\n";
+    switch (r.modo) {
+    case Modo::Completa: testa += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n"; break;
+    case Modo::Troncata: testa += "Content-Length: " + QByteArray::number(r.lunghezzaDichiarata) + "\r\n"; break;
+    case Modo::Goccia: testa += "Content-Length: 100000000\r\n"; break;
+    case Modo::SenzaLunghezza:
+    case Modo::Bloccata: break;
+    }
+    testa += "\r\n";
+    s->write(testa);
+    if (r.modo == Modo::Goccia) {
+        auto* t = new QTimer(s);
+        connect(t, &QTimer::timeout, s, [s] { s->write("x"); });
+        t->start(5);
+        return;
+    }
+    s->write(r.corpo);
+    // A complete answer keeps the connection for the client's next request; the
+    // others end with it.
+    if (r.modo != Modo::Completa) s->disconnectFromHost();
+}

@@ -1,0 +1,95 @@
+// ServerProva: a small HTTP or HTTPS server for the tests, on 127.0.0.1 and a free port
+// chosen by the system. It runs in the test's own thread: it answers while the code
+// under test runs its local event loop (the download helpers in common/scaricamento.h
+// do). Nothing leaves the machine.
+//
+//   ServerProva server;                                         // plain http
+//   server.pubblica("/file.bin", QByteArray(1000, 'x'));        // 200 with Content-Length
+//   server.errore("/manca", 404);                               // 404 with a short body
+//   server.tronca("/cut", "abc", 1000);                         // announces 1000 bytes, sends 3, closes
+//   server.blocca("/fermo");                                    // never answers
+//   server.goccia("/lento");                                    // one byte every few ms, never ends
+//   server.reindirizza("/vecchio", "http://127.0.0.1:1/nuovo"); // 302 with Location
+//   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
+//   EXPECT_EQ(server.richieste("/file.bin"), 1);
+//
+//   ServerProva tls(ServerProva::Protocollo::Https);             // certificate made at run time
+//   ParametriRichiesta p;  p.certificatiFidati = {tls.certificato()};
+//   richiestaGet(tls.indirizzo("/pagina"), p);
+//
+// Any path without an answer gets a 404. A complete answer keeps the connection open
+// for the next request (HTTP/1.1 keep-alive); the other kinds close it.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
+
+class ServerProva : public QObject {
+    Q_OBJECT
+public:
+    enum class Protocollo { Http, Https };
+
+    // How an answer is sent.
+    enum class Modo {
+        Completa,        // status, Content-Length, body (the connection stays open)
+        SenzaLunghezza,  // status, no Content-Length, body, close (the length is the close)
+        Troncata,        // announces lunghezzaDichiarata, sends the body, closes
+        Bloccata,        // reads the request and never answers
+        Goccia,          // announces a large body and sends one byte every few ms, forever
+    };
+
+    struct Risposta {
+        int stato = 200;
+        QByteArray corpo;
+        Modo modo = Modo::Completa;
+        qint64 lunghezzaDichiarata = 0;                      // Troncata only
+        QList<QPair<QByteArray, QByteArray>> intestazioni;   // extra header lines
+    };
+
+    explicit ServerProva(Protocollo protocollo = Protocollo::Http, QObject* genitore = nullptr);
+    ~ServerProva() override;
+
+    // The address of a path on this server ("/x" gives http(s)://127.0.0.1:<port>/x).
+    QUrl indirizzo(const QString& percorso) const;
+    quint16 porta() const;
+    // The server's certificate (Https only; self-signed, made for 127.0.0.1 at run time).
+    QSslCertificate certificato() const { return certificato_; }
+
+    void imposta(const QString& percorso, const Risposta& risposta);
+    void pubblica(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    void pubblicaSenzaLunghezza(const QString& percorso, const QByteArray& corpo);
+    void errore(const QString& percorso, int stato);
+    void tronca(const QString& percorso, const QByteArray& corpo, qint64 lunghezzaDichiarata);
+    void blocca(const QString& percorso);
+    void goccia(const QString& percorso);
+    void reindirizza(const QString& percorso, const QString& verso, int stato = 302);
+    // Removes the answer of a path (it gets a 404 again).
+    void rimuovi(const QString& percorso);
+
+    // Requests received for a path (the path without the query), and in all.
+    int richieste(const QString& percorso) const;
+    int richiesteTotali() const { return totale_; }
+
+private:
+    void nuovaConnessione();
+    void leggi(QTcpSocket* s);
+    void rispondi(QTcpSocket* s, const QString& percorso);
+
+    QTcpServer* server_ = nullptr;
+    Protocollo protocollo_;
+    QSslCertificate certificato_;
+    QSslKey chiave_;
+    QHash<QString, Risposta> risposte_;
+    QHash<QString, int> conteggi_;
+    int totale_ = 0;
+};
