@@ -509,6 +509,9 @@ void RegistratoreAnteprima::aggiornaFont(Bersaglio& x)
 {
     const FontLogico& f = x.ogg.font;
     QFont q(f.nome);
+    // A fixed-pitch face the machine may lack ("courier new" on Linux) falls back to a
+    // fixed-pitch one, so text laid out in columns stays in its columns.
+    if (f.nome.startsWith(QStringLiteral("courier"), Qt::CaseInsensitive)) q.setStyleHint(QFont::TypeWriter);
     q.setWeight(static_cast<QFont::Weight>(std::clamp(f.peso, 1, 1000)));
     q.setItalic(f.corsivo);
     q.setPixelSize(pixelPerCella(q, f.altezza));
