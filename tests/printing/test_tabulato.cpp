@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "common/pulsante_opzione.h"
 #include "common/ui.h"
 #include "printing/form21.h"
 #include "printing/form22.h"
@@ -370,4 +371,115 @@ TEST_F(Tabulato, LUltimaSchedaDellIntegraleDi55)
     // columns 3,478,756 to 3,478,759, the last box holds 3,478,760 and 3,478,761.
     EXPECT_EQ(colonneDellaScheda(695752), (std::vector<int>{45, 46, 47, 48}));
     EXPECT_EQ(colonneDellaScheda(695753), (std::vector<int>{49, 50}));
+}
+
+TEST_F(Tabulato, DifferiteUgualiAllaSequenza)
+{
+    // Every page of the slips section, deferred or drawn in sequence, pixel for pixel.
+    for (int32_t schede : {0, 1, 26, 51, 126}) {
+        sistema.inizializza();
+        colonne(5 * schede);
+        for (int32_t y : {1420, 3220, 3250, 3301}) {
+            PrinterPreview differite, sequenza;
+            for (PrinterPreview* p : {&differite, &sequenza}) {
+                ASSERT_TRUE(p->StartDoc());
+                p->ScaleMode(0, 0, 3000, 4000);
+                p->LineColor(0);
+                p->FontName(QStringLiteral("verdana"));
+                p->FontSize(11);
+                SezioneSchedine(*p, y, p == &differite);
+                p->EndDoc();
+            }
+            ASSERT_EQ(differite.Pages(), sequenza.Pages()) << schede << " " << y;
+            for (int32_t pagina = 1; pagina <= differite.Pages(); ++pagina) {
+                const QImage a = immagineDiPagina(differite, pagina), b = immagineDiPagina(sequenza, pagina);
+                ASSERT_FALSE(a.isNull());
+                EXPECT_TRUE(a == b) << schede << " schede da y " << y << ", pagina " << pagina;
+            }
+        }
+    }
+}
+
+TEST_F(Tabulato, DisposizioneDelleSchedine)
+{
+    const struct { int32_t y, schede; bool titolo, nuova; int32_t prima, pagine; } casi[] = {
+        {1300, 0, true, false, 0, 0},     {1420, 26, true, false, 15, 1}, {3220, 1, true, false, 1, 0},
+        {3250, 1, false, false, 0, 1},    {3301, 0, false, true, 0, 1},   {3301, 126, false, true, 0, 6},
+        {2000, 695753, true, false, 10, 27830},
+    };
+    for (const auto& c : casi) {
+        const DisposizioneSchedine d = DisponiSchedine(c.y, c.schede);
+        EXPECT_EQ(d.titoloQui, c.titolo) << c.y << " " << c.schede;
+        EXPECT_EQ(d.paginaNuova, c.nuova) << c.y << " " << c.schede;
+        EXPECT_EQ(d.sullaPrima, c.prima) << c.y << " " << c.schede;
+        EXPECT_EQ(d.pagine, c.pagine) << c.y << " " << c.schede;
+    }
+}
+
+TEST_F(Tabulato, AvviaSullAnteprimaVera)
+{
+    colonne(30);
+    principale_.numeri = QStringLiteral("0");
+    Form21& f = Forms::get<Form21>();
+    int pagine = 0;
+    ui::Copione copione;
+    copione.modale([&](QWidget& w) {
+        auto* v = qobject_cast<frmPrintView*>(&w);
+        ASSERT_NE(v, nullptr);
+        pagine = v->PrinterPreview1->Pages();
+        EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
+    });
+    QTest::mouseClick(f.axButton1, Qt::LeftButton);
+    EXPECT_EQ(pagine, 1);
+    // The preview has been closed, then the window.
+    EXPECT_FALSE(Forms::loaded<frmPrintView>());
+    EXPECT_FALSE(Forms::loaded<Form21>());
+}
+
+TEST_F(Tabulato, ChiudiFinestra)
+{
+    Form21& f = Forms::get<Form21>();
+    QTest::mouseClick(f.axButton2, Qt::LeftButton);
+    EXPECT_FALSE(Forms::loaded<Form21>());
+}
+
+TEST_F(Tabulato, Form22SceltaDiStampa)
+{
+    int schedine = 0;
+    ApriSchedine = [&] { ++schedine; };
+    // "SCHEDINE": the slip window, not the listing.
+    {
+        ui::Copione copione;
+        copione.modale([](QWidget& w) {
+            auto* f = qobject_cast<Form22*>(&w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->Option1->isChecked());
+            f->Option2->click();
+            QTest::mouseClick(f->axButton1, Qt::LeftButton);
+        });
+        MostraForm22();
+        EXPECT_EQ(schedine, 1);
+        EXPECT_EQ(copione.mostrati().size(), 1u);
+    }
+    // "TABULATO": Form21.
+    {
+        ui::Copione copione;
+        copione.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton); })
+            .modale([](QWidget& w) { EXPECT_EQ(w.objectName(), "Form21"); });
+        MostraForm22();
+        EXPECT_EQ(schedine, 1);
+        ASSERT_EQ(copione.mostrati().size(), 2u);
+        EXPECT_EQ(copione.mostrati()[1].testo, "Form21");
+    }
+    // "Annulla": nothing.
+    {
+        ui::Copione copione;
+        copione.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton2"), Qt::LeftButton); });
+        MostraForm22();
+        EXPECT_EQ(schedine, 1);
+        EXPECT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_FALSE(Forms::loaded<Form22>());
+        EXPECT_FALSE(Forms::loaded<Form21>());
+    }
+    ApriSchedine = nullptr;
 }
