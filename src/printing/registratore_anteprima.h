@@ -5,8 +5,9 @@
 // extracted the same way.
 //
 // Files (in the application folder, names from common/pagine_anteprima.h), per target:
-// the document file, all recorded pages back to back with nothing between them, and the
-// page file, the page last recorded or extracted. Names: prefix + stamp + ".emf", the
+// the document file, all recorded pages back to back with nothing between them (from
+// StartDoc on), and the page file, the last page once the document has ended and then
+// the page last extracted by getPage. Names: prefix + stamp + ".emf", the
 // stamp being the start time "yyyymmdd" + month + "mmss" and a random number 1..999
 // (see timbroAnteprima). The page index of a target holds, for page p, the position
 // (from 1) of its first byte in the document file, plus one entry past the end.
