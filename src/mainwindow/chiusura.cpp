@@ -22,6 +22,8 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "printing/form21.h"
+#include "printing/form22.h"
 #include "reductions/form19.h"
 #include "reductions/form4.h"
 
@@ -58,6 +60,8 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
     finestra<Form19>("Form19"),
+    finestra<Form21>("Form21"),
+    finestra<Form22>("Form22"),
     finestra<Form24>("Form24"),
     finestra<Form25>("Form25"),
 };
