@@ -17,6 +17,7 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "printing/form20.h"
 #include "reductions/form4.h"
 
 namespace {
@@ -47,6 +48,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form11>("Form11"),
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
+    finestra<Form20>("Form20"),
     finestra<Form24>("Form24"),
 };
 

@@ -23,6 +23,7 @@
 #include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
 #include "predictions/form14.h"
+#include "printing/form20.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
 
@@ -89,7 +90,7 @@ const VoceDestinazione Destinazioni[] = {
     {D::EsportaMatrice, "Esporta come matrice", "reductions: matrix file writer", [](int) { EsportaComeMatrice_Click(); },
      [] { return static_cast<bool>(::EsportaMatrice); }},
     {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
-    {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
+    {D::Form20, "Form20", "printing: betting slips", [](int) { MostraForm20(); }, nullptr},
     {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
     {D::Form9, "Form9", "win checking: win percentages", [](int) { ApriForm9(); }, nullptr},
     {D::Form23, "Form23", "share division", nullptr, nullptr},
