@@ -93,6 +93,24 @@ bool sviluppoRidotto(int n, int t, double obiettivo)
     return ok;
 }
 
+// The reduced development as the dialog runs it: GeneraCombinazioni(t), the packing,
+// then GeneraCombinazioni(5) for the integral.
+bool sviluppoRidottoTrePassi(int n, int t, double obiettivo)
+{
+    Sistema s;
+    s.inizializza();
+    bench::impostaPronostico(s, n);
+    ProgressoMuto p;
+    const double ms = bench::migliorTempoMs(
+        3, [] {},
+        [&] { return GeneraCombinazioni(s, t, p).ok() && SviluppaRidotto(s, t, p).ok() && GeneraCombinazioni(s, 5, p).ok(); },
+        "the job failed");
+    const bool ok = s.NumCondizionate == comb::binomiale(n, 5);
+    riga("sviluppo ridotto 3 passi", n, t, s.NumCondizionate, s.ColonneRidotte.colonne(), ms, obiettivo,
+         ok ? "integrale" : "ERRATO");
+    return ok;
+}
+
 // Warm: the column set already has its memory (a system that held a development).
 // Cold: a fresh system each time, so the time includes the operating system handing
 // over the 41.7 MB of the set.
@@ -191,6 +209,10 @@ int main(int argc, char** argv)
     for (int h : {2, 3, 4}) tutto = accurata(30, h, 1000) && tutto;
     tutto = accurata(40, 4, 10000) && tutto;
     for (int g : {2, 3, 4}) tutto = veloce(40, g, 1000) && tutto;
+    // The whole integral of 55 numbers, as the orthogonal-reduction dialog meets it.
+    for (int g : {2, 3, 4}) tutto = veloce(55, g, 300) && tutto;
+    for (int h : {2, 3, 4}) tutto = accurata(55, h, 2000) && tutto;
+    tutto = sviluppoRidottoTrePassi(55, 4, 150) && tutto;
     tutto = sviluppoRidotto(55, 4, 500) && tutto;
     tutto = generaCombinazioni(55, 5, 50, false) && tutto;
     tutto = generaCombinazioni(55, 5, 50, true) && tutto;

@@ -318,6 +318,17 @@ int32_t aggiungiEstrazione(const Estrazione& e, TabellaEstrazioni t)
     return q.lastInsertId().toInt();
 }
 
+void eliminaEstrazione(int32_t id)
+{
+    inTransazione([&] {
+        esegui("DELETE FROM colonne WHERE id = ?", {id});
+        // One "id = id - 1" could meet a row not moved yet; going through the negative
+        // ids takes two steps that never collide.
+        esegui("UPDATE colonne SET id = -(id - 1) WHERE id > ?", {id});
+        esegui("UPDATE colonne SET id = -id WHERE id < 0");
+    });
+}
+
 QString convertiData(const QString& testo)
 {
     const DataIso d = dataIso(testo.toStdString());

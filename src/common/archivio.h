@@ -132,6 +132,12 @@ std::vector<Estrazione> estrazioni(int32_t da, int32_t a);
 // and nothing is stored then.
 int32_t aggiungiEstrazione(const Estrazione& e, TabellaEstrazioni t = TabellaEstrazioni::Colonne);
 
+// Deletes the draw `id` and closes the gap: every later draw's id goes down by one,
+// so the ids stay 1 to the row count. One transaction (never call it inside
+// another); on any failure nothing changes and ErroreArchivio is thrown. An id that
+// is not stored changes nothing.
+void eliminaEstrazione(int32_t id);
+
 // The draw-existence test: is a draw of that day with those five numbers stored?
 // The day in any notation that dataIso accepts; any failure (bad day, database
 // error) gives false.

@@ -54,7 +54,10 @@ RispostaRichiesta rifiutata(const QUrl& indirizzo)
 RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                             const std::function<bool(const QByteArray&)>& scrivi)
 {
-    if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
+    const auto ammesso = [&p](const QUrl& u) {
+        return indirizzoAmmesso(u) && (!p.soloHttps || u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
+    };
+    if (!indirizzo.isValid() || !ammesso(indirizzo)) return rifiutata(indirizzo);
 
     RispostaRichiesta r;
     QNetworkAccessManager nam;
@@ -141,7 +144,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);
-            } else if (!indirizzoAmmesso(prossimo)) {
+            } else if (!ammesso(prossimo)) {
                 r.esito = EsitoRichiesta::IndirizzoRifiutato;
                 r.descrizione = QStringLiteral("Redirect non ammesso: %1").arg(prossimo.toDisplayString());
             } else {

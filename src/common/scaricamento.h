@@ -49,6 +49,9 @@ struct ParametriRichiesta {
     int massimoRedirect = 5;
     // Certificates trusted besides the system's certificate authorities.
     QList<QSslCertificate> certificatiFidati;
+    // Only https, for the address and every redirect: plain http is refused even for a
+    // loopback host (the results pages).
+    bool soloHttps = false;
 };
 
 // How a request ended.

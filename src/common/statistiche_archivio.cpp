@@ -24,11 +24,9 @@ std::vector<Numeri> leggi(QSqlQuery& q)
     std::vector<Numeri> v;
     while (q.next()) {
         Numeri d{};
-        d[0] = static_cast<int16_t>(q.value("num1").toInt());
-        d[1] = static_cast<int16_t>(q.value("num2").toInt());
-        d[2] = static_cast<int16_t>(q.value("num3").toInt());
-        d[3] = static_cast<int16_t>(q.value("num4").toInt());
-        d[4] = static_cast<int16_t>(q.value("num5").toInt());
+        // By place in "num1, num2, num3, num4, num5": reading by name costs twice the
+        // whole read on a large archive.
+        for (int i = 0; i < 5; ++i) d[static_cast<size_t>(i)] = static_cast<int16_t>(q.value(i).toInt());
         v.push_back(d);
     }
     return v;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "common/filtro_cifre.h"
 #include "common/testo.h"
 #include "conditions/form3.h"
 #include "conditions/numero_decimale.h"
@@ -64,14 +65,8 @@ bool Form3::eventFilter(QObject* o, QEvent* e)
             }
             return false;
         }
-        const bool controllo = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (k->key() == Qt::Key_Backspace && !controllo) return false;
-        // Keys that type nothing (arrows, Delete, Home, End) keep working.
-        if (t.isEmpty() && !controllo) return false;
-        if (controllo) return true;
-        const QChar c = t[0];
-        if (f == Filtro::Cifre) return !(c >= u'0' && c <= u'9');
-        return !(c >= u'1' && c <= u'5');  // position box: only the five positions
+        if (f == Filtro::Cifre) return tastoScartato(*k, Backspace::Ammesso);
+        return tastoScartato(*k, Backspace::Ammesso, u'1', u'5');  // position box: only the five positions
     }
     if (e->type() == QEvent::FocusOut) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();

@@ -2,6 +2,11 @@
 // their numbers, each only when it is loaded, then the archive.
 #include <exception>
 
+#include "archive/form12.h"
+#include "archive/form13.h"
+#include "archive/form15.h"
+#include "archive/form16.h"
+#include "archive/form25.h"
 #include "checking/form18.h"
 #include "checking/form6.h"
 #include "checking/form8.h"
@@ -18,6 +23,7 @@
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
 #include "printing/form20.h"
+#include "reductions/form19.h"
 #include "reductions/form4.h"
 
 namespace {
@@ -46,10 +52,16 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form9>("Form9"),
     finestra<Form10>("Form10"),
     finestra<Form11>("Form11"),
+    finestra<Form12>("Form12"),
+    finestra<Form13>("Form13"),
+    finestra<Form15>("Form15"),
+    finestra<Form16>("Form16"),
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
+    finestra<Form19>("Form19"),
     finestra<Form20>("Form20"),
     finestra<Form24>("Form24"),
+    finestra<Form25>("Form25"),
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cassert>
 #include <optional>
 
+#include "archive/aggiornamento.h"
+#include "archive/form12.h"
 #include "common/form2.h"
 #include "common/forms.h"
 #include "checking/form9.h"
@@ -24,6 +26,9 @@
 #include "mainwindow/frmownmnu.h"
 #include "predictions/form14.h"
 #include "printing/form20.h"
+#include "reductions/form19.h"
+#include "reductions/form26.h"
+#include "reductions/form28.h"
 #include "reductions/form4.h"
 #include "reductions/garantisci_punti.h"
 
@@ -96,16 +101,17 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form23, "Form23", "share division", nullptr, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},
     {D::CompletamentoGaranzia, "GarantisciPunti", "reductions: guarantee completion command", &completaGaranzia, nullptr},
-    {D::Form26, "Form26", "reductions: orthogonal reduction", nullptr, nullptr},
-    {D::Form19, "Form19", "reductions: reduced development", nullptr, nullptr},
-    {D::Form28, "Form28", "reductions: matrix reduction", nullptr, nullptr},
+    {D::Form26, "Form26", "reductions: orthogonal reduction", [](int) { MostraForm26(); }, nullptr},
+    {D::Form19, "Form19", "reductions: reduced development", [](int) { MostraForm19(); }, nullptr},
+    {D::Form28, "Form28", "reductions: matrix reduction", [](int) { MostraForm28(); }, nullptr},
     {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
     {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
-    {D::Form12, "Form12", "draw archive: archive browser", nullptr, nullptr},
+    {D::Form12, "Form12", "draw archive: archive browser", [](int) { ApriForm12(); }, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
     {D::Form14, "Form14", "predictions: forecast generator", [](int) { ApriForm14(); }, nullptr},
     {D::Form18, "Form18", "win checking: win statistics", [](int) { Forms::unload<Form18>(); ui::mostraModale(Forms::get<Form18>()); }, nullptr},
-    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", nullptr, nullptr},
+    {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", [](int) { AggiornaArchivio(); },
+     nullptr},
     {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},
     {D::EliminazioneColonne, "Elimina colonne", "main window: column deletion", [](int) { EliminaColonne(); }, nullptr},
 };

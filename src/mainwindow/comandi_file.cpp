@@ -28,6 +28,7 @@
 #include "mainwindow/listacolonne.h"
 #include "common/progresso_form17.h"
 #include "mainwindow/stato_form3.h"
+#include "reductions/matrice.h"
 
 using namespace filesistema;
 
@@ -294,4 +295,5 @@ void PreparaComandiFile(frmOwnMnu& w)
 {
     new ListaColonne(w);
     w.SalvaConNome = [] { SalvaConNome_Click(); };
+    EsportaMatrice = [](const QString& percorso) { ScriviMatrice(percorso); };
 }

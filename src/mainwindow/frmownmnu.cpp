@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "archive/form16.h"
 #include "checking/form9.h"
 #include "common/cartella.h"
 #include "common/archivio.h"
@@ -88,6 +89,8 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmOwnMnu"));
     // Closing the main window unloads it.
     setAttribute(Qt::WA_DeleteOnClose);
+    // The archive parameters window, opened by "Elabora condizioni" and "Suggerisci".
+    servizi::ApriParametriArchivio = [] { ApriForm16(); };
     creaControlli();
     creaMenu();
     PreparaComandiFile(*this);
@@ -116,6 +119,7 @@ frmOwnMnu::~frmOwnMnu()
     ScaricaMenuDisegnato();
     ImpostaScrittorePannelli({});
     servizi::AggiornaMenuCondizioni = nullptr;
+    servizi::ApriParametriArchivio = nullptr;
     servizi::ScaricaForm9 = nullptr;
     servizi::PercentualiForm9 = nullptr;
     servizi::ApriGeneratorePronostico = nullptr;

@@ -7,21 +7,6 @@
 #include "common/pagine_anteprima.h"
 #include "mainwindow/avvio.h"
 
-namespace {
-
-bool eNomeDiPagina(const std::string& nome)
-{
-    const std::string estensione = PagineAnteprima.estensione;
-    if (nome.size() <= estensione.size() || nome.compare(nome.size() - estensione.size(), estensione.size(), estensione) != 0)
-        return false;
-    for (int t = 0; t < 2; ++t)
-        for (const char* prefisso : {PagineAnteprima.documento[t], PagineAnteprima.pagina[t]})
-            if (nome.rfind(prefisso, 0) == 0) return true;
-    return false;
-}
-
-}  // namespace
-
 int EliminaPagineAnteprima(const QString& cartella)
 {
     namespace fs = std::filesystem;

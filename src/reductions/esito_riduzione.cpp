@@ -1,5 +1,6 @@
 #include "reductions/esito_riduzione.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "common/form2.h"
@@ -7,6 +8,7 @@
 #include "common/formato.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/servizi.h"
 #include "common/ui.h"
 #include "reductions/motore_riduzioni.h"
 
@@ -59,4 +61,37 @@ void MostraEsitoRiduzione(Sistema& s)
     Forms::unload<Form2>();
     principale().cursoreAttesa(false);
     ui::mostraModale(f5);
+}
+
+void AzzeraStatoPrecedente(Sistema& s)
+{
+    servizi::chiama(servizi::ScaricaForm9);
+    QCoreApplication::processEvents();
+    s.ColonneAccorpate.svuota();
+    s.NumEsaminate = 0;
+    s.SistemaSalvato = false;
+    s.PercentualiCalcolate = false;
+    principale().svuotaListaColonne();
+}
+
+void PercorsoInterruzione(Sistema& s, bool svuotaCondizionate)
+{
+    s.NumCondizionate = 0;
+    if (svuotaCondizionate) s.ColonneCondizionate.svuota();
+    s.ColonneRidotte.svuota();
+    principale().scriviPannello(2, QStringLiteral("Condizionate:  0"));
+    principale().scriviPannello(3, QStringLiteral("Ridotte:  0"));
+    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+    Forms::unload<Form2>();
+    principale().cursoreAttesa(false);
+}
+
+void ScriviPannelloCondizionate(const Sistema& s)
+{
+    principale().scriviPannello(2, QStringLiteral("Condizionate:  ") + intero(s.NumCondizionate));
+}
+
+void MostraMemoriaEsaurita()
+{
+    ui::msgBox(QStringLiteral("Memoria esaurita."), ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Attenzione"));
 }

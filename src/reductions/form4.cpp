@@ -25,6 +25,7 @@
 #include "reductions/esito_riduzione.h"
 #include "reductions/garantisci_punti.h"
 #include "reductions/motore_riduzioni.h"
+#include "reductions/pulsante_piatto.h"
 #include "common/pulsante_opzione.h"
 
 namespace {
@@ -74,19 +75,6 @@ public:
         }
     }
 };
-
-// What every run does once the dialog has been unloaded: the win percentages, merged
-// rows, counters, saved flag and column list of the old system are stale.
-void azzeraStatoPrecedente(Sistema& s)
-{
-    servizi::chiama(servizi::ScaricaForm9);
-    cedi();
-    s.ColonneAccorpate.svuota();
-    s.NumEsaminate = 0;
-    s.SistemaSalvato = false;
-    s.PercentualiCalcolate = false;
-    principale().svuotaListaColonne();
-}
 
 // The first-fit run, with the hourglass on the main window and on Form2.
 Risultato riduci(Sistema& s, int punti, int metodo, Progresso& p)
@@ -164,7 +152,7 @@ bool eseguiMetodo123(Sistema& s, const Scelta& c)
         if (c.metodo == 2) s.FinestraCompressione = 19;
     }
 
-    azzeraStatoPrecedente(s);
+    AzzeraStatoPrecedente(s);
 
     Form2& f2 = Forms::get<Form2>();
     ProgressoForm4 progresso(s);
@@ -204,7 +192,7 @@ void eseguiMetodo4(Sistema& s, const Scelta& c)
     s.FinestraCompressione = pp.finestra;
     s.Garanzia100 = pp.garanzia100;
 
-    azzeraStatoPrecedente(s);
+    AzzeraStatoPrecedente(s);
     s.Interrompi = false;
 
     Form2& f2 = Forms::get<Form2>();
@@ -242,7 +230,7 @@ void eseguiUltra(Sistema& s, int g)
     s.FinestraCompressione = pp.finestra;
     s.Garanzia100 = pp.garanzia100;
 
-    azzeraStatoPrecedente(s);
+    AzzeraStatoPrecedente(s);
     s.Interrompi = false;
 
     Forms::get<Form2>().nascondiContatori();
@@ -334,20 +322,8 @@ Form4::Form4()
     Option12->setVisible(false);
     Frame2->setVisible(false);
 
-    axButton1 = new QPushButton(QStringLiteral("Avvia"), this);
-    axButton1->setObjectName(QStringLiteral("axButton1"));
-    axButton2 = new QPushButton(QStringLiteral("Annulla"), this);
-    axButton2->setObjectName(QStringLiteral("axButton2"));
-    for (QPushButton* b : {axButton1, axButton2}) {
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        b->setMinimumWidth(100);
-        // A flat button keeps a thin frame, or it would read as a plain label.
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(dark); border-radius: 3px;"
-                                        " padding: 5px 14px; }"
-                                        "QPushButton:hover { background: palette(midlight); }"
-                                        "QPushButton:pressed { background: palette(mid); }"));
-    }
+    axButton1 = PulsantePiatto(this, "axButton1", QStringLiteral("Avvia"));
+    axButton2 = PulsantePiatto(this, "axButton2", QStringLiteral("Annulla"));
 
     auto* metodi = new QVBoxLayout(Frame1);
     for (QWidget* w : {Option4, Option5, Option6, Option7}) metodi->addWidget(w);

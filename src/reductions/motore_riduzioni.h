@@ -1,4 +1,5 @@
-// The engine jobs that the reduction dialog and the guarantee completion command run,
+// The engine jobs that the reduction dialogs, the guarantee completion command and the
+// matrix application run,
 // reached through one replaceable table so that tests can record the arguments each
 // path passes (and the progress window's state at that moment) or wrap the real jobs.
 // The program never changes it.
@@ -6,7 +7,9 @@
 
 #include <functional>
 
+#include "engine/combinazioni.h"
 #include "engine/completamento.h"
+#include "engine/ortogonale.h"
 #include "engine/riduzione.h"
 #include "engine/sistema.h"
 
@@ -25,6 +28,18 @@ struct MotoreRiduzioni {
         [](Sistema& s, int g, Progresso& p, const OpzioniCompletamento& o) {
             return CompletaCoperturaUltra(s, g, p, o);
         };
+    // The combinations of k forecast numbers (k = 5: the integral development) and the
+    // reduced development's packing of t-combinations.
+    std::function<Risultato(Sistema&, int k, Progresso&)> generaCombinazioni =
+        [](Sistema& s, int k, Progresso& p) { return GeneraCombinazioni(s, k, p); };
+    std::function<Risultato(Sistema&, int t, Progresso&)> sviluppaRidotto =
+        [](Sistema& s, int t, Progresso& p) { return SviluppaRidotto(s, t, p); };
+    // The orthogonal reductions: the fast one with guarantee p, the thorough one with
+    // argument x (subsets of 5 - x numbers).
+    std::function<Risultato(Sistema&, int p, Progresso&)> riduzioneOrtogonaleVeloce =
+        [](Sistema& s, int g, Progresso& p) { return RiduzioneOrtogonaleVeloce(s, g, p); };
+    std::function<Risultato(Sistema&, int x, Progresso&)> riduzioneOrtogonaleAccurata =
+        [](Sistema& s, int x, Progresso& p) { return RiduzioneOrtogonaleAccurata(s, x, p); };
     // Options of the completions (the working-memory cap; 0 = what the system gives).
     OpzioniCompletamento opzioni;
 };

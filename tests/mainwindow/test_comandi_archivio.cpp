@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "archive/form12.h"
 #include "common/archivio.h"
+#include "common/forms.h"
 #include "supporto_comandi.h"
 
 namespace {
@@ -130,3 +132,37 @@ TEST_F(Guida, HelpApreLaGuidaDellaCartellaApplicazione)
 }
 
 #include "test_comandi_archivio.moc"
+
+// "Estrazioni", the toolbar's "archivio" and "Aggiorna archivio" reach the archive's windows.
+class VociArchivio : public ComandiTest {};
+
+TEST_F(VociArchivio, EstrazioniEArchivioApronoIlBrowser)
+{
+    aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2024-03-05"), {1, 2, 3, 4, 5}));
+    for (int via = 0; via < 2; ++via) {
+        ui::Copione c;
+        QString etichetta;
+        c.modale([&etichetta](QWidget& f) {
+            EXPECT_EQ(f.objectName(), "Form12");
+            etichetta = f.findChild<QLabel*>("Label6")->text();
+        });
+        ASSERT_TRUE(voce("ColonneVincenti")->isEnabled());
+        if (via == 0) voce("ColonneVincenti")->trigger();
+        else tasto("archivio");
+        EXPECT_EQ(etichetta, "Ultimo aggiornamento 05/03/2024");
+        EXPECT_FALSE(Forms::loaded<Form12>());
+    }
+}
+
+TEST_F(VociArchivio, AggiornaArchivioSenzaRete)
+{
+    // A base on which nothing listens: the first page fails and nothing changes.
+    scriviImpostazione(Impostazione::SitoRisultati, QStringLiteral("https://127.0.0.1:1"));
+    aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2024-03-05"), {1, 2, 3, 4, 5}));
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    ASSERT_TRUE(voce("AggiornaArchivio")->isEnabled());
+    voce("AggiornaArchivio")->trigger();
+    EXPECT_EQ(c.messaggi(), QStringList{"Aggiornamento NON effettuato!"});
+    EXPECT_EQ(numeroEstrazioni(), 1);
+}

@@ -2,6 +2,7 @@
 // condition items, and "Sviluppo ridotto" switching the conditions off.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 #include "conditions/form3.h"
 #include "supporto_comandi.h"
@@ -132,7 +133,15 @@ TEST_F(ComandiCondizioni, SviluppoRidottoChiedeSoloConFlag1a14)
     scegli(1, 7);
     // Only flag 15: no question, the flag stays.
     sistema.CondizioneAttiva[15] = true;
-    EseguiComando(Comando::SviluppoRidotto);
+    // The dialog opens; "Annulla" closes it.
+    auto annulla = [](QWidget& f) { f.findChild<QPushButton*>(QStringLiteral("axButton2"))->click(); };
+    {
+        ui::Copione copione;
+        copione.modale(annulla);
+        EseguiComando(Comando::SviluppoRidotto);
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Form19"));
+    }
     EXPECT_TRUE(sistema.CondizioneAttiva[15]);
 
     // Flags among 1..14: the question; No changes nothing.
@@ -158,9 +167,10 @@ TEST_F(ComandiCondizioni, SviluppoRidottoChiedeSoloConFlag1a14)
     // Yes: every flag goes, the editor is loaded afresh with the forecast's defaults.
     {
         ui::Copione copione;
-        copione.rispondi(ui::Risposta::Si);
+        copione.rispondi(ui::Risposta::Si).modale(annulla);
         EseguiComando(Comando::SviluppoRidotto);
     }
+    // Switched off also when the dialog is then closed with "Annulla".
     for (bool f : sistema.CondizioneAttiva) EXPECT_FALSE(f);
     EXPECT_FALSE(segno("MnuSomma"));
     EXPECT_FALSE(segno("MnuRecupero"));

@@ -656,8 +656,8 @@ TEST_F(ComandiFile, VociDelMenuFile)
     EXPECT_EQ(voce("Nuovo")->text(), "&Nuovo sistema");
     EXPECT_EQ(voce("SalvaConNome")->text(), "Salva &con nome...");
     EXPECT_EQ(voce("EsportaComeMatrice")->text(), "Esporta come &matrice");
-    // No matrix writer yet: the export stays in place, disabled; Salva disabled at start.
-    EXPECT_FALSE(voce("EsportaComeMatrice")->isEnabled());
+    // The matrix writer is registered: the export is enabled; Salva disabled at start.
+    EXPECT_TRUE(voce("EsportaComeMatrice")->isEnabled());
     EXPECT_FALSE(voce("Salva")->isEnabled());
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/avvio.h"
+#include "printing/printer_port.h"
+#include "printing/printerpreview.h"
+#include "support/cartella_temporanea.h"
 
 namespace {
 
@@ -53,4 +56,19 @@ TEST(PagineAnteprima, CartellaSenzaPagineOMancante)
     ASSERT_TRUE(app.isValid());
     EXPECT_EQ(EliminaPagineAnteprima(app.path()), 0);
     EXPECT_EQ(EliminaPagineAnteprima(app.path() + "/non-esiste"), 0);
+}
+
+// The exit clean-up removes the files of a preview document left behind (the window
+// never closed), whatever its state.
+TEST(PagineAnteprima, LaPuliziaCancellaIFileDelRegistratore)
+{
+    CartellaTemporanea cartella(CartellaTemporanea::Archivio::Nessuno);
+    PortaTemporanea porta(std::make_shared<PortaImmagini>(50));
+    PrinterPreview finito, aperto;
+    ASSERT_TRUE(finito.StartDoc());
+    finito.NewPage();
+    finito.EndDoc();
+    ASSERT_TRUE(aperto.StartDoc());
+    EXPECT_EQ(EliminaPagineAnteprima(cartella.percorso()), 6);
+    EXPECT_TRUE(QDir(cartella.percorso()).entryList(QDir::Files).isEmpty());
 }

@@ -34,7 +34,7 @@ public:
         pannelli[static_cast<size_t>(p)] = t;
         scritture.emplace_back(p, t);
     }
-    QString testoNumeri() const override { return {}; }
+    QString testoNumeri() const override { return lblNumeri; }
     void svuotaListaColonne() override { ++listeSvuotate; }
     bool numeroSelezionato(int) const override { return false; }
     void selezionaNumero(int, bool) override {}
@@ -44,6 +44,7 @@ public:
     void abilitaMenu(bool a) override { menuAbilitati = a; }
     QWidget* finestra() override { return nullptr; }
 
+    QString lblNumeri;  // the forecast size the label shows
     std::array<QString, 5> pannelli{};
     std::vector<std::pair<int, QString>> scritture;
     int listeSvuotate = 0;

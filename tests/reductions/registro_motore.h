@@ -15,8 +15,10 @@
 #include "reductions/motore_riduzioni.h"
 
 struct ChiamataMotore {
-    std::string cosa;  // "RiduciSistema", "GarantisciPunti", "CompletaCopertura", "CompletaCoperturaUltra"
-    int punti = 0;     // points, or g
+    // "RiduciSistema", "GarantisciPunti", "CompletaCopertura", "CompletaCoperturaUltra",
+    // "RiduzioneOrtogonaleVeloce", "RiduzioneOrtogonaleAccurata"
+    std::string cosa;
+    int punti = 0;     // points, g, or the orthogonal argument
     int metodo = -1;
     bool garanzia100 = false;
     int finestra = 0;
@@ -56,6 +58,18 @@ public:
             registra(s, "CompletaCopertura", g, -1);
             return Risultato::completato();
         };
+        auto ortogonale = [this](const char* cosa) {
+            return [this, cosa](Sistema& s, int arg, Progresso&) {
+                registra(s, cosa, arg, -1);
+                if (esitoOrtogonale.esito == Esito::Interrotto) s.Interrompi = true;
+                s.ColonneRidotte.svuota();
+                for (int c = 1; c <= tenute_ && c <= s.NumCondizionate; ++c)
+                    s.ColonneRidotte.aggiungi(s.ColonneCondizionate.colonna(c) + 1, 5);
+                return esitoOrtogonale;
+            };
+        };
+        m.riduzioneOrtogonaleVeloce = ortogonale("RiduzioneOrtogonaleVeloce");
+        m.riduzioneOrtogonaleAccurata = ortogonale("RiduzioneOrtogonaleAccurata");
         m.completaCoperturaUltra = [this](Sistema& s, int g, Progresso&, const OpzioniCompletamento&) {
             registra(s, "CompletaCoperturaUltra", g, -1);
             return Risultato::completato();
@@ -63,6 +77,9 @@ public:
     }
 
     std::vector<ChiamataMotore> chiamate;
+    // What the orthogonal stand-ins return (a stop also sets Interrompi), after keeping
+    // the first `tenute` conditioned columns.
+    Risultato esitoOrtogonale = Risultato::completato();
 
 private:
     void registra(Sistema& s, const char* cosa, int punti, int metodo)

@@ -1,0 +1,258 @@
+#include "archive/aggiornamento.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "archive/lettore_risultati.h"
+#include "archive/pagine_risultati.h"
+#include "common/archivio.h"
+#include "common/cartella.h"
+#include "common/dataiso.h"
+#include "common/form17.h"
+#include "common/forms.h"
+#include "common/progresso_form17.h"
+#include "common/ui.h"
+
+namespace {
+
+using namespace aggiornamento;
+
+// A failure of the update, with an optional second line for the message.
+struct Fallimento {
+    QString dettaglio;
+};
+
+// One draw to append (or to skip, when it holds 0).
+struct Riga {
+    QString giorno;  // "yyyy-mm-dd"
+    std::array<int16_t, 5> numeri{};
+    bool zero = false;
+};
+
+// One pass: the draws of one year in the order of their page or file (newest first).
+struct Passata {
+    int anno = 0;
+    int massimo = 1;  // the progress bar's maximum
+    std::vector<Riga> righe;
+};
+
+// The checks of one draw read from a page or the file: sorted, five distinct numbers
+// 1..55 and a real day. A draw whose smallest number is 0 is kept to be skipped.
+Riga controlla(int anno, const QString& giorno, std::array<int64_t, 5> n)
+{
+    std::sort(n.begin(), n.end());
+    Riga r;
+    if (n[0] == 0) {
+        r.zero = true;
+        return r;
+    }
+    bool valida = n[0] >= 1 && n[4] <= 55;
+    for (size_t i = 0; i + 1 < 5; ++i) valida = valida && n[i] < n[i + 1];
+    const DataIso d = dataIso(giorno.toStdString());
+    if (!valida || !d.valida())
+        throw Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(giorno)};
+    r.giorno = QString::fromStdString(d.iso);
+    for (size_t i = 0; i < 5; ++i) r.numeri[i] = static_cast<int16_t>(n[i]);
+    return r;
+}
+
+// The lines of the results file (at most 4 MiB, regular); nullopt for a file of zero
+// bytes. Throws Fallimento when it cannot be read.
+std::optional<QStringList> leggiFile(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    // A FIFO or a device would block or never end: only a regular file is read.
+    if (!fi.isFile()) throw Fallimento{};
+    if (fi.size() == 0) return std::nullopt;
+    if (fi.size() > MassimoByteFile) throw Fallimento{};
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) throw Fallimento{};
+    const QByteArray b = f.read(MassimoByteFile + 1);
+    if (b.size() > MassimoByteFile) throw Fallimento{};
+    QStringList righe = QString::fromUtf8(b).split(u'\n');
+    if (righe.size() > 1 && righe.back().isEmpty()) righe.removeLast();  // the last line's end
+    for (QString& r : righe)
+        if (r.endsWith(u'\r')) r.chop(1);
+    if (righe.size() > MassimoRigheFile) throw Fallimento{};
+    return righe;
+}
+
+// The draws of the results file: lines 1 and 2 skipped, the first empty line ends it;
+// tabs are blanks, fields split at single blanks, the day is the first ten characters
+// of field 1, the numbers fields 3 to 7.
+Passata passataFile(int anno, const QStringList& righe)
+{
+    Passata p;
+    p.anno = anno;
+    p.massimo = static_cast<int>(righe.size());
+    if (righe.size() < 2 || righe[0].isEmpty() || righe[1].isEmpty()) return p;
+    for (qsizetype i = 2; i < righe.size() && !righe[i].isEmpty(); ++i) {
+        QString riga = righe[i];
+        riga.replace(u'\t', u' ');
+        const QStringList campi = riga.split(u' ');
+        if (campi.size() < 7) throw Fallimento{};
+        std::array<int64_t, 5> n{};
+        for (size_t k = 0; k < 5; ++k) {
+            bool ok = false;
+            n[k] = campi[static_cast<qsizetype>(k) + 2].toLongLong(&ok);
+            if (!ok) throw Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(campi[0].left(10))};
+        }
+        p.righe.push_back(controlla(anno, campi[0].left(10), n));
+    }
+    return p;
+}
+
+Passata passataPagina(int anno, const RispostaPagina& r)
+{
+    Passata p;
+    p.anno = anno;
+    PaginaLetta letta;
+    if (r.stato == 200) letta = ParseQuorvantelHTML(r.corpo);
+    if (!letta.trovata) {
+        ui::msgBox(NessunaEstrazione, ui::Pulsanti::Ok, ui::Icona::Nessuna, QStringLiteral("Quorvantel"));
+        return p;
+    }
+    p.massimo = std::max<int>(1, static_cast<int>(letta.estrazioni.size()));
+    for (const EstrazioneLetta& e : letta.estrazioni) p.righe.push_back(controlla(anno, e.giorno, e.numeri));
+    return p;
+}
+
+// The two statements of the append, prepared once for all the draws of an update.
+class Accodatore {
+public:
+    Accodatore() : cerca_(DbArchivio()), aggiungi_(DbArchivio())
+    {
+        cerca_.setForwardOnly(true);
+        prepara(cerca_, "SELECT 1 FROM colonne WHERE estrazione = ? AND num1 = ? AND num2 = ? AND num3 = ? "
+                        "AND num4 = ? AND num5 = ? LIMIT 1");
+        prepara(aggiungi_, "INSERT INTO colonne (id, estrazione, num1, num2, num3, num4, num5, Pari, DisPari, somma) "
+                           "VALUES ((SELECT ifnull(max(id), 0) + 1 FROM colonne), ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    }
+
+    // Appends the pass's draws in reverse order, skipping duplicates (stored before or
+    // appended earlier in this update) and draws holding 0.
+    void accoda(const Passata& p)
+    {
+        Form17& f = ApriForm17(QStringLiteral("Aggiornamento in corso"));
+        ProgressoForm17 progresso(f);
+        progresso.massimo(p.massimo);
+        int64_t valore = 0;
+        for (auto it = p.righe.rbegin(); it != p.righe.rend(); ++it) {
+            if (!it->zero && !presente(*it)) aggiungi(Estrazione::nuova(it->giorno, it->numeri));
+            progresso.avanza(++valore, 0, 0);
+        }
+    }
+
+private:
+    static void prepara(QSqlQuery& q, Sql sql)
+    {
+        if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(q.lastError().text());
+    }
+    static void esegui(QSqlQuery& q)
+    {
+        if (!q.exec()) throw ErroreArchivio(q.lastError().text());
+    }
+
+    bool presente(const Riga& r)
+    {
+        cerca_.bindValue(0, r.giorno);
+        for (int i = 0; i < 5; ++i) cerca_.bindValue(i + 1, int{r.numeri[static_cast<size_t>(i)]});
+        esegui(cerca_);
+        const bool trovata = cerca_.next();
+        cerca_.finish();
+        return trovata;
+    }
+
+    void aggiungi(const Estrazione& e)
+    {
+        aggiungi_.bindValue(0, e.estrazione);
+        for (int i = 0; i < 5; ++i) aggiungi_.bindValue(i + 1, int{e.numeri[static_cast<size_t>(i)]});
+        aggiungi_.bindValue(6, int{*e.pari});
+        aggiungi_.bindValue(7, int{*e.dispari});
+        aggiungi_.bindValue(8, int{*e.somma});
+        esegui(aggiungi_);
+    }
+
+    QSqlQuery cerca_, aggiungi_;
+};
+
+// The completion pass: the derived fields of every row that lacks them.
+void completaArchivio()
+{
+    esegui("UPDATE colonne SET "
+           "Pari = (num1 % 2 = 0) + (num2 % 2 = 0) + (num3 % 2 = 0) + (num4 % 2 = 0) + (num5 % 2 = 0), "
+           "DisPari = (num1 % 2 = 1) + (num2 % 2 = 1) + (num3 % 2 = 1) + (num4 % 2 = 1) + (num5 % 2 = 1), "
+           "somma = num1 + num2 + num3 + num4 + num5 "
+           "WHERE Pari IS NULL OR DisPari IS NULL OR somma IS NULL");
+}
+
+int annoIniziale(int annoFinale)
+{
+    if (const std::optional<Estrazione> u = ultimaEstrazione()) return u->estrazione.left(4).toInt();
+    bool ok = false;
+    const int a = leggiImpostazione(Impostazione::PrimoAnnoArchivio).trimmed().toInt(&ok);
+    if (!ok || a < 1900 || a > annoFinale) throw Fallimento{};
+    return a;
+}
+
+}  // namespace
+
+EsitoAggiornamento AggiornaArchivio(const OpzioniAggiornamento& o)
+{
+    const int annoFinale = o.annoFinale.value_or(QDate::currentDate().year());
+    const QString file = cartellaApplicazione() + QStringLiteral("/tmp.txt");
+    QString dettaglio;
+    try {
+        // 1. The file and every page, before anything is written.
+        const int primo = annoIniziale(annoFinale);
+        std::optional<QStringList> righeFile;
+        const QFileInfo fi(file);
+        const bool conFile = fi.exists() || fi.isSymLink();
+        if (conFile && primo <= annoFinale) {
+            righeFile = leggiFile(file);
+            if (!righeFile) {
+                ui::msgBox(NonNecessario, ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Attenzione"));
+                return EsitoAggiornamento::NonNecessario;
+            }
+        }
+        const FontePagine fonte = o.fonte ? o.fonte : fonteSitoRisultati();
+        std::vector<std::pair<int, RispostaPagina>> pagine;
+        for (int anno = primo; anno <= annoFinale; ++anno) {
+            if (anno == primo && righeFile) continue;
+            RispostaPagina r = fonte(anno);
+            if (r.errore) throw Fallimento{};
+            pagine.emplace_back(anno, std::move(r));
+        }
+
+        // 2. Read and check, with the per-year messages.
+        std::vector<Passata> passate;
+        if (righeFile) passate.push_back(passataFile(primo, *righeFile));
+        for (const auto& [anno, r] : pagine) passate.push_back(passataPagina(anno, r));
+
+        // 3. One transaction.
+        inTransazione([&] {
+            esegui("DELETE FROM colonnetmp");
+            Accodatore a;
+            for (const Passata& p : passate) a.accoda(p);
+            completaArchivio();
+            if (o.primaDelCommit) o.primaDelCommit();
+        });
+        if (righeFile) QFile::remove(file);
+        Forms::unload<Form17>();
+        ui::msgBox(Completato, ui::Pulsanti::Ok, ui::Icona::Informazione, QStringLiteral("FINE AGGIORNAMENTO"));
+        return EsitoAggiornamento::Completato;
+    } catch (const Fallimento& f) {
+        dettaglio = f.dettaglio;
+    } catch (const std::exception&) {
+        // A database failure (ErroreArchivio) or any other: the same message.
+    }
+    Forms::unload<Form17>();
+    ui::msgBox(dettaglio.isEmpty() ? NonEffettuato : NonEffettuato + u'\n' + dettaglio, ui::Pulsanti::Ok,
+               ui::Icona::Critica, QStringLiteral("Attenzione"));
+    return EsitoAggiornamento::Fallito;
+}

@@ -1,0 +1,196 @@
+#include "reductions/form28.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+
+#include "common/archivio.h"
+#include "common/cartella.h"
+#include "common/estrai_zip.h"
+#include "common/formato.h"
+#include "common/forms.h"
+#include "common/principale.h"
+#include "common/scaricamento.h"
+#include "common/servizi.h"
+#include "common/ui.h"
+#include "conditions/form3.h"
+#include "engine/sistema.h"
+#include "reductions/esito_riduzione.h"
+#include "reductions/matrice.h"
+#include "reductions/pulsante_piatto.h"
+
+QString CartellaMatrici()
+{
+    return fileApplicazione(QStringLiteral("matrici"));
+}
+
+QString ArchivioMatrici()
+{
+    return fileApplicazione(QStringLiteral("quorvantel_matrici.zip"));
+}
+
+Form28::Form28()
+    : DialogoScaricabile(principale().finestra(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form28"));
+    setWindowTitle(QStringLiteral("Sistema ridotto con matrice di riduzione"));
+    setSizeGripEnabled(true);
+
+    Label1 = new QLabel(QStringLiteral("Matrici di riduzione disponibili"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(48);
+    axButton1 = PulsantePiatto(this, "axButton1", QStringLiteral("Applica Matrice"));
+    axButton3 = PulsantePiatto(this, "axButton3", QStringLiteral("AGGIORNA MATRICI"));
+    axButton2 = PulsantePiatto(this, "axButton2", QStringLiteral("Annulla"));
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Label1);
+    v->addWidget(Combo1);
+    v->addStretch();
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(axButton1);
+    pulsanti->addWidget(axButton3);
+    pulsanti->addWidget(axButton2);
+    v->addLayout(pulsanti);
+    resize(sizeHint().expandedTo(QSize(520, 150)));
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+
+    connect(axButton1, &QPushButton::clicked, this, &Form28::ApplicaMatrice);
+    connect(axButton3, &QPushButton::clicked, this, &Form28::AggiornaMatrici);
+    connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form28>(); });
+
+    // Window load.
+    CaricaListaMatrici();
+}
+
+void Form28::CaricaListaMatrici()
+{
+    // 1.
+    Combo1->clear();
+    FileMatrici.clear();
+    // 2. Regular files only (a FIFO or a device is never opened), by name.
+    const QDir cartella(CartellaMatrici());
+    const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& nome : nomi) {
+        if (!nome.endsWith(QStringLiteral(".qvm"), Qt::CaseSensitive)) continue;
+        QString errore;
+        const std::optional<std::array<QString, 3>> righe = IntestazioneMatrice(cartella.filePath(nome), &errore);
+        if (!righe) {
+            ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + errore);
+            break;
+        }
+        Combo1->addItem(QStringLiteral("Sistema ") + (*righe)[0] + QStringLiteral(" numeri, ") + (*righe)[1] +
+                        QStringLiteral(" colonne, garanzia ") + (*righe)[2] + QStringLiteral(" punti"));
+        FileMatrici << nome;
+    }
+    Combo1->setCurrentIndex(-1);
+}
+
+void Form28::ApplicaMatrice()
+{
+    Sistema& s = sistema;
+    // 1.
+    const int indice = Combo1->currentIndex();
+    if (indice < 0 || indice >= FileMatrici.size()) {
+        ui::msgBox(QStringLiteral("Devi selezionare una matrice dalla lista!"), ui::Pulsanti::Ok,
+                   ui::Icona::Informazione);
+        return;
+    }
+    // 3. The whole file is read and checked before anything changes.
+    const QString percorso = QDir(CartellaMatrici()).filePath(FileMatrici[indice]);
+    QString errore;
+    const std::optional<Matrice> matrice = LeggiMatrice(percorso, &errore);
+    if (!matrice) {
+        MostraErroreIO(errore);
+        return;
+    }
+    // 2.
+    bool attive = false;
+    for (int k = 1; k <= 14; ++k) attive = attive || s.CondizioneAttiva[static_cast<size_t>(k)];
+    if (attive) {
+        if (ui::msgBox(QStringLiteral("Ci sono delle condizioni attive, per applicare questo sistema verranno "
+                                      "disattive.\rProseguire?"),
+                       ui::Pulsanti::SiNo, ui::Icona::Domanda, QStringLiteral("Attenzione")) != ui::Risposta::Si)
+            return;
+        Forms::unload<Form3>();
+        ImpostaCondizioniPronostico();
+        s.CondizioneAttiva.fill(false);
+        servizi::chiama(servizi::AggiornaMenuCondizioni);
+    }
+    // 4. The matrix is for a forecast of its own size, compared as the label shows it.
+    if (matrice->riga1 != principale().testoNumeri()) {
+        ui::msgBox(QStringLiteral("E' necessario impostare un pronostico di ") + QLatin1Char(' ') +
+                       QString::number(matrice->numeri) + QStringLiteral(" numeri per utilizzare questo sistema!"),
+                   ui::Pulsanti::Ok, ui::Icona::Critica);
+        Forms::unload<Form28>();
+        return;
+    }
+    // 5. From here the window is gone.
+    Forms::unload<Form28>();
+    s.SistemaSalvato = false;
+    servizi::chiama(servizi::ScaricaForm9);
+    s.PercentualiCalcolate = false;
+    principale().cursoreAttesa(true);
+    // 6.
+    const Risultato r = CaricaMatrice(*matrice, s);
+    if (!r.ok()) {
+        if (r.esito == Esito::MemoriaEsaurita) MostraMemoriaEsaurita();
+        else MostraErroreIO(QString::fromStdString(r.descrizione));
+        principale().svuotaListaColonne();
+        PercorsoInterruzione(s, false);
+        return;
+    }
+    // 7.
+    s.TipoRiduzione = " Sistema con riduzione a matrice con garanzia " + matrice->riga3.toStdString();
+    // 8.
+    principale().cursoreAttesa(false);
+    principale().svuotaListaColonne();
+    ScriviPannelloCondizionate(s);
+    const int64_t ridotte = s.ColonneRidotte.colonne();
+    principale().scriviPannello(3, QStringLiteral("Ridotte:  ") + QString::fromStdString(formatta(ridotte, "##,##0")));
+    principale().scriviPannello(4, TestoCostoSistema(s, ridotte));
+    // 9.
+    ui::msgBox(QStringLiteral("Sistema applicato correttamente!"), ui::Pulsanti::Ok, ui::Icona::Informazione);
+}
+
+void Form28::AggiornaMatrici()
+{
+    // 1.
+    ui::puntatoreClessidra(*this);
+    // 2.-3. The download never uses a cache; a failed one leaves any earlier archive
+    // untouched, and that archive is not unpacked again.
+    bool scaricato = false;
+    try {
+        scaricato = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), ArchivioMatrici());
+    } catch (const std::exception&) {
+        scaricato = false;
+    }
+    // 4.
+    if (!scaricato) {
+        ui::puntatoreNormale(*this);
+        ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici."), ui::Pulsanti::Ok, ui::Icona::Critica);
+        return;
+    }
+    const bool estratto = EstraiZip(ArchivioMatrici(), CartellaMatrici());
+    CaricaListaMatrici();
+    // 5.
+    ui::puntatoreNormale(*this);
+    if (estratto)
+        ui::msgBox(QStringLiteral("Aggiornamento completato"), ui::Pulsanti::Ok, ui::Icona::Informazione);
+}
+
+int MostraForm28()
+{
+    return ui::mostraModale(Forms::get<Form28>());
+}

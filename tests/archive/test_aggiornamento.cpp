@@ -1,0 +1,262 @@
+// The archive update through a page source in memory and the results file tmp.txt.
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "archive/aggiornamento.h"
+#include "common/archivio.h"
+#include "common/form17.h"
+#include "common/forms.h"
+#include "common/ui.h"
+#include "supporto_archivio.h"
+#include "support/cartella_temporanea.h"
+
+namespace {
+
+using namespace supporto;
+
+class Aggiornamento : public TestConArchivio {
+protected:
+    QString tmp() const { return cartella.file("tmp.txt"); }
+    void scriviTmp(const QByteArray& b) const
+    {
+        QFile f(tmp());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    // Runs the update answering its message boxes with OK; returns their texts.
+    QStringList aggiorna(const OpzioniAggiornamento& o, int messaggi, EsitoAggiornamento atteso)
+    {
+        ui::Copione c;
+        for (int i = 0; i < messaggi; ++i) c.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), atteso);
+        mostrati = c.mostrati();
+        return c.messaggi();
+    }
+    std::vector<ui::Mostrato> mostrati;
+};
+
+OpzioniAggiornamento opzioni(std::map<int, RispostaPagina> pagine, int annoFinale, std::vector<int>* chiamate = nullptr)
+{
+    OpzioniAggiornamento o;
+    o.fonte = fonte(std::move(pagine), chiamate);
+    o.annoFinale = annoFinale;
+    return o;
+}
+
+TEST_F(Aggiornamento, ArchivioVuotoDalPrimoAnnoEPoiNienteDiNuovo)
+{
+    scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2023");
+    std::vector<int> chiamate;
+    const auto pagine = std::map<int, RispostaPagina>{
+        {2023, ok({{"31/12/2023", {5, 4, 3, 2, 1}}, {"30/12/2023", {10, 20, 30, 40, 50}}})},
+        {2024, ok({{"02/01/2024", {40, 3, 21, 55, 7}}, {"01/01/2024", {1, 2, 3, 4, 6}}, {"01/01/2024", {8, 9, 10, 11, 12}}})}};
+    EXPECT_EQ(aggiorna(opzioni(pagine, 2024, &chiamate), 1, EsitoAggiornamento::Completato),
+              QStringList{aggiornamento::Completato});
+    EXPECT_EQ(mostrati[0].titolo, "FINE AGGIORNAMENTO");
+    EXPECT_EQ(mostrati[0].icona, ui::Icona::Informazione);
+    EXPECT_EQ(chiamate, (std::vector<int>{2023, 2024}));
+    // Reverse page order per year: the newest listed first gets the highest id; of two
+    // draws of one day the one listed lower gets the lower id. Derived fields filled.
+    EXPECT_EQ(righe(), (QStringList{"1 2023-12-30 10 20 30 40 50 5 0 150", "2 2023-12-31 1 2 3 4 5 2 3 15",
+                                    "3 2024-01-01 8 9 10 11 12 3 2 50", "4 2024-01-01 1 2 3 4 6 3 2 16",
+                                    "5 2024-01-02 3 7 21 40 55 1 4 126"}));
+    EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
+    EXPECT_FALSE(Forms::loaded<Form17>());
+
+    // A second run reads only the newest draw's year and appends nothing.
+    const QStringList prima = righe();
+    chiamate.clear();
+    EXPECT_EQ(aggiorna(opzioni(pagine, 2024, &chiamate), 1, EsitoAggiornamento::Completato),
+              QStringList{aggiornamento::Completato});
+    EXPECT_EQ(chiamate, std::vector<int>{2024});
+    EXPECT_EQ(righe(), prima);
+}
+
+TEST_F(Aggiornamento, DaDicembreDuePassate)
+{
+    aggiungi("2023-12-30", {10, 20, 30, 40, 50});
+    std::vector<int> chiamate;
+    const auto pagine = std::map<int, RispostaPagina>{
+        {2023, ok({{"31/12/2023", {1, 2, 3, 4, 5}}, {"30/12/2023", {10, 20, 30, 40, 50}}})},
+        {2024, ok({{"01/01/2024", {6, 7, 8, 9, 10}}})}};
+    aggiorna(opzioni(pagine, 2024, &chiamate), 1, EsitoAggiornamento::Completato);
+    EXPECT_EQ(chiamate, (std::vector<int>{2023, 2024}));
+    EXPECT_EQ(righe(), (QStringList{"1 2023-12-30 10 20 30 40 50 5 0 150", "2 2023-12-31 1 2 3 4 5 2 3 15",
+                                    "3 2024-01-01 6 7 8 9 10 3 2 40"}));
+}
+
+TEST_F(Aggiornamento, DoppioneUnaVoltaEZeroScartato)
+{
+    aggiungi("2024-01-01", {1, 2, 3, 4, 5});
+    const auto pagine = std::map<int, RispostaPagina>{{2024, ok({{"03/01/2024", {11, 12, 13, 14, 15}},
+                                                                 {"03/01/2024", {11, 12, 13, 14, 15}},
+                                                                 {"02/01/2024", {0, 12, 13, 14, 15}},
+                                                                 {"01/01/2024", {5, 4, 3, 2, 1}}})}};
+    aggiorna(opzioni(pagine, 2024), 1, EsitoAggiornamento::Completato);
+    EXPECT_EQ(righe(), (QStringList{"1 2024-01-01 1 2 3 4 5 2 3 15", "2 2024-01-03 11 12 13 14 15 2 3 65"}));
+}
+
+TEST_F(Aggiornamento, PaginaAssenteMessaggioEAnnoSeguente)
+{
+    aggiungi("2022-12-31", {1, 2, 3, 4, 5});
+    const auto pagine = std::map<int, RispostaPagina>{
+        {2023, {std::nullopt, 200, "<html><body>nulla</body></html>"}},
+        {2024, ok({{"01/01/2024", {6, 7, 8, 9, 10}}})}};  // 2022 answers 404
+    EXPECT_EQ(aggiorna(opzioni(pagine, 2024), 3, EsitoAggiornamento::Completato),
+              (QStringList{aggiornamento::NessunaEstrazione, aggiornamento::NessunaEstrazione, aggiornamento::Completato}));
+    EXPECT_EQ(mostrati[0].icona, ui::Icona::Nessuna);
+    EXPECT_EQ(mostrati[0].titolo, "Quorvantel");
+    EXPECT_EQ(righe().size(), 2);
+}
+
+TEST_F(Aggiornamento, RigheSenzaCampiDerivatiCompletate)
+{
+    esegui("INSERT INTO colonne (id, estrazione, num1, num2, num3, num4, num5) VALUES (1, '2024-01-01', 2, 4, 6, 8, 9)");
+    aggiorna(opzioni({{2024, ok({})}}, 2024), 2, EsitoAggiornamento::Completato);
+    EXPECT_EQ(righe(), QStringList{"1 2024-01-01 2 4 6 8 9 4 1 29"});
+}
+
+// Each failure: the message, colonne as it was, colonnetmp empty, tmp.txt kept.
+TEST(AggiornamentoFallito, TuttoONiente)
+{
+    struct Caso {
+        const char* nome;
+        std::map<int, RispostaPagina> pagine;
+        QString dettaglio;
+        bool erroreAlCommit = false;
+    };
+    const std::vector<Caso> casi = {
+        {"il numero 77", {{2024, ok({{"02/01/2024", {77, 1, 2, 3, 4}}})}},
+         "Anno 2024, estrazione del 2024-01-02."},
+        {"un numero ripetuto", {{2024, ok({{"02/01/2024", {1, 1, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-01-02."},
+        {"il 31/02/2024", {{2024, ok({{"31/02/2024", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-02-31."},
+        {"una data di lettere", {{2024, ok({{"ab/cd/efgh", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del efgh-cd-ab."},
+        {"un errore di trasferimento", {{2024, {QStringLiteral("rete"), 0, {}}}}, ""},
+        {"un errore al commit", {{2024, ok({{"02/01/2024", {1, 5, 2, 3, 4}}})}}, "", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        aggiungi("2023-12-31", {1, 2, 3, 4, 5});
+        // tmp.txt serves 2023; the failure comes in year 2.
+        QFile f(cartella.file("tmp.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Archivio\nData Conc N1 N2 N3 N4 N5\n31/12/2023 1 11 12 13 14 15\n");
+        f.close();
+        const QStringList prima = righe();
+        OpzioniAggiornamento o = opzioni(c.pagine, 2024);
+        if (c.erroreAlCommit) o.primaDelCommit = [] { throw ErroreArchivio("disco pieno"); };
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Fallito);
+        const QString atteso =
+            c.dettaglio.isEmpty() ? aggiornamento::NonEffettuato : aggiornamento::NonEffettuato + "\n" + c.dettaglio;
+        EXPECT_EQ(copione.messaggi(), QStringList{atteso});
+        EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+        EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
+        EXPECT_EQ(righe(), prima);
+        EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
+        EXPECT_TRUE(QFileInfo::exists(cartella.file("tmp.txt")));
+        EXPECT_FALSE(Forms::loaded<Form17>());
+    }
+}
+
+TEST_F(Aggiornamento, AnnoInizialeNonValido)
+{
+    for (const char* v : {"abc", "1899", "2099", ""}) {
+        scriviImpostazione(Impostazione::PrimoAnnoArchivio, v);
+        std::vector<int> chiamate;
+        EXPECT_EQ(aggiorna(opzioni({}, 2024, &chiamate), 1, EsitoAggiornamento::Fallito),
+                  QStringList{aggiornamento::NonEffettuato})
+            << v;
+        EXPECT_TRUE(chiamate.empty());
+    }
+}
+
+TEST_F(Aggiornamento, FileNumeriDisordinatiEPagineSeguenti)
+{
+    aggiungi("2023-12-30", {1, 2, 3, 4, 5});
+    scriviTmp("Estrazioni\r\nData\tConc\tN1\tN2\tN3\tN4\tN5\r\n"
+              "31/12/2023\t2\t40\t3\t21\t55\t7\textra\r\n"
+              "2023-12-30 1 1 2 3 4 5\r\n"
+              "\r\n"
+              "questa riga non conta\r\n");
+    std::vector<int> chiamate;
+    aggiorna(opzioni({{2024, ok({{"01/01/2024", {6, 7, 8, 9, 10}}})}}, 2024, &chiamate), 1, EsitoAggiornamento::Completato);
+    EXPECT_EQ(chiamate, std::vector<int>{2024});
+    EXPECT_EQ(righe(), (QStringList{"1 2023-12-30 1 2 3 4 5 2 3 15", "2 2023-12-31 3 7 21 40 55 1 4 126",
+                                    "3 2024-01-01 6 7 8 9 10 3 2 40"}));
+    EXPECT_FALSE(QFileInfo::exists(tmp()));
+}
+
+TEST_F(Aggiornamento, FileConTerzaRigaVuota)
+{
+    aggiungi("2024-01-01", {1, 2, 3, 4, 5});
+    scriviTmp("a\nb\n\n01/02/2024 1 6 7 8 9 10\n");
+    std::vector<int> chiamate;
+    EXPECT_EQ(aggiorna(opzioni({}, 2024, &chiamate), 1, EsitoAggiornamento::Completato),
+              QStringList{aggiornamento::Completato});
+    EXPECT_TRUE(chiamate.empty());
+    EXPECT_EQ(righe().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(tmp()));
+}
+
+TEST_F(Aggiornamento, FileDiZeroByte)
+{
+    aggiungi("2024-01-01", {1, 2, 3, 4, 5});
+    scriviTmp("");
+    std::vector<int> chiamate;
+    EXPECT_EQ(aggiorna(opzioni({}, 2024, &chiamate), 1, EsitoAggiornamento::NonNecessario),
+              QStringList{aggiornamento::NonNecessario});
+    EXPECT_EQ(mostrati[0].icona, ui::Icona::Critica);
+    EXPECT_EQ(mostrati[0].titolo, "Attenzione");
+    EXPECT_TRUE(chiamate.empty());
+    EXPECT_TRUE(QFileInfo::exists(tmp()));
+}
+
+TEST(AggiornamentoFallito, FileMalformatoORifiutato)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray testo;
+        QString dettaglio;
+    };
+    const std::vector<Caso> casi = {
+        {"sei campi", "a\nb\n01/02/2024 1 6 7 8 9\n", ""},
+        {"due blanchi fanno un campo vuoto", "a\nb\n01/02/2024 1 6  7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        {"un numero di lettere", "a\nb\n01/02/2024 1 6 7 x 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        {"il numero 56", "a\nb\n01/02/2024 1 6 7 56 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        {"una data inesistente", "a\nb\n30/02/2024 1 6 7 8 9 10\n", "Anno 2024, estrazione del 30/02/2024."},
+        {"troppe righe", QByteArray("a\n").repeated(aggiornamento::MassimoRigheFile + 1), ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        aggiungi("2024-01-01", {1, 2, 3, 4, 5});
+        QFile f(cartella.file("tmp.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.testo);
+        f.close();
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(opzioni({}, 2024)), EsitoAggiornamento::Fallito);
+        EXPECT_EQ(copione.messaggi(), QStringList{c.dettaglio.isEmpty() ? aggiornamento::NonEffettuato
+                                                                        : aggiornamento::NonEffettuato + "\n" + c.dettaglio});
+        EXPECT_EQ(righe().size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(cartella.file("tmp.txt")));
+    }
+}
+
+TEST_F(Aggiornamento, FifoRifiutataSenzaBloccare)
+{
+    aggiungi("2024-01-01", {1, 2, 3, 4, 5});
+    ASSERT_EQ(mkfifo(tmp().toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(aggiorna(opzioni({}, 2024), 1, EsitoAggiornamento::Fallito), QStringList{aggiornamento::NonEffettuato});
+    EXPECT_EQ(righe().size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The yearly pages over HTTPS against a local server on 127.0.0.1 (its certificate,
+// made at run time, trusted only through the fetcher's parameters).
+#include <gtest/gtest.h>
+
+#include "archive/aggiornamento.h"
+#include "archive/pagine_risultati.h"
+#include "common/archivio.h"
+#include "common/ui.h"
+#include "supporto_archivio.h"
+#include "support/cartella_temporanea.h"
+#include "support/server_prova.h"
+
+namespace {
+
+const QString Percorso2024 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2024");
+
+class Pagine : public ::testing::Test {
+protected:
+    ServerProva tls{ServerProva::Protocollo::Https};
+    ParametriPagine fidato() const
+    {
+        ParametriPagine p;
+        p.certificatiFidati = {tls.certificato()};
+        return p;
+    }
+    QString base() const
+    {
+        QString b = tls.indirizzo("/").toString();
+        b.chop(1);
+        return b;
+    }
+};
+
+TEST(IndirizzoPagina, BaseEAnno)
+{
+    EXPECT_EQ(indirizzoPagina("https://h.example", 2024).toString(),
+              "https://h.example/quorvan-tel/risultati/archivio-quorvantel-2024");
+    EXPECT_EQ(indirizzoPagina("https://h.example/", 987).toString(),
+              "https://h.example/quorvan-tel/risultati/archivio-quorvantel-0987");
+}
+
+TEST_F(Pagine, Risposta200E404)
+{
+    tls.pubblica(Percorso2024, "<html>pagina</html>");
+    const FontePagine f = fonteSitoRisultati(base(), fidato());
+    const RispostaPagina r = f(2024);
+    EXPECT_FALSE(r.errore);
+    EXPECT_EQ(r.stato, 200);
+    EXPECT_EQ(r.corpo, "<html>pagina</html>");
+    const RispostaPagina n = f(2023);
+    EXPECT_FALSE(n.errore);
+    EXPECT_EQ(n.stato, 404);
+}
+
+TEST_F(Pagine, Rifiuti)
+{
+    ServerProva http;
+    http.pubblica(Percorso2024, "<html>in chiaro</html>");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString base;
+        ParametriPagine parametri;
+    };
+    ParametriPagine breve = fidato();
+    breve.scadenzaMs = 1000;
+    ParametriPagine senzaFiducia;
+    QString basehttp = http.indirizzo("/").toString();
+    basehttp.chop(1);
+    const QByteArray grande(20 * 1024 * 1024, 'x');
+    const std::vector<Caso> casi = {
+        {"redirect verso http", [&] { tls.reindirizza(Percorso2024, http.indirizzo(Percorso2024).toString()); }, base(), fidato()},
+        {"certificato non fidato", [&] { tls.pubblica(Percorso2024, "<html/>"); }, base(), senzaFiducia},
+        {"20 MiB con Content-Length", [&] { tls.pubblica(Percorso2024, grande); }, base(), fidato()},
+        {"20 MiB senza Content-Length", [&] { tls.pubblicaSenzaLunghezza(Percorso2024, grande); }, base(), fidato()},
+        {"pagina ferma, scadenza di 1 s", [&] { tls.blocca(Percorso2024); }, base(), breve},
+        {"connessione rifiutata", [] {}, QStringLiteral("https://127.0.0.1:1"), fidato()},
+        {"base http", [] {}, basehttp, fidato()},
+        {"altro schema", [] {}, QStringLiteral("ftp://127.0.0.1"), fidato()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        tls.rimuovi(Percorso2024);
+        c.prepara();
+        const RispostaPagina r = fonteSitoRisultati(c.base, c.parametri)(2024);
+        EXPECT_TRUE(r.errore.has_value());
+    }
+    // The plain-http server was never asked anything.
+    EXPECT_EQ(http.richiesteTotali(), 0);
+}
+
+TEST_F(Pagine, AggiornamentoDalServerLocale)
+{
+    CartellaTemporanea cartella;
+    scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+    tls.pubblica(Percorso2024, supporto::paginaRisultati({{"02/01/2024", {1, 2, 3, 4, 5}}, {"01/01/2024", {6, 7, 8, 9, 10}}}));
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
+    EXPECT_EQ(supporto::righe(), (QStringList{"1 2024-01-01 6 7 8 9 10 3 2 40", "2 2024-01-02 1 2 3 4 5 2 3 15"}));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The menu Riduzione's three dialogs on the real main window, and a reduced system
+// exported as a matrix and applied to another forecast through the matrix window.
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "reductions/form19.h"
+#include "reductions/form26.h"
+#include "reductions/form28.h"
+#include "engine/supporto_colonne.h"
+#include "supporto_comandi.h"
+
+namespace {
+
+class ComandiMatrici : public ComandiTest {};
+
+TEST_F(ComandiMatrici, LeTreVociAprononoLeLoroFinestre)
+{
+    scegli(1, 7);
+    sviluppa();
+    struct Caso {
+        const char* voce;
+        const char* finestra;
+    };
+    for (const Caso c : {Caso{"RiduzioneOrtogonale", "Form26"}, Caso{"SviluppoRidotto", "Form19"},
+                         Caso{"ApplicaMatriceRiduzione", "Form28"}}) {
+        SCOPED_TRACE(c.voce);
+        ASSERT_TRUE(voce(c.voce)->isEnabled());
+        ui::Copione copione;
+        copione.modale([](QWidget& f) { f.findChild<QPushButton*>(QStringLiteral("axButton2"))->click(); });
+        voce(c.voce)->trigger();
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_EQ(copione.mostrati()[0].testo, QString::fromLatin1(c.finestra));
+    }
+    EXPECT_TRUE(voce("EsportaComeMatrice")->isEnabled());
+}
+
+// "Sviluppo ridotto" over 1..7, "Esporta come matrice" into the matrix folder, then a
+// forecast of 14..20 and "Applica Matrice": the same columns over the new numbers.
+TEST_F(ComandiMatrici, EsportaEApplica)
+{
+    scegli(1, 7);
+    {
+        ui::Copione copione;
+        std::optional<EsitoMostrato> esito;
+        copione.modale([](QWidget& f) {
+            auto* d = qobject_cast<Form19*>(&f);
+            ASSERT_NE(d, nullptr);
+            d->axButton1->click();
+        });
+        leggiEsito(copione, esito);
+        voce("SviluppoRidotto")->trigger();
+        ASSERT_TRUE(esito.has_value());
+    }
+    EXPECT_EQ(w->testoPannello(2), QStringLiteral("Condizionate:  21"));
+    EXPECT_EQ(w->testoPannello(3), QStringLiteral("Ridotte:  3"));
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    const QString file = QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm"));
+    {
+        ui::Copione copione;
+        copione.scegliFile(file);
+        voce("EsportaComeMatrice")->trigger();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("7\r\n3\r\n2\r\n\"1 2 3 4 5\"\r\n\"1 2 3 6 7\"\r\n\"1 4 5 6 7\"\r\n"));
+
+    for (int n = 1; n <= 7; ++n) w->selezionaNumero(n, false);
+    scegli(14, 20);
+    {
+        ui::Copione copione;
+        copione.modale([](QWidget& f) {
+            auto* d = qobject_cast<Form28*>(&f);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->Combo1->count(), 1);
+            EXPECT_EQ(d->Combo1->itemText(0), QStringLiteral("Sistema 7 numeri, 3 colonne, garanzia 2 punti"));
+            d->Combo1->setCurrentIndex(0);
+            d->axButton1->click();
+        });
+        copione.rispondi(ui::Risposta::Ok);
+        voce("ApplicaMatriceRiduzione")->trigger();
+        EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Sistema applicato correttamente!")});
+    }
+    EXPECT_EQ(test_colonne::leggi(sistema.ColonneRidotte),
+              (std::vector<test_colonne::Colonna>{{14, 15, 16, 17, 18}, {14, 15, 16, 19, 20}, {14, 17, 18, 19, 20}}));
+    EXPECT_EQ(sistema.TipoRiduzione, " Sistema con riduzione a matrice con garanzia 2");
+    EXPECT_EQ(w->testoPannello(2), QStringLiteral("Condizionate:  21"));
+    EXPECT_EQ(w->testoPannello(3), QStringLiteral("Ridotte:  3"));
+    EXPECT_FALSE(sistema.SistemaSalvato);
+}
+
+}  // namespace
