@@ -159,7 +159,6 @@ TEST_F(Schede, FrecceDellaCalibrazione)
     const QPointF prima = f.posizioneSegnoMm(100), primaVicina = f.posizioneSegnoMm(101);
     QTest::mouseClick(f.Command3, Qt::LeftButton);  // margins: up
     EXPECT_EQ(f.txtMSuperiore->text(), " 30.52");
-    for (int i : {0, 100, 274}) EXPECT_NEAR(f.posizioneSegnoMm(i).y(), (i == 100 ? prima.y() : f.posizioneSegnoMm(i).y()), 1e-4);
     EXPECT_NEAR(f.posizioneSegnoMm(100).y(), prima.y() - 0.1, 1e-4);
     QTest::mouseClick(f.Command9, Qt::LeftButton);  // steps: left
     EXPECT_EQ(f.txtPOrizzontale->text(), " 5.93");
