@@ -22,6 +22,7 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "printing/form20.h"
 #include "printing/form21.h"
 #include "printing/form22.h"
 #include "reductions/form19.h"
@@ -60,6 +61,7 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
     finestra<Form19>("Form19"),
+    finestra<Form20>("Form20"),
     finestra<Form21>("Form21"),
     finestra<Form22>("Form22"),
     finestra<Form24>("Form24"),

@@ -10,6 +10,7 @@
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "common/ui.h"
+#include "printing/form20.h"
 #include "printing/form21.h"
 
 namespace {
@@ -67,7 +68,7 @@ void Form22::Avvia()
     if (tabulato)
         MostraForm21();
     else
-        servizi::chiama(ApriSchedine);
+        MostraForm20();
 }
 
 void Form22::reject()

@@ -14,10 +14,6 @@
 class PulsanteOpzione;
 class QPushButton;
 
-// Opens the betting-slip window Form20 modally. Registered by the slip window's
-// subsystem; while nobody has, "SCHEDINE" opens nothing.
-inline std::function<void()> ApriSchedine;
-
 class Form22 : public QDialog {
     Q_OBJECT
 public:

@@ -445,8 +445,6 @@ TEST_F(Tabulato, ChiudiFinestra)
 
 TEST_F(Tabulato, Form22SceltaDiStampa)
 {
-    int schedine = 0;
-    ApriSchedine = [&] { ++schedine; };
     // "SCHEDINE": the slip window, not the listing.
     {
         ui::Copione copione;
@@ -457,9 +455,13 @@ TEST_F(Tabulato, Form22SceltaDiStampa)
             f->Option2->click();
             QTest::mouseClick(f->axButton1, Qt::LeftButton);
         });
+        if (sistema.ColonneRidotte.colonne() + sistema.ColonneAccorpate.colonne() + sistema.NumCondizionate == 0)
+            copione.rispondi(ui::Risposta::Ok);  // the slip window's "no system" message
+        copione.modale([](QWidget& w) { EXPECT_EQ(w.objectName(), "Form20"); });
         MostraForm22();
-        EXPECT_EQ(schedine, 1);
-        EXPECT_EQ(copione.mostrati().size(), 1u);
+        ASSERT_GE(copione.mostrati().size(), 2u);
+        EXPECT_EQ(copione.mostrati().back().testo, "Form20");
+        EXPECT_FALSE(Forms::loaded<Form21>());
     }
     // "TABULATO": Form21.
     {
@@ -467,7 +469,6 @@ TEST_F(Tabulato, Form22SceltaDiStampa)
         copione.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton); })
             .modale([](QWidget& w) { EXPECT_EQ(w.objectName(), "Form21"); });
         MostraForm22();
-        EXPECT_EQ(schedine, 1);
         ASSERT_EQ(copione.mostrati().size(), 2u);
         EXPECT_EQ(copione.mostrati()[1].testo, "Form21");
     }
@@ -476,10 +477,8 @@ TEST_F(Tabulato, Form22SceltaDiStampa)
         ui::Copione copione;
         copione.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton2"), Qt::LeftButton); });
         MostraForm22();
-        EXPECT_EQ(schedine, 1);
         EXPECT_EQ(copione.mostrati().size(), 1u);
         EXPECT_FALSE(Forms::loaded<Form22>());
         EXPECT_FALSE(Forms::loaded<Form21>());
     }
-    ApriSchedine = nullptr;
 }
