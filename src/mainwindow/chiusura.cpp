@@ -22,6 +22,9 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/form7.h"
+#include "printing/form20.h"
+#include "printing/form21.h"
+#include "printing/form22.h"
 #include "reductions/form19.h"
 #include "reductions/form4.h"
 #include "shares/form23.h"
@@ -59,6 +62,9 @@ const FinestraDaChiudere DaChiudere[] = {
     finestra<Form17>("Form17"),
     finestra<Form18>("Form18"),
     finestra<Form19>("Form19"),
+    finestra<Form20>("Form20"),
+    finestra<Form21>("Form21"),
+    finestra<Form22>("Form22"),
     finestra<Form23>("Form23"),
     finestra<Form24>("Form24"),
     finestra<Form25>("Form25"),

@@ -25,6 +25,9 @@
 #include "mainwindow/listacolonne.h"
 #include "mainwindow/frmownmnu.h"
 #include "predictions/form14.h"
+#include "printing/form20.h"
+#include "printing/form21.h"
+#include "printing/form22.h"
 #include "reductions/form19.h"
 #include "reductions/form26.h"
 #include "reductions/form28.h"
@@ -96,9 +99,9 @@ const VoceDestinazione Destinazioni[] = {
     {D::SalvaSistemaConNome, "Salva con nome", "system files", [](int) { SalvaConNome_Click(); }, nullptr},
     {D::EsportaMatrice, "Esporta come matrice", "reductions: matrix file writer", [](int) { EsportaComeMatrice_Click(); },
      [] { return static_cast<bool>(::EsportaMatrice); }},
-    {D::Form21, "Form21", "printing: listing", nullptr, nullptr},
-    {D::Form20, "Form20", "printing: betting slips", nullptr, nullptr},
-    {D::Form22, "Form22", "printing: print choice", nullptr, nullptr},
+    {D::Form21, "Form21", "printing: listing", [](int) { MostraForm21(); }, nullptr},
+    {D::Form20, "Form20", "printing: betting slips", [](int) { MostraForm20(); }, nullptr},
+    {D::Form22, "Form22", "printing: print choice", [](int) { MostraForm22(); }, nullptr},
     {D::Form9, "Form9", "win checking: win percentages", [](int) { ApriForm9(); }, nullptr},
     {D::Form23, "Form23", "share division", &apriForm23, nullptr},
     {D::Form4, "Form4", "reductions: reduction dialog", &apriForm4, nullptr},

@@ -144,7 +144,7 @@ TEST(Chiusura, OrdineDelleFinestre)
     }
     // Every window built so far is on the list.
     for (const char* n : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form8", "Form9", "Form10", "Form11", "Form12",
-                          "Form13", "Form15", "Form16", "Form17", "Form18", "Form23", "Form24", "Form25"})
+                          "Form13", "Form15", "Form16", "Form17", "Form18", "Form20", "Form23", "Form24", "Form25"})
         EXPECT_TRUE(nomi.contains(QString::fromLatin1(n))) << n;
 }
 
