@@ -174,7 +174,8 @@ TEST_F(Struttura, VociInAttesaDisabilitateLeAltreAbilitate)
             EXPECT_EQ(a->isEnabled(), atteso) << c.nome;
         }
     }
-    EXPECT_GT(inAttesa, 0);
+    // Every window the commands open is built: none waits for its opener any more.
+    EXPECT_EQ(inAttesa, 0);
     for (const VoceToolbar& t : TabellaToolbar()) {
         if (!*t.chiave) continue;
         QAction* a = w->comandi->azioneToolbar(QString::fromLatin1(t.chiave));
