@@ -205,7 +205,9 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
         file.cancelWriting();
         return r;
     }
-    if (!file.commit()) {
+    // flush() before commit(): a short write of the last buffered bytes must fail the download.
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+        file.cancelWriting();
         r.esito = EsitoRichiesta::ErroreFile;
         r.descrizione = file.errorString();
     }

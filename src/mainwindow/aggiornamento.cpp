@@ -85,8 +85,9 @@ bool installa(const QByteArray& dati, const QString& bersaglio)
     const auto permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                           QFileDevice::ExeOther;
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.setPermissions(permessi) ||
-        !f.commit()) {
+    // flush() before commit(): a short write of the last buffered bytes must fail the install.
+    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.flush() ||
+        f.error() != QFileDevice::NoError || !f.setPermissions(permessi) || !f.commit()) {
         mostraErrore(f.errorString());
         return false;
     }
@@ -124,7 +125,12 @@ void ScriviNoteAggiornamento()
 
     QSaveFile f(fileApplicazione(NomeNoteAggiornamento));
     if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(indirizzo.toString(QUrl::FullyEncoded).toUtf8() + "\r\n" + NomeEseguibile.toUtf8() + "\r\n");
+    const QByteArray testo = indirizzo.toString(QUrl::FullyEncoded).toUtf8() + "\r\n" + NomeEseguibile.toUtf8() + "\r\n";
+    // A short write keeps the previous file: nothing half-written is committed.
+    if (f.write(testo) != testo.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        f.cancelWriting();
+        return;
+    }
     f.commit();
 }
 

@@ -134,7 +134,9 @@ bool ScriviMatrice(const QString& percorso, Sistema& s)
     bool scritto = false;
     if (const std::optional<QByteArray> testo = TestoMatrice(s, n, &errore)) {
         QSaveFile f(percorso);
-        if (f.open(QIODevice::WriteOnly) && f.write(*testo) == testo->size() && f.commit()) {
+        // flush() before commit(): a short write of the last buffered bytes must fail the save.
+        if (f.open(QIODevice::WriteOnly) && f.write(*testo) == testo->size() && f.flush() &&
+            f.error() == QFileDevice::NoError && f.commit()) {
             progresso.avanza(m, m, m);
             scritto = true;
         } else {

@@ -2,10 +2,14 @@
 // another forecast, the guarantee line, and the refusal of every bad file.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <random>
@@ -226,6 +230,40 @@ TEST_F(MatriceTest, ScritturaImpossibile)
     EXPECT_TRUE(copione.mostrati()[0].testo.startsWith(QStringLiteral("Si è verificato l'errore seguente: ")));
     EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Errore di I/O"));
     EXPECT_FALSE(principale_.attesa);
+}
+
+// A disk that takes only part of the file: the short write of the last buffered bytes
+// fails the export with the message, and the earlier file stays whole.
+TEST_F(MatriceTest, DiscoPienoLasciaIlVecchioFile)
+{
+    test_colonne::impostaPronostico(sistema, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    principale_.lblNumeri = QStringLiteral("10");
+    sistema.ColonneRidotte.svuota();
+    int16_t c[5];
+    for (c[0] = 1; c[0] <= 6; ++c[0])
+        for (c[1] = static_cast<int16_t>(c[0] + 1); c[1] <= 7; ++c[1])
+            for (c[2] = static_cast<int16_t>(c[1] + 1); c[2] <= 8; ++c[2])
+                for (c[3] = static_cast<int16_t>(c[2] + 1); c[3] <= 9; ++c[3])
+                    for (c[4] = static_cast<int16_t>(c[3] + 1); c[4] <= 10; ++c[4]) sistema.ColonneRidotte.aggiungi(c, 5);
+    const QString file = percorso(QStringLiteral("p.qvm"));
+    scriviFile(file, "vecchio");
+    struct rlimit prima {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+    auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = prima;
+    limite.rlim_cur = 1024;  // the matrix of 252 columns takes about 3 KB
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    const bool scritto = ScriviMatrice(file);
+    ::setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, segnale);
+    EXPECT_FALSE(scritto);
+    ASSERT_EQ(copione.mostrati().size(), 1u);
+    EXPECT_TRUE(copione.mostrati()[0].testo.startsWith(QStringLiteral("Si è verificato l'errore seguente: ")));
+    EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Errore di I/O"));
+    EXPECT_EQ(contenutoFile(file), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"p.qvm*"}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 }  // namespace
