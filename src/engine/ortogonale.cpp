@@ -26,10 +26,11 @@ std::optional<uint64_t> mascheraValida(const InsiemeColonne& insieme, int32_t c)
     uint64_t m = 0;
     for (int i = 1; i <= 5; ++i) {
         const int n = insieme(i, c);
-        if (n < 1 || n > comb::MaxNumero) return std::nullopt;
-        m |= uint64_t{1} << n;
+        const uint64_t bit = uint64_t{1} << (n & 63);
+        // A repeated number finds its bit set already.
+        if (n < 1 || n > comb::MaxNumero || (m & bit)) return std::nullopt;
+        m |= bit;
     }
-    if (std::popcount(m) != 5) return std::nullopt;
     return m;
 }
 
