@@ -196,7 +196,7 @@ void BM_GeneraCombinazioni(benchmark::State& st)
 
 }  // namespace
 
-BENCHMARK(BM_Accurata)->Args({30, 3})->Args({40, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Accurata)->Args({30, 3})->Args({40, 4})->Args({55, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Veloce)->Args({40, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SviluppaRidotto)->Args({55, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneraCombinazioni)->Arg(55)->Unit(benchmark::kMillisecond);

@@ -109,3 +109,62 @@ int32_t ContaSottoinsiemiNuovi(const Sistema& s, const InsiemeColonne& insieme, 
     });
     return nuovi;
 }
+
+InserimentoChiavi::InserimentoChiavi(Sistema& s) : s_(s)
+{
+    // An unsized set gets one slot, as InserisciChiave gives it.
+    if (s_.TabellaChiavi.empty()) PreparaTabellaChiavi(s_, 1);
+    ricostruisciIndice();
+}
+
+void InserimentoChiavi::ricostruisciIndice()
+{
+    const size_t n = s_.TabellaChiavi.size();
+    libero_.assign(n + 1, 0);
+    for (size_t i = 0; i <= n; ++i) {
+        const bool occupato = i < n && s_.TabellaChiavi[i] != 0;
+        libero_[i] = static_cast<int32_t>(occupato ? i + 1 : i);
+    }
+}
+
+void InserimentoChiavi::occupa(int64_t chiave)
+{
+    const int32_t n = static_cast<int32_t>(s_.TabellaChiavi.size());
+    int32_t* l = libero_.data();
+    // The first free slot at or after i; the end stands for slot 0.
+    auto trova = [l](int32_t i) {
+        while (l[i] != i) {
+            l[i] = l[l[i]];
+            i = l[i];
+        }
+        return i;
+    };
+    int32_t slot = trova(CalcolaHash(s_, chiave));
+    // Wrapping: a free slot always exists, since a full table has reached its threshold
+    // and grows before the search.
+    if (slot == n) slot = trova(0);
+    s_.TabellaChiavi[static_cast<size_t>(slot)] = chiave;
+    l[slot] = slot + 1;
+    ++s_.NumeroChiavi;
+}
+
+void InserimentoChiavi::espandi()
+{
+    std::vector<int64_t> vecchia = std::move(s_.TabellaChiavi);
+    const int64_t slot = static_cast<int64_t>(vecchia.size()) * 2;
+    s_.TabellaChiavi.assign(static_cast<size_t>(slot), 0);
+    s_.MascheraChiavi = static_cast<int32_t>(slot - 1);
+    s_.SogliaEspansione = sogliaPer(slot);
+    s_.NumeroChiavi = 0;
+    ricostruisciIndice();
+    // The keys are distinct and fewer than the new threshold: no growth happens while
+    // re-inserting, as in EspandiTabellaChiavi.
+    for (int64_t chiave : vecchia)
+        if (chiave != 0) occupa(chiave);
+}
+
+void InserimentoChiavi::inserisci(int64_t chiave, bool nuova)
+{
+    if (s_.NumeroChiavi >= s_.SogliaEspansione) espandi();
+    if (nuova) occupa(chiave);
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/sistema.h"
 
@@ -32,3 +33,25 @@ void EspandiTabellaChiavi(Sistema& s);
 void InserisciSottoinsiemi(Sistema& s, const InsiemeColonne& insieme, int32_t c, int k);
 // How many k-number subsets of column c are not in the set (0 for k outside 1..5).
 int32_t ContaSottoinsiemiNuovi(const Sistema& s, const InsiemeColonne& insieme, int32_t c, int k);
+
+// Fast insertion for a caller that knows whether each key is already in the set (the
+// accurate reduction keeps its own exact subset map). The effect on the set is that of
+// InserisciChiave, slot for slot, growth included; the first free slot from the hash
+// is found through a next-free index with path halving instead of walking the probe
+// run, which is long here since the hash clusters the subset keys. The set must not
+// be changed in another way while the object is in use.
+class InserimentoChiavi {
+public:
+    explicit InserimentoChiavi(Sistema& s);
+    // Same as InserisciChiave(s, chiave) when `nuova` tells whether the key was absent.
+    void inserisci(int64_t chiave, bool nuova);
+
+private:
+    void ricostruisciIndice();
+    void espandi();
+    void occupa(int64_t chiave);
+
+    Sistema& s_;
+    // libero_[i]: a slot >= i that is free or leads on to one; slot size() wraps to 0.
+    std::vector<int32_t> libero_;
+};

@@ -1,6 +1,7 @@
 #include "engine/ortogonale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -25,10 +26,11 @@ std::optional<uint64_t> mascheraValida(const InsiemeColonne& insieme, int32_t c)
     uint64_t m = 0;
     for (int i = 1; i <= 5; ++i) {
         const int n = insieme(i, c);
-        if (n < 1 || n > comb::MaxNumero) return std::nullopt;
-        m |= uint64_t{1} << n;
+        const uint64_t bit = uint64_t{1} << (n & 63);
+        // A repeated number finds its bit set already.
+        if (n < 1 || n > comb::MaxNumero || (m & bit)) return std::nullopt;
+        m |= bit;
     }
-    if (std::popcount(m) != 5) return std::nullopt;
     return m;
 }
 
@@ -53,12 +55,6 @@ Risultato interruzione(Sistema& s)
 {
     s.Interrompi = true;
     return Risultato::interrotto();
-}
-
-// Heap key of a candidate: most new subsets first, then the lowest index.
-inline uint64_t chiaveCandidato(int nuovi, int32_t c)
-{
-    return (static_cast<uint64_t>(nuovi) << 32) | (0xFFFFFFFFu - static_cast<uint32_t>(c));
 }
 
 }  // namespace
@@ -119,37 +115,83 @@ Risultato RiduzioneOrtogonaleAccurata(Sistema& s, int x, Progresso& p)
         int barra = 0;
 
         // Lazy greedy: the count of new subsets of a column only falls as the set
-        // grows, so a stored count bounds the true one. The top of the heap is
-        // re-counted; it is the best column exactly when its fresh key still beats
-        // the next stored key, which gives the plain greedy's choice, ties included.
+        // grows, so a stored count bounds the true one. The best stored candidate
+        // (highest count, lowest index on a tie) is re-counted; it is the best column
+        // exactly when its fresh count and index still beat the next best stored
+        // candidate, which gives the plain greedy's choice, ties included. Candidates
+        // are kept as one bit map of column indices per stored count: the best stored
+        // count never rises, so its columns are met in increasing index order by one
+        // pass, and a re-counted column only moves to a lower count.
         sottoinsiemi::Mappa tenuti(h);
+        InserimentoChiavi chiavi(s);
         const int iniziali = sottoinsiemi::Liste.quante[h];
-        std::vector<uint64_t> heap(static_cast<size_t>(e));
-        for (int32_t c = 1; c <= e; ++c) heap[static_cast<size_t>(c - 1)] = chiaveCandidato(iniziali, c);
-        std::make_heap(heap.begin(), heap.end());
+        const size_t parole = static_cast<size_t>(e) / 64 + 1;
+        std::vector<std::vector<uint64_t>> livelli(static_cast<size_t>(iniziali) + 1);
+        std::vector<int32_t> quanti(static_cast<size_t>(iniziali) + 1, 0);
+        for (auto& l : livelli) l.assign(parole, 0);
+        for (int32_t c = 1; c <= e; ++c) livelli[static_cast<size_t>(iniziali)][static_cast<size_t>(c) >> 6] |= uint64_t{1} << (c & 63);
+        quanti[static_cast<size_t>(iniziali)] = e;
+        // The lowest column at or after `da` with stored count `l` (e + 1 when none).
+        auto prossima = [&](int l, int32_t da) {
+            const auto& b = livelli[static_cast<size_t>(l)];
+            size_t w = static_cast<size_t>(da) >> 6;
+            if (w >= parole) return e + 1;
+            uint64_t bit = b[w] & (~uint64_t{0} << (da & 63));
+            while (bit == 0) {
+                if (++w == parole) return e + 1;
+                bit = b[w];
+            }
+            return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bit)));
+        };
+        auto togli = [&](int l, int32_t c) {
+            livelli[static_cast<size_t>(l)][static_cast<size_t>(c) >> 6] &= ~(uint64_t{1} << (c & 63));
+            --quanti[static_cast<size_t>(l)];
+        };
+        auto metti = [&](int l, int32_t c) {
+            livelli[static_cast<size_t>(l)][static_cast<size_t>(c) >> 6] |= uint64_t{1} << (c & 63);
+            ++quanti[static_cast<size_t>(l)];
+        };
 
         int32_t m = 0;
         int64_t ricontati = 0;
         int a[5];
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end());
-            const uint32_t c = 0xFFFFFFFFu - static_cast<uint32_t>(heap.back() & 0xFFFFFFFFu);
-            heap.pop_back();
-            const int16_t* col = ordinate.colonna(static_cast<int32_t>(c));
+        int livello = iniziali;
+        int32_t cursore = 1;
+        while (true) {
+            while (livello > 0 && quanti[static_cast<size_t>(livello)] == 0) {
+                --livello;
+                cursore = 1;
+            }
+            if (livello == 0) break;
+            const int32_t c = prossima(livello, cursore);
+            togli(livello, c);
+            cursore = c + 1;
+            const int16_t* col = ordinate.colonna(c);
             for (int i = 0; i < 5; ++i) a[i] = col[i + 1];
             const int nuovi = tenuti.nuovi(a);
-            const uint64_t chiave = chiaveCandidato(nuovi, static_cast<int32_t>(c));
-            if (nuovi > 0 && (heap.empty() || chiave > heap.front())) {
+            // Does (nuovi, c) beat the best remaining candidate?
+            bool prima = nuovi == livello;
+            if (!prima && nuovi > 0 && quanti[static_cast<size_t>(livello)] == 0) {
+                int sotto = livello - 1;
+                while (sotto > 0 && quanti[static_cast<size_t>(sotto)] == 0) --sotto;
+                prima = nuovi > sotto || (nuovi == sotto && c < prossima(sotto, 1));
+            }
+            if (nuovi > 0 && prima) {
                 ++m;
-                s.ColonneRidotte.aggiungi(s.ColonneCondizionate.colonna(static_cast<int32_t>(c)) + 1, 5);
-                tenuti.aggiungiColonna(a);
-                InserisciSottoinsiemi(s, ordinate, static_cast<int32_t>(c), h);
+                s.ColonneRidotte.aggiungi(s.ColonneCondizionate.colonna(c) + 1, 5);
+                const auto& liste = sottoinsiemi::Liste.pos[h];
+                for (int l = 0; l < iniziali; ++l) {
+                    const int32_t r = tenuti.rango(a, l);
+                    int64_t chiave = 0, peso = 1;
+                    for (int i = 0; i < h; ++i, peso *= 128) chiave += a[liste[static_cast<size_t>(l)][static_cast<size_t>(i)]] * peso;
+                    chiavi.inserisci(chiave, !tenuti.contiene(r));
+                    tenuti.aggiungi(r);
+                }
                 const int v = static_cast<int>(std::min(100.0, std::nearbyint(m / stima * 99.0)));
                 barra = std::max(barra, v);
                 if (!p.avanza(barra, c, m)) return interruzione(s);
             } else if (nuovi > 0) {
-                heap.push_back(chiave);
-                std::push_heap(heap.begin(), heap.end());
+                metti(nuovi, c);
             }
             if (++ricontati % 1000 == 0 && !p.avanza(barra, c, m)) return interruzione(s);
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/chiavi.h"
 #include "engine/combinatoria.h"
 #include "supporto_colonne.h"
@@ -124,5 +126,32 @@ TEST(Chiavi, ContaSottoinsiemiNuovi)
         if (k >= 1 && k <= 5) {
             EXPECT_EQ(ContaSottoinsiemiNuovi(s, insieme, 2, k), attesi - comb::binomiale(4, k)) << k;
         }
+    }
+}
+
+TEST(Chiavi, InserimentoVeloceUgualeAInserisciChiave)
+{
+    // Random keys with repeats from small and clustered ranges, so that probe runs
+    // wrap to slot 0 and the set grows several times: slot for slot the same set.
+    std::mt19937 rng(2026);
+    struct Caso { int32_t slot; int quante; int64_t da; int64_t a; };
+    for (Caso c : {Caso{1, 40, 1, 60}, {8, 300, 1, 500}, {16, 2000, 65530, 66600}, {64, 5000, 1, 1 << 28},
+                   {262144, 200000, 1, 2000000}}) {
+        Sistema lento, veloce;
+        PreparaTabellaChiavi(lento, c.slot);
+        PreparaTabellaChiavi(veloce, c.slot);
+        InserimentoChiavi inserimento(veloce);
+        std::uniform_int_distribution<int64_t> chiave(c.da, c.a);
+        for (int i = 0; i < c.quante; ++i) {
+            const int64_t k = chiave(rng);
+            const bool nuova = !EsisteChiave(lento, k);
+            EXPECT_EQ(InserisciChiave(lento, k), nuova);
+            inserimento.inserisci(k, nuova);
+        }
+        EXPECT_GT(lento.TabellaChiavi.size(), static_cast<size_t>(c.slot)) << c.slot;
+        EXPECT_EQ(veloce.TabellaChiavi, lento.TabellaChiavi) << c.slot;
+        EXPECT_EQ(veloce.NumeroChiavi, lento.NumeroChiavi) << c.slot;
+        EXPECT_EQ(veloce.MascheraChiavi, lento.MascheraChiavi) << c.slot;
+        EXPECT_EQ(veloce.SogliaEspansione, lento.SogliaEspansione) << c.slot;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/chiavi.h"
@@ -38,6 +40,67 @@ std::vector<Colonna> grezzoPiano(const std::vector<Colonna>& condizionate, int h
         InserisciSottoinsiemi(s, ordinate, b, h);
     }
     return ridotte;
+}
+
+// One report of the accurate reduction: bar value, examined column, kept count.
+using Rapporto = std::array<int64_t, 3>;
+
+class ProgressoCompleto : public Progresso {
+public:
+    std::vector<Rapporto> rapporti;
+    bool avanza(int64_t v, int64_t e, int64_t a) override
+    {
+        rapporti.push_back({v, e, a});
+        return true;
+    }
+};
+
+// The lazy greedy done over a heap of (count, index) keys with the public key-set
+// calls: the order of its re-counts, so its reports, are the ones the reduction
+// must give, and its key set the one the reduction must leave.
+struct LazyConHeap {
+    std::vector<Colonna> ridotte;
+    std::vector<Rapporto> rapporti;
+    Sistema chiavi;
+};
+
+LazyConHeap lazyConHeap(const std::vector<Colonna>& condizionate, int h)
+{
+    LazyConHeap out;
+    Sistema& s = out.chiavi;
+    impostaCondizionate(s, condizionate);
+    InsiemeColonne ordinate = s.ColonneCondizionate;
+    const int32_t e = ordinate.colonne();
+    for (int32_t c = 1; c <= e; ++c) {
+        OrdinaColonna(ordinate.colonna(c));
+        if (c % 1000 == 0) out.rapporti.push_back({0, c, 0});  // one report every thousand sorted columns
+    }
+    PreparaTabellaChiavi(s, 262144);
+    const double stima = StimaOrtogonaleAccurata(e, h);
+    auto chiave = [](int64_t nuovi, int32_t c) { return (static_cast<uint64_t>(nuovi) << 32) | (0xFFFFFFFFu - static_cast<uint32_t>(c)); };
+    std::vector<uint64_t> heap;
+    for (int32_t c = 1; c <= e; ++c) heap.push_back(chiave(comb::binomiale(5, h), c));
+    std::make_heap(heap.begin(), heap.end());
+    int64_t m = 0, ricontati = 0, barra = 0;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const auto c = static_cast<int32_t>(0xFFFFFFFFu - static_cast<uint32_t>(heap.back() & 0xFFFFFFFFu));
+        heap.pop_back();
+        const int32_t nuovi = ContaSottoinsiemiNuovi(s, ordinate, c, h);
+        if (nuovi > 0 && (heap.empty() || chiave(nuovi, c) > heap.front())) {
+            ++m;
+            out.ridotte.push_back(condizionate[static_cast<size_t>(c - 1)]);
+            InserisciSottoinsiemi(s, ordinate, c, h);
+            barra = std::max<int64_t>(barra, static_cast<int64_t>(std::min(100.0, std::nearbyint(m / stima * 99.0))));
+            out.rapporti.push_back({barra, c, m});
+        } else if (nuovi > 0) {
+            heap.push_back(chiave(nuovi, c));
+            std::push_heap(heap.begin(), heap.end());
+        }
+        if (++ricontati % 1000 == 0) out.rapporti.push_back({barra, c, m});
+    }
+    out.rapporti.push_back({100, e, m});
+    return out;
 }
 
 // Answers "stop" at the first report that counts `scelte` accepted columns.
@@ -280,4 +343,47 @@ TEST(CompletaOrtogonale, GaranziaOColonneNonValide)
     ProgressoMuto p;
     EXPECT_EQ(CompletaOrtogonale(s, 2, p).esito, Esito::Fallito);
     EXPECT_EQ(s.ColonneRidotte.colonne(), 0);
+}
+
+TEST(OrtogonaleAccurata, UgualeAlLazyConHeapInColonneRapportiEChiavi)
+{
+    // Many columns with equal counts, several thousand re-counts (reports every
+    // thousand) and, for h = 1, candidates that fall to every lower count.
+    std::mt19937 rng(55);
+    struct Caso { int n; double quota; int h; };
+    for (Caso c : {Caso{14, 1.0, 2}, {14, 1.0, 4}, {16, 0.4, 3}, {17, 0.25, 4}, {18, 0.2, 1}, {15, 0.6, 2},
+                   {20, 0.1, 3}}) {
+        const auto condizionate = casuali(rng, c.n, c.quota);
+        Sistema s = sistemaCon(condizionate);
+        ProgressoCompleto p;
+        ASSERT_TRUE(RiduzioneOrtogonaleAccurata(s, 5 - c.h, p).ok());
+        const LazyConHeap atteso = lazyConHeap(condizionate, c.h);
+        const std::string caso = std::to_string(c.n) + " numeri, h = " + std::to_string(c.h);
+        EXPECT_EQ(leggi(s.ColonneRidotte), atteso.ridotte) << caso;
+        EXPECT_EQ(p.rapporti, atteso.rapporti) << caso;
+        EXPECT_EQ(s.TabellaChiavi, atteso.chiavi.TabellaChiavi) << caso;
+        EXPECT_EQ(s.NumeroChiavi, atteso.chiavi.NumeroChiavi) << caso;
+    }
+}
+
+TEST(OrtogonaleAccurata, RicontoCheBatteSubitoIlRestoComeNelLazyConHeap)
+{
+    // A re-counted column that still beats every other candidate is kept at once,
+    // not re-counted again: the thousandth re-count, and its report, fall on it.
+    const Colonna a{1, 2, 3, 4, 5};
+    // The last column, alone at last: four new subsets, nothing else left.
+    std::vector<Colonna> ultima(999, a);
+    ultima.push_back({1, 2, 3, 4, 6});
+    // {1,2,3,4,6} falls to 4, {1,2,3,4,7} to 3; re-counted at 3, {1,2,3,4,6} beats
+    // {1,2,3,4,7} (stored 3, higher index) at the thousandth re-count.
+    std::vector<Colonna> pari{a, {1, 2, 3, 4, 6}, {1, 2, 3, 6, 7}, {1, 2, 3, 4, 7}};
+    pari.insert(pari.end(), 995, a);
+    for (const auto& condizionate : {ultima, pari}) {
+        Sistema s = sistemaCon(condizionate);
+        ProgressoCompleto p;
+        ASSERT_TRUE(RiduzioneOrtogonaleAccurata(s, 1, p).ok());
+        const LazyConHeap atteso = lazyConHeap(condizionate, 4);
+        EXPECT_EQ(leggi(s.ColonneRidotte), atteso.ridotte);
+        EXPECT_EQ(p.rapporti, atteso.rapporti);
+    }
 }
