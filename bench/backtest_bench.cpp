@@ -4,7 +4,9 @@
 //              of table Pronostico included (target 100 ms a run);
 //   Finestra - the run through frmStatistiche offscreen with its real yields and its
 //              progress bar (target 600 ms a run).
-// Each line prints the method, the steps and the microseconds a step.
+// Each line prints the method, the steps and the microseconds a step. Lettura and
+// Scrittura time the two fixed parts of a run alone: reading the draws and writing the
+// 55 rows of table Pronostico.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "mainwindow/avvio.h"
 #include "predictions/backtest.h"
 #include "predictions/frmstatistiche.h"
+#include "predictions/genera_pronostico.h"
 
 namespace {
 
@@ -53,6 +56,19 @@ void Ciclo(benchmark::State& stato)
         benchmark::DoNotOptimize(e);
     }
     etichetta(stato, "target 100 ms");
+}
+
+void Lettura(benchmark::State& stato)
+{
+    for (auto _ : stato) benchmark::DoNotOptimize(statistiche::TutteLeEstrazioni());
+}
+
+void Scrittura(benchmark::State& stato)
+{
+    const auto v = statistiche::TutteLeEstrazioni().value_or(pronostico::Estrazioni{});
+    const auto righe =
+        pronostico::CalcolaStatistiche(sistema, v, Passi, 999, pronostico::Istogramma::DalTaglio).righe;
+    for (auto _ : stato) pronostico::ScriviTabellaPronostico(righe);
 }
 
 void Finestra(benchmark::State& stato)
@@ -84,6 +100,8 @@ void Argomenti(benchmark::internal::Benchmark* b)
 }  // namespace
 
 BENCHMARK(Ciclo)->Apply(Argomenti)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lettura)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scrittura)->Unit(benchmark::kMillisecond);
 BENCHMARK(Finestra)->Apply(Argomenti)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

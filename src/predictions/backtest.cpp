@@ -99,6 +99,75 @@ pronostico::Scelta Predici(Sistema& s, const pronostico::Estrazioni& v, Metodo m
     return sc;
 }
 
+void StatisticheScorrevoli::portaA(int32_t R)
+{
+    if (R == R_) return;
+    const auto conta = [this](std::array<int32_t, 56>& c, int32_t q, int32_t segno) {
+        for (int16_t x : v_[static_cast<size_t>(q - 1)])
+            if (x >= 1 && x <= 55) c[static_cast<size_t>(x)] += segno;
+    };
+    const auto segna = [this](int32_t q) {
+        for (int16_t x : v_[static_cast<size_t>(q - 1)])
+            if (x >= 1 && x <= 55) ultima_[static_cast<size_t>(x)] = q;
+    };
+    if (R == R_ + 1) {
+        // One draw in, the ones leaving the windows out.
+        conta(finestra_, R, 1);
+        if (R - N_ >= 1) conta(finestra_, R - N_, -1);
+        conta(ultime55_, R, 1);
+        if (R - 55 >= 1) conta(ultime55_, R - 55, -1);
+        segna(R);
+    } else {
+        // A jump: rebuilt from the draws that matter (delays stop at 500).
+        ultima_ = {};
+        finestra_ = {};
+        ultime55_ = {};
+        for (int32_t q = std::max(1, R - std::max(N_, pronostico::RitardoMassimo) + 1); q <= R; ++q) {
+            if (q > R - N_) conta(finestra_, q, 1);
+            if (q > R - 55) conta(ultime55_, q, 1);
+            segna(q);
+        }
+    }
+    R_ = R;
+}
+
+pronostico::Scelta StatisticheScorrevoli::Predici(Metodo m, int32_t i, const Parametri& p,
+                                                  pronostico::TabellaPronostico* righe)
+{
+    pronostico::Scelta sc;
+    pronostico::TabellaPronostico t{};
+    for (int n = 1; n <= 55; ++n) t[static_cast<size_t>(n - 1)].Numeri = n;
+    const int32_t R = std::min(i, static_cast<int32_t>(v_.size()));
+    if (R <= 0) {
+        if (righe) *righe = t;
+        return sc;
+    }
+    portaA(R);
+    pronostico::Conteggi r{}, f{}, u{};
+    for (size_t n = 1; n <= 55; ++n) {
+        r[n] = static_cast<int16_t>(std::min(R - ultima_[n], pronostico::RitardoMassimo));
+        f[n] = static_cast<int16_t>(finestra_[n]);
+        u[n] = static_cast<int16_t>(ultime55_[n]);
+    }
+    // The histogram only at the delays the numbers have, cleared after use.
+    for (size_t n = 1; n <= 55; ++n)
+        if (r[n] <= N_) H_[static_cast<size_t>(r[n])] += f[n];
+    for (size_t n = 1; n <= 55; ++n) {
+        if (r[n] > N_) continue;
+        pronostico::RigaPronostico& riga = t[n - 1];
+        riga.posizioni_ritardo = r[n];
+        riga.frequenze_posizioni_ritardo = H_[static_cast<size_t>(r[n])];
+        riga.frequenze = f[n];
+    }
+    for (size_t n = 1; n <= 55; ++n) H_[static_cast<size_t>(r[n])] = 0;
+    if (righe) *righe = t;
+    if (m == Metodo::StatisticoMedie)
+        pronostico::PassoRitFreq(r, f, u, sc, p.T);
+    else
+        pronostico::PassoPosizioni(sc, pronostico::OrdinePerGruppi(t), p.T);
+    return sc;
+}
+
 QString Riepilogo(int32_t W, int32_t S)
 {
     if (W == 0) return QStringLiteral("Numero Vincite Effettuate: 0");
@@ -150,17 +219,20 @@ Esito Esegui(Sistema& s, const pronostico::Estrazioni& v, Metodo m, double P, do
 {
     const auto finestra = static_cast<int32_t>(limitaDouble(arrotondaPari(testo4), 1, 999));
     const bool statistico = m == Metodo::StatisticoMedie || m == Metodo::StatisticoPosizioni;
-    // The statistical methods' rows of the last step, written once at the end.
-    std::optional<pronostico::TabellaPronostico> ultime;
+    StatisticheScorrevoli scorrevoli(v, finestra);
+    // The statistical methods' last step, replayed at the end for its rows of table
+    // Pronostico (written once) and the shared arrays it leaves.
+    std::optional<std::pair<int32_t, Parametri>> ultimo;
     const Esito e = Ciclo(v, P, r, [&](int32_t i, const Parametri& p) {
-        pronostico::TabellaPronostico righe;
-        pronostico::Scelta sc = Predici(s, v, m, i, p, finestra, statistico ? &righe : nullptr);
-        if (statistico) ultime = righe;
-        return sc;
+        if (!statistico) return Predici(s, v, m, i, p, finestra, nullptr);
+        ultimo = {i, p};
+        return scorrevoli.Predici(m, i, p, nullptr);
     });
-    if (ultime) {
+    if (ultimo) {
+        pronostico::TabellaPronostico righe;
+        Predici(s, v, m, ultimo->first, ultimo->second, finestra, &righe);
         try {
-            pronostico::ScriviTabellaPronostico(*ultime);
+            pronostico::ScriviTabellaPronostico(righe);
         } catch (const ErroreArchivio&) {
             // A run reports nothing; the table keeps what it held.
         }

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -62,6 +64,28 @@ int32_t PrimoTaglio(int32_t dimensione, double P);
 // statistical methods; `righe` receives their rows of table Pronostico.
 pronostico::Scelta Predici(Sistema& s, const pronostico::Estrazioni& v, Metodo m, int32_t i, const Parametri& p,
                            int32_t N, pronostico::TabellaPronostico* righe);
+
+// The statistical methods' prediction kept up from one cut-off to the next: the latest
+// position of every number and the presences in the window and in the last 55 draws
+// move with the cut-off (a draw in, a draw out), so a step costs the same whatever the
+// window. Picks and rows equal Predici's at every cut-off; the shared arrays of the
+// system are left alone (Esegui replays the last step through Predici for them).
+class StatisticheScorrevoli {
+public:
+    StatisticheScorrevoli(const pronostico::Estrazioni& v, int32_t N) : v_(v), N_(std::max(N, 0)) {}
+    pronostico::Scelta Predici(Metodo m, int32_t i, const Parametri& p, pronostico::TabellaPronostico* righe);
+
+private:
+    void portaA(int32_t R);
+
+    const pronostico::Estrazioni& v_;
+    const int32_t N_;
+    int32_t R_ = 0;                           // the cut-off the state describes
+    std::array<int32_t, 56> ultima_{};        // latest position up to R_ (0: none)
+    std::array<int32_t, 56> finestra_{};      // presences in the last N_ draws
+    std::array<int32_t, 56> ultime55_{};      // presences in the last 55 draws
+    std::array<int32_t, pronostico::RitardoMassimo + 1> H_{};
+};
 
 // The run loop over the draws with a predictor of one step: cut-offs F..N - 1 (N the
 // draws, F = PrimoTaglio), each scored against the next draw.

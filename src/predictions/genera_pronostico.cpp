@@ -222,14 +222,26 @@ std::vector<int> perChiave(const std::array<int, 56>& chiave, int massimo)
 
 void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta& sc, int T)
 {
+    // (a) counts the last 55 draws; (c) calls ElaboraFrequenze(R, N) again, whose
+    // counts are f(n), known already.
+    ElaboraFrequenze(s, v, st.R, 55);
+    Conteggi ultime55{};
+    for (int n = 1; n <= 55; ++n) ultime55[static_cast<size_t>(n)] = s.ConteggiNumeri(n);
+    s.ConteggiNumeri.ridimensiona(55);
+    s.ClassificaNumeri.ridimensiona(55, 2);
+    for (int n = 1; n <= 55; ++n) s.ConteggiNumeri(n) = st.f[static_cast<size_t>(n)];
+    PassoRitFreq(st.r, st.f, ultime55, sc, T);
+}
+
+void PassoRitFreq(const Conteggi& r, const Conteggi& f, const Conteggi& ultime55, Scelta& sc, int T)
+{
     const auto scegli = [&sc](int n) {
         sc.scegli(n);
         ++sc.conteggio;
     };
     std::array<int, 56> chiave{};
     // (a) The least frequent of the last 55 draws.
-    ElaboraFrequenze(s, v, st.R, 55);
-    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = s.ConteggiNumeri(n);
+    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = ultime55[static_cast<size_t>(n)];
     const int sogliaA = static_cast<int>(std::floor(static_cast<double>(T) / 7.0));
     for (int n : perChiave(chiave, 55))
         if (!sc.scelto(n)) {
@@ -237,7 +249,7 @@ void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta
             if (sc.conteggio >= sogliaA) break;
         }
     // (b) The longest delays up to 55.
-    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = 55 - st.r[static_cast<size_t>(n)];
+    for (int n = 1; n <= 55; ++n) chiave[static_cast<size_t>(n)] = 55 - r[static_cast<size_t>(n)];
     const int sogliaB = static_cast<int>(std::floor(static_cast<double>(T) / 8.0));
     for (int n : perChiave(chiave, 55))
         if (!sc.scelto(n)) {
@@ -246,12 +258,8 @@ void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta
         }
     // (c) The closest to the block averages of delay and frequency, the averages carried
     //     from block to block.
-    //     ElaboraFrequenze(R, N) again: its counts are f(n), known already.
-    s.ConteggiNumeri.ridimensiona(55);
-    s.ClassificaNumeri.ridimensiona(55, 2);
-    for (int n = 1; n <= 55; ++n) s.ConteggiNumeri(n) = st.f[static_cast<size_t>(n)];
     std::array<int, 56> punteggio{};
-    const auto termini = [&punteggio](const std::array<int, 56>& x) {
+    const auto termini = [&punteggio](const Conteggi& x) {
         float media = 0;
         for (int inizio = 1; inizio <= 55; inizio += 10) {
             const int fineBlocco = std::min(inizio + 9, 55);
@@ -262,11 +270,6 @@ void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta
                 punteggio[static_cast<size_t>(n)] += std::abs(x[static_cast<size_t>(n)] - static_cast<int>(media));
         }
     };
-    std::array<int, 56> r{}, f{};
-    for (int n = 1; n <= 55; ++n) {
-        r[static_cast<size_t>(n)] = st.r[static_cast<size_t>(n)];
-        f[static_cast<size_t>(n)] = s.ConteggiNumeri(n);
-    }
     termini(r);
     termini(f);
     for (int n : perChiave(punteggio, 100))

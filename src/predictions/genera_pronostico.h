@@ -34,13 +34,16 @@ using TabellaPronostico = std::array<RigaPronostico, 55>;  // number n at index 
 // (the backtest, whose delay routine always measures from the cut-off).
 enum class Istogramma { PrimaDellEstrazione, DalTaglio };
 
+// A value per number 1..55 (index 0 unused).
+using Conteggi = std::array<int16_t, 56>;
+
 struct Statistiche {
     int32_t R = 0;                   // draws up to the cut-off
     int32_t N = 0;                   // draws examined
     bool valide = false;             // false: no draw up to the cut-off, every row 0
     std::vector<int32_t> H;          // H(0..N)
-    std::array<int16_t, 56> r{};     // delay as of the cut-off (at most 500)
-    std::array<int16_t, 56> f{};     // presences in the last N draws
+    Conteggi r{};                    // delay as of the cut-off (at most 500)
+    Conteggi f{};                    // presences in the last N draws
     TabellaPronostico righe{};
 };
 
@@ -81,6 +84,9 @@ void PassoOmogeneo(Scelta& sc, const std::vector<RigaPronostico>& gruppi, int T)
 // Step 13, "rit/freq": the least frequent of the last 55 draws, the longest delays, the
 // closest to the block averages. Calls ElaboraFrequenze(R, 55) and (R, N).
 void PassoRitFreq(Sistema& s, const Estrazioni& v, const Statistiche& st, Scelta& sc, int T);
+// The same picks from the delays r, the presences f in the window and the presences in
+// the last 55 draws, the shared arrays of the system left alone.
+void PassoRitFreq(const Conteggi& r, const Conteggi& f, const Conteggi& ultime55, Scelta& sc, int T);
 
 // The forecast generator's sub-modes ("posizioni ritardo", "omogeneo", "rit/freq").
 enum class SottoModo { Posizioni, Omogeneo, RitFreq };

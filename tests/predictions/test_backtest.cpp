@@ -294,3 +294,78 @@ TEST(PredittoriBacktest, PronosticoConLUltimoPasso)
         EXPECT_EQ(k, 55u);
     }
 }
+
+// The statistics kept from cut-off to cut-off give, at every step, the picks and rows
+// of the per-step computation (Predici over the whole window), on archives where some
+// numbers never appear and a few draws hold values outside 1..55; cut-offs advance one
+// by one from the first draw and also jump back and forth.
+TEST(PredittoriBacktest, StatisticheScorrevoliComeIlCalcoloPerPasso)
+{
+    struct Caso {
+        uint32_t seme;
+        int massimo;  // numbers drawn from 1..massimo
+    };
+    for (const Caso c : {Caso{12345, 55}, Caso{777, 40}}) {
+        Estrazioni v = archivio_generato::estrazioni(1600, c.seme, c.massimo);
+        v[300][2] = 0;
+        v[301][4] = 60;
+        v[1200][0] = -3;
+        std::vector<int32_t> tagli;
+        for (int32_t i = 0; i <= 1600; ++i) tagli.push_back(i);
+        for (int32_t i : {900, 120, 121, 1599, 5, 5, 1700}) tagli.push_back(i);
+        for (const Metodo m : {Metodo::StatisticoMedie, Metodo::StatisticoPosizioni})
+            for (const int32_t N : {100, 999}) {
+                Sistema s;
+                StatisticheScorrevoli scorrevoli(v, N);
+                for (size_t k = 0; k < tagli.size(); ++k) {
+                    const int32_t i = tagli[k];
+                    const Parametri p = Limita(Letture{static_cast<double>(5 + k % 51), 4, 50, 50});
+                    pronostico::TabellaPronostico attese, righe;
+                    const Scelta atteso = Predici(s, v, m, i, p, N, &attese);
+                    const Scelta sc = scorrevoli.Predici(m, i, p, &righe);
+                    ASSERT_EQ(sc.ordine(), atteso.ordine()) << c.seme << " " << static_cast<int>(m) << " " << N << " " << i;
+                    ASSERT_EQ(sc.conteggio, atteso.conteggio) << i;
+                    ASSERT_EQ(righe, attese) << c.seme << " " << static_cast<int>(m) << " " << N << " " << i;
+                }
+            }
+    }
+}
+
+// A whole run gives the wins, the lines and the table Pronostico of the run loop over
+// the per-step computation, and leaves the shared arrays as its last step does.
+TEST(PredittoriBacktest, EseguiComeIlCicloPerPasso)
+{
+    CartellaTemporanea cartella;
+    const Estrazioni v = archivio_generato::estrazioni(1500);
+    for (const Metodo m : {Metodo::StatisticoMedie, Metodo::StatisticoPosizioni})
+        for (const int32_t N : {100, 999}) {
+            const Letture l{12, 2, 50, 50};
+            Sistema s, atteso;
+            Registro reg, regAtteso;
+            const backtest::Esito e = Esegui(s, v, m, 1400, N, richiami(reg, l));
+            const backtest::Esito a = Ciclo(v, 1400, richiami(regAtteso, l), [&](int32_t i, const Parametri& p) {
+                return Predici(atteso, v, m, i, p, N, nullptr);
+            });
+            EXPECT_GT(e.W, 0);
+            EXPECT_EQ(e.W, a.W);
+            EXPECT_EQ(e.S, a.S);
+            EXPECT_EQ(e.riepilogo, a.riepilogo);
+            EXPECT_EQ(reg.righe, regAtteso.righe);
+            for (int n = 1; n <= 55; ++n) {
+                EXPECT_EQ(s.ConteggiNumeri(n), atteso.ConteggiNumeri(n)) << n;
+                EXPECT_EQ(s.RitardiFrequenze(n, 1), atteso.RitardiFrequenze(n, 1)) << n;
+                EXPECT_EQ(s.ClassificaNumeri(n, 2), atteso.ClassificaNumeri(n, 2)) << n;
+            }
+            const auto righe = pronostico::CalcolaStatistiche(atteso, v, 1499, N, pronostico::Istogramma::DalTaglio).righe;
+            QSqlQuery q = esegui("SELECT Numeri, posizioni_ritardo, frequenze_posizioni_ritardo, frequenze FROM Pronostico "
+                                 "ORDER BY rowid");
+            size_t k = 0;
+            while (q.next() && k < 55) {
+                EXPECT_EQ((pronostico::RigaPronostico{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                                                      q.value(3).toInt()}),
+                          righe[k]);
+                ++k;
+            }
+            EXPECT_EQ(k, 55u);
+        }
+}
