@@ -1,8 +1,12 @@
 #include "common/estrai_zip.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -99,6 +103,39 @@ bool estrai(const QString& archivio, const QString& cartella, const LimitiZip& l
     return archive_write_close(scrittura.get()) >= ARCHIVE_WARN;
 }
 
+// Moves what `da` holds into `a`, folders first: every folder on the way must be a real
+// folder of `a` (a link there is never followed), and a file is renamed over the name,
+// which replaces a link planted there instead of writing through it.
+bool sposta(const QString& da, const QString& a)
+{
+    QStringList voci;
+    QDirIterator it(da, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) voci << it.next();
+    voci.sort();  // a folder before what it holds
+    const QDir origine(da);
+    for (const QString& v : voci) {
+        const QString relativo = origine.relativeFilePath(v);
+        const QStringList parti = relativo.split(u'/');
+        QString tratto = a;
+        for (qsizetype i = 0; i + 1 < parti.size(); ++i) {
+            tratto += u'/' + parti[i];
+            const QFileInfo fi(tratto);
+            if (fi.isSymLink() || !fi.isDir()) return false;
+        }
+        const QString finale = a + u'/' + relativo;
+        const QFileInfo sorgente(v), meta(finale);
+        if (sorgente.isDir()) {
+            if (meta.isSymLink() || (meta.exists() && !meta.isDir())) return false;
+            if (!meta.exists() && !QDir().mkdir(finale)) return false;
+            continue;
+        }
+        if (meta.isDir() && !meta.isSymLink()) return false;
+        if (std::rename(QFile::encodeName(v).constData(), QFile::encodeName(finale).constData()) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool EstraiZip(const QString& archivio, const QString& cartella)
@@ -113,7 +150,11 @@ bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip
     if (riuscito) {
         const QFileInfo info(archivio);
         if (!info.exists()) return false;
-        riuscito = info.isFile() && estrai(archivio, destinazione, limiti);
+        // Unpacked aside first and moved into place only when the whole archive was read:
+        // a cut or refused archive leaves the folder as it was.
+        QTemporaryDir appoggio(destinazione + QStringLiteral("/.estrazione-XXXXXX"));
+        riuscito = info.isFile() && appoggio.isValid() && estrai(archivio, appoggio.path(), limiti) &&
+                   sposta(appoggio.path(), destinazione);
     }
     if (!riuscito)
         ui::msgBox(QStringLiteral("Impossibile effettuare unzip!"), ui::Pulsanti::Ok, ui::Icona::Critica,

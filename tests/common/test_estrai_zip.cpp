@@ -185,6 +185,25 @@ TEST_F(EstraiZipTest, ArchivioTroncatoOIllegibile)
     verificaMessaggio(c2);
 }
 
+TEST_F(EstraiZipTest, ArchivioTroncatoLasciaLaCartellaComEra)
+{
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    // Data that does not compress, so that the cut falls inside the second entry's data.
+    QByteArray rumore(20000, '\0');
+    uint32_t x = 12345;
+    for (char& ch : rumore) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    creaZip(zip(), {file("m1.qvm", rumore), file("m2.qvm", rumore)});
+    QFile f(zip());
+    ASSERT_TRUE(f.resize(f.size() * 3 / 4));
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    EXPECT_FALSE(EstraiZip(zip(), dest()));
+    verificaMessaggio(c);
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "vecchio");
+    EXPECT_EQ(albero(destPulita()), QStringList{"m1.qvm"});
+}
+
 TEST_F(EstraiZipTest, OltreILimiti)
 {
     creaZip(zip(), {file("m1.qvm", QByteArray(600, 'a')), file("m2.qvm", QByteArray(600, 'b')), file("m3.qvm", "c")});
