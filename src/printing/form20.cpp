@@ -14,6 +14,7 @@
 
 #include "common/archivio.h"
 #include "common/con_segno.h"
+#include "common/controlli.h"
 #include "common/principale.h"
 #include "common/testo.h"
 #include "common/twips.h"
@@ -35,22 +36,8 @@ QString testoSegno(Currency v) { return QString::fromStdString(conSegno(v)); }
 // A whole number written as the navigation writes it: plain decimal digits.
 QString testoIntero(double v) { return testoPiano(v); }
 
-QPushButton* pulsante(const QString& testo, const char* nome, QRect r, QWidget* parent)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setGeometry(r);
-    return b;
-}
-
-QLabel* etichetta(const QString& testo, const char* nome, QRect r, QWidget* parent)
-{
-    auto* l = new QLabel(testo, parent);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setGeometry(r);
-    return l;
-}
+using controlli::etichetta;
+using controlli::pulsante;
 
 QLineEdit* casella(const char* nome, QRect r, QWidget* parent)
 {
@@ -222,11 +209,9 @@ Form20::Form20()
     lblScheda->setAlignment(Qt::AlignCenter);
     lblSchedeMax = etichetta(QStringLiteral("di"), "lblSchedeMax", twRect(3360, 480, 1452, 252), Frame1_0);
 
-    axButton1 = pulsante(QStringLiteral("Avvia la stampa"), "axButton1", twRect(6000, 7080, 2295, 495), this);
-    axButton1->setFlat(true);
+    axButton1 = pulsante(QStringLiteral("Avvia la stampa"), "axButton1", twRect(6000, 7080, 2295, 495), this, true);
     axButton1->setToolTip(QStringLiteral("Avvia la stampa delle schedine"));
-    axButton2 = pulsante(QStringLiteral("Chiudi finestra"), "axButton2", twRect(8640, 7080, 2295, 495), this);
-    axButton2->setFlat(true);
+    axButton2 = pulsante(QStringLiteral("Chiudi finestra"), "axButton2", twRect(8640, 7080, 2295, 495), this, true);
     axButton2->setToolTip(QStringLiteral("Chiude la finestra di anteprima di stampa"));
 
     // Handlers.
