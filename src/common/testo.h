@@ -4,8 +4,10 @@
 //   std::optional<int16_t> k = intero16Di(box->text());   // rounded half to even; nullopt on overflow
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -33,4 +35,13 @@ inline QString testoPiano(double v)
     if (s.contains(u'e')) s = QString::number(v, 'f', 0);
     s.replace(u'.', u',');
     return s;
+}
+
+// The first n characters of a text, counted in code points: a cut never splits a
+// character written as a surrogate pair.
+inline QString primiCaratteri(const QString& t, int n)
+{
+    const QList<uint> punti = t.toUcs4();
+    if (punti.size() <= n) return t;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), std::max(0, n));
 }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "common/archivio.h"
+#include "common/controlli.h"
 #include "common/formato.h"
 #include "common/principale.h"
 #include "common/testo.h"
@@ -37,61 +38,12 @@ void mostraErrore(const QString& descrizione)
     ui::msgBox(PrefissoErrore + descrizione, ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
 }
 
-// The first n characters of a text, counted in code points (a cut never splits a
-// character written as a surrogate pair).
-QString primiCaratteri(const QString& t, int n)
-{
-    const QList<uint> punti = t.toUcs4();
-    if (punti.size() <= n) return t;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), n);
-}
-
 QVariant valoreCampo(const std::optional<QString>& v)
 {
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
 }
 
-// The leading number of a text as a decimal m / 10^k, from its digits (the number the
-// text begins with: blanks skipped, an optional sign, digits, "." and digits). nullopt
-// when the text begins with no number or the number has more than 18 digits.
-std::optional<std::pair<int64_t, int>> decimaleIniziale(const QString& testo)
-{
-    int i = 0;
-    const int n = static_cast<int>(testo.size());
-    while (i < n && (testo[i] == u' ' || testo[i] == u'\t')) ++i;
-    bool negativo = false;
-    if (i < n && (testo[i] == u'-' || testo[i] == u'+')) negativo = testo[i++] == u'-';
-    QString interi, decimali;
-    const auto cifra = [&](int k) { return k < n && testo[k] >= u'0' && testo[k] <= u'9'; };
-    for (; cifra(i); ++i) interi += testo[i];
-    if (i < n && testo[i] == u'.')
-        for (++i; cifra(i); ++i) decimali += testo[i];
-    if (interi.isEmpty() && decimali.isEmpty()) return std::nullopt;
-    while (interi.startsWith(u'0')) interi.remove(0, 1);
-    while (decimali.endsWith(u'0')) decimali.chop(1);
-    const QString cifre = interi + decimali;
-    if (cifre.size() > 18) return std::nullopt;
-    const int64_t m = cifre.isEmpty() ? 0 : cifre.toLongLong();
-    return std::make_pair(negativo ? -m : m, static_cast<int>(decimali.size()));
-}
-
-QPushButton* pulsantePiatto(const QString& testo, const char* nome, QRect r, QWidget* parent)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    b->setGeometry(r);
-    return b;
-}
-
-QLabel* etichetta(const QString& testo, const char* nome, QRect r, QWidget* parent)
-{
-    auto* l = new QLabel(testo, parent);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setGeometry(r);
-    return l;
-}
+using controlli::etichetta;
 
 // The grid's editors take at most as many characters as their field stores.
 class DelegatoQuote : public QStyledItemDelegate {
@@ -259,10 +211,11 @@ Form23::Form23()
     Label4 = etichetta(QStringLiteral("Quote libere:"), "Label4", twRect(960, 1080, 1335, 255), Frame2);
     lblQuoteLibere = etichetta(QStringLiteral("0"), "lblQuoteLibere", twRect(2280, 1080, 1335, 255), Frame2);
 
-    axButton4 = pulsantePiatto(QStringLiteral("Resetta quote"), "axButton4", twRect(5040, 240, 1932, 372), this);
-    axButton3 = pulsantePiatto(QStringLiteral("Stampa quote"), "axButton3", twRect(5040, 960, 1932, 372), this);
-    axButton1 = pulsantePiatto(QStringLiteral("Aggiungi quota"), "axButton1", twRect(240, 1680, 1932, 372), this);
-    axButton2 = pulsantePiatto(QStringLiteral("Elimina quota"), "axButton2", twRect(3000, 1680, 1932, 372), this);
+    using controlli::pulsante;
+    axButton4 = pulsante(QStringLiteral("Resetta quote"), "axButton4", twRect(5040, 240, 1932, 372), this, true);
+    axButton3 = pulsante(QStringLiteral("Stampa quote"), "axButton3", twRect(5040, 960, 1932, 372), this, true);
+    axButton1 = pulsante(QStringLiteral("Aggiungi quota"), "axButton1", twRect(240, 1680, 1932, 372), this, true);
+    axButton2 = pulsante(QStringLiteral("Elimina quota"), "axButton2", twRect(3000, 1680, 1932, 372), this, true);
 
     Frame1 = new QGroupBox(QStringLiteral("Visualizzazione quote vendute"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -306,7 +259,7 @@ Form23::Form23()
     Data1Successivo = freccia(QStringLiteral("▶"), "Data1Successivo");
     Data1Ultimo = freccia(QStringLiteral("▶|"), "Data1Ultimo");
 
-    axButton5 = pulsantePiatto(QStringLiteral("Chiudi finestra"), "axButton5", twRect(2880, 4800, 1932, 372), this);
+    axButton5 = pulsante(QStringLiteral("Chiudi finestra"), "axButton5", twRect(2880, 4800, 1932, 372), this, true);
 
     connect(Text1, &QLineEdit::textChanged, this, &Form23::Text1_Change);
     connect(axButton1, &QPushButton::clicked, this, &Form23::AggiungiQuota);
@@ -348,17 +301,9 @@ std::optional<ModelloQuote::Riga> Form23::rigaCorrente() const
     return modello->righe()[static_cast<size_t>(c.row())];
 }
 
-int64_t Form23::ColonneDelSistema()
-{
-    const Sistema& s = sistema;
-    if (s.ColonneRidotte.colonne() != 0) return s.ColonneRidotte.colonne();
-    if (s.ColonneAccorpate.colonne() != 0) return s.ColonneAccorpate.colonne();
-    return s.NumCondizionate;
-}
-
 Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
 {
-    const auto d = decimaleIniziale(numeroQuote);
+    const auto d = decimaleIniziale(numeroQuote.toStdString());
     if (!d) return Currency();
     // One share, divided by 1000 and rounded to the ten-thousandth, times 1000: a
     // multiple of 0,10, ties to the even multiple.
@@ -369,7 +314,7 @@ void Form23::CalcolaQuota()
 {
     Currency quota;
     try {
-        quota = CostoQuota(sistema.CostoColonna * ColonneDelSistema(), Text1->text());
+        quota = CostoQuota(sistema.CostoColonna * ColonneDaPrezzare(sistema), Text1->text());
     } catch (const std::overflow_error&) {
         quota = Currency();
     }

@@ -111,9 +111,6 @@ public:
     // The cost of one share for the given system cost and text of the share count
     // (0 when the text holds no usable number or the share does not fit).
     static Currency CostoQuota(Currency costoSistema, const QString& numeroQuote);
-    // The number of columns the system's cost counts: the reduced columns, else the
-    // merged rows, else the conditioned columns.
-    static int64_t ColonneDelSistema();
 
 protected:
     bool event(QEvent* e) override;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "common/con_segno.h"
+#include "common/testo.h"
 #include "common/ui.h"
 #include "printing/disegno_anteprima.h"
 #include "printing/intestazione_report.h"
@@ -14,9 +15,8 @@ namespace {
 // The first n characters of a text (code points), then blanks up to `larghezza`.
 QString pezzo(const QString& t, int n, int larghezza)
 {
-    const QList<uint> punti = t.toUcs4();
-    QString r = punti.size() <= n ? t : QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), n);
-    const int lunghezza = static_cast<int>(std::min<qsizetype>(punti.size(), n));
+    const QString r = primiCaratteri(t, n);
+    const int lunghezza = static_cast<int>(r.toUcs4().size());
     return r + QString(std::max(0, larghezza - lunghezza), u' ');
 }
 

@@ -1,6 +1,8 @@
 // The numeric value of a text and the draw-day conversion.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/dataiso.h"
 #include "common/valore.h"
 
@@ -115,3 +117,21 @@ TEST(TestoQt, FormeQStringDegliAiuti)
 }
 
 }  // namespace
+
+TEST(DecimaleIniziale, ComeValoreNumericoMaEsatto)
+{
+    using D = std::optional<std::pair<int64_t, int>>;
+    const std::pair<const char*, D> casi[] = {
+        {"3", D({3, 0})},          {"2.5", D({25, 1})},      {" 2.50abc", D({25, 1})},
+        {"-4", D({-4, 0})},        {"0012.0300", D({1203, 2})}, {"2,5", D({2, 0})},
+        {".5", D({5, 1})},         {"0", D({0, 0})},         {"", std::nullopt},
+        {"abc", std::nullopt},     {"-", std::nullopt},      {"1234567890123456789", std::nullopt},
+        {"123456789012345678", D({123456789012345678, 0})},
+    };
+    for (const auto& [testo, atteso] : casi) {
+        EXPECT_EQ(decimaleIniziale(testo), atteso) << testo;
+        if (atteso) {
+            EXPECT_DOUBLE_EQ(atteso->first / std::pow(10.0, atteso->second), valoreNumerico(testo)) << testo;
+        }
+    }
+}

@@ -430,11 +430,11 @@ TEST_F(Quote, SorgenteDelCosto)
     const int16_t c[5] = {1, 2, 3, 4, 5};
     const int16_t r[6] = {1, 2, 3, 4, 5, 6};
     sistema.NumCondizionate = 30;
-    EXPECT_EQ(Form23::ColonneDelSistema(), 30);
+    EXPECT_EQ(ColonneDaPrezzare(sistema), 30);
     for (int i = 0; i < 7; ++i) sistema.ColonneAccorpate.aggiungi(r, 6);
-    EXPECT_EQ(Form23::ColonneDelSistema(), 7);
+    EXPECT_EQ(ColonneDaPrezzare(sistema), 7);
     for (int i = 0; i < 3; ++i) sistema.ColonneRidotte.aggiungi(c, 5);
-    EXPECT_EQ(Form23::ColonneDelSistema(), 3);
+    EXPECT_EQ(ColonneDaPrezzare(sistema), 3);
     Form23& f = apri();
     EXPECT_EQ(f.lblCostoQuota->text(), "3,00");
 }
