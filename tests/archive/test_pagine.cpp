@@ -126,7 +126,6 @@ TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)
         tls.codifica(Percorso2024, c.corpo, c.codifica);
         ui::Copione copione;
         copione.rispondi(ui::Risposta::Ok);
-        copione.rispondi(ui::Risposta::Ok);
         EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Fallito);
         EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::NonEffettuato});
         EXPECT_EQ(supporto::righe(), prima);
