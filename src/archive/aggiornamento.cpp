@@ -61,6 +61,13 @@ Riga controlla(int anno, const QString& giorno, std::array<int64_t, 5> n)
     return r;
 }
 
+// A number field of the results file is digits and nothing else: a sign, a letter or
+// a NUL anywhere in it refuses the draw rather than leaving a prefix to be read.
+bool soloCifre(const QString& campo)
+{
+    return !campo.isEmpty() && std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The lines of the results file (at most 4 MiB, regular); nullopt for a file of zero
 // bytes. Throws Fallimento when it cannot be read.
 std::optional<QStringList> leggiFile(const QString& percorso)
@@ -98,8 +105,9 @@ Passata passataFile(int anno, const QStringList& righe)
         if (campi.size() < 7) throw Fallimento{};
         std::array<int64_t, 5> n{};
         for (size_t k = 0; k < 5; ++k) {
-            bool ok = false;
-            n[k] = campi[static_cast<qsizetype>(k) + 2].toLongLong(&ok);
+            const QString& campo = campi[static_cast<qsizetype>(k) + 2];
+            bool ok = soloCifre(campo);
+            if (ok) n[k] = campo.toLongLong(&ok);
             if (!ok) throw Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(campi[0].left(10))};
         }
         p.righe.push_back(controlla(anno, campi[0].left(10), n));

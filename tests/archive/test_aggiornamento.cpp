@@ -220,6 +220,7 @@ TEST_F(Aggiornamento, FileDiZeroByte)
 
 TEST(AggiornamentoFallito, FileMalformatoORifiutato)
 {
+    const auto conNul = [](const char* prima, const char* dopo) { return QByteArray(prima) + '\0' + dopo; };
     struct Caso {
         const char* nome;
         QByteArray testo;
@@ -229,6 +230,11 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
         {"sei campi", "a\nb\n01/02/2024 1 6 7 8 9\n", ""},
         {"due blanchi fanno un campo vuoto", "a\nb\n01/02/2024 1 6  7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"un numero di lettere", "a\nb\n01/02/2024 1 6 7 x 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        {"cifre e lettere", "a\nb\n01/02/2024 1 6 7 4x5 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        // 34 00 35 and 35 00 7a 7a: the NUL is no end of the field.
+        {"4 NUL 5", conNul("a\nb\n01/02/2024 1 4", "5 7 8 9 10\n"), "Anno 2024, estrazione del 01/02/2024."},
+        {"5 NUL zz", conNul("a\nb\n01/02/2024 1 6 7 8 9 5", "zz\n"), "Anno 2024, estrazione del 01/02/2024."},
+        {"un segno", "a\nb\n01/02/2024 1 +6 7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"il numero 56", "a\nb\n01/02/2024 1 6 7 56 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"una data inesistente", "a\nb\n30/02/2024 1 6 7 8 9 10\n", "Anno 2024, estrazione del 30/02/2024."},
         {"troppe righe", QByteArray("a\n").repeated(aggiornamento::MassimoRigheFile + 1), ""},
