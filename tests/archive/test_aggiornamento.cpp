@@ -130,11 +130,12 @@ TEST(AggiornamentoFallito, TuttoONiente)
         bool erroreAlCommit = false;
     };
     const std::vector<Caso> casi = {
+        // The day as the page writes it, as for the results file.
         {"il numero 77", {{2024, ok({{"02/01/2024", {77, 1, 2, 3, 4}}})}},
-         "Anno 2024, estrazione del 2024-01-02."},
-        {"un numero ripetuto", {{2024, ok({{"02/01/2024", {1, 1, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-01-02."},
-        {"il 31/02/2024", {{2024, ok({{"31/02/2024", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-02-31."},
-        {"una data di lettere", {{2024, ok({{"ab/cd/efgh", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del efgh-cd-ab."},
+         "Anno 2024, estrazione del 02/01/2024."},
+        {"un numero ripetuto", {{2024, ok({{" 02/01/2024\n", {1, 1, 2, 3, 4}}})}}, "Anno 2024, estrazione del 02/01/2024."},
+        {"il 31/02/2024", {{2024, ok({{"31/02/2024", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del 31/02/2024."},
+        {"una data di lettere", {{2024, ok({{"ab/cd/efgh", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del ab/cd/efgh."},
         {"un errore di trasferimento", {{2024, {QStringLiteral("rete"), 0, {}}}}, ""},
         {"un errore al commit", {{2024, ok({{"02/01/2024", {1, 5, 2, 3, 4}}})}}, "", true},
     };
