@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libxml2-dev libarchive-dev libssl-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev zlib1g-dev
   qt6-translations-l10n
   fonts-dejavu-core xvfb xauth
 )

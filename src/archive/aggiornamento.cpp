@@ -41,9 +41,16 @@ struct Passata {
     std::vector<Riga> righe;
 };
 
+// The second line of the failure message for a refused draw: its day as the page or
+// the file wrote it.
+Fallimento estrazioneRifiutata(int anno, const QString& scritto)
+{
+    return Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(scritto)};
+}
+
 // The checks of one draw read from a page or the file: sorted, five distinct numbers
 // 1..55 and a real day. A draw whose smallest number is 0 is kept to be skipped.
-Riga controlla(int anno, const QString& giorno, std::array<int64_t, 5> n)
+Riga controlla(int anno, const QString& giorno, const QString& scritto, std::array<int64_t, 5> n)
 {
     std::sort(n.begin(), n.end());
     Riga r;
@@ -54,11 +61,17 @@ Riga controlla(int anno, const QString& giorno, std::array<int64_t, 5> n)
     bool valida = n[0] >= 1 && n[4] <= 55;
     for (size_t i = 0; i + 1 < 5; ++i) valida = valida && n[i] < n[i + 1];
     const DataIso d = dataIso(giorno.toStdString());
-    if (!valida || !d.valida())
-        throw Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(giorno)};
+    if (!valida || !d.valida()) throw estrazioneRifiutata(anno, scritto);
     r.giorno = QString::fromStdString(d.iso);
     for (size_t i = 0; i < 5; ++i) r.numeri[i] = static_cast<int16_t>(n[i]);
     return r;
+}
+
+// A number field of the results file is digits and nothing else: a sign, a letter or
+// a NUL anywhere in it refuses the draw rather than leaving a prefix to be read.
+bool soloCifre(const QString& campo)
+{
+    return !campo.isEmpty() && std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The lines of the results file (at most 4 MiB, regular); nullopt for a file of zero
@@ -96,13 +109,15 @@ Passata passataFile(int anno, const QStringList& righe)
         riga.replace(u'\t', u' ');
         const QStringList campi = riga.split(u' ');
         if (campi.size() < 7) throw Fallimento{};
+        const QString giorno = campi[0].left(10);
         std::array<int64_t, 5> n{};
         for (size_t k = 0; k < 5; ++k) {
-            bool ok = false;
-            n[k] = campi[static_cast<qsizetype>(k) + 2].toLongLong(&ok);
-            if (!ok) throw Fallimento{QStringLiteral("Anno %1, estrazione del %2.").arg(anno).arg(campi[0].left(10))};
+            const QString& campo = campi[static_cast<qsizetype>(k) + 2];
+            bool ok = soloCifre(campo);
+            if (ok) n[k] = campo.toLongLong(&ok);
+            if (!ok) throw estrazioneRifiutata(anno, giorno);
         }
-        p.righe.push_back(controlla(anno, campi[0].left(10), n));
+        p.righe.push_back(controlla(anno, giorno, giorno, n));
     }
     return p;
 }
@@ -118,7 +133,7 @@ Passata passataPagina(int anno, const RispostaPagina& r)
         return p;
     }
     p.massimo = std::max<int>(1, static_cast<int>(letta.estrazioni.size()));
-    for (const EstrazioneLetta& e : letta.estrazioni) p.righe.push_back(controlla(anno, e.giorno, e.numeri));
+    for (const EstrazioneLetta& e : letta.estrazioni) p.righe.push_back(controlla(anno, e.giorno, e.scritto, e.numeri));
     return p;
 }
 

@@ -91,6 +91,7 @@ void leggiElemento(const xmlNode* el, std::vector<EstrazioneLetta>& out)
 
     EstrazioneLetta e;
     e.giorno = DataToISO(data);
+    e.scritto = data;
     size_t contati = 0;
     visitaDiscendenti(el, [&](const xmlNode* c) {
         if (eElemento(c, "li") && attributo(c, "class").contains(QStringLiteral("ball"), Qt::CaseInsensitive))

@@ -1,5 +1,5 @@
 // The reader of a yearly results page: the draws it lists, in page order, each with
-// its day ("yyyy-mm-dd" as the page writes it, not checked here) and its five
+// its day ("yyyy-mm-dd" cut from what the page writes, not checked here) and its five
 // numbers sorted ascending. The update checks the numbers and the day afterwards.
 //
 //   PaginaLetta p = ParseQuorvantelHTML(corpo);
@@ -24,6 +24,7 @@
 
 struct EstrazioneLetta {
     QString giorno;                   // "yyyy-mm-dd", as cut from the page's "dd/mm/yyyy"
+    QString scritto;                  // the day as the page writes it ("dd/mm/yyyy"), for messages
     std::array<int64_t, 5> numeri{};  // ascending
 };
 

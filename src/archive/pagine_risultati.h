@@ -5,8 +5,8 @@
 //
 // Only https addresses are fetched: any other scheme, for the base or for one of at
 // most five redirects, is refused before connecting. Certificate errors are never
-// ignored; a body above 8 MiB (announced or received, after decompression) and a
-// page that takes more than 30 s in all are failures.
+// ignored; a body above 8 MiB (announced or received), a body sent encoded
+// (compressed) and a page that takes more than 30 s in all are failures.
 #pragma once
 
 #include <QList>

@@ -29,11 +29,22 @@ bool statoRedirect(int stato)
 }
 
 // Errors that Qt reports for an answer that arrived with a 4xx or 5xx status: the
-// answer itself is complete.
-bool erroreDiStatoHttp(QNetworkReply::NetworkError e)
+// answer itself is complete. The same codes come with a 2xx status too (a body that
+// failed to decode is UnknownContentError with 200): then the answer is not complete.
+bool erroreDiStatoHttp(QNetworkReply::NetworkError e, int stato)
 {
     const int n = static_cast<int>(e);
-    return (n >= 201 && n <= 299) || (n >= 401 && n <= 499);
+    return stato >= 400 && ((n >= 201 && n <= 299) || (n >= 401 && n <= 499));
+}
+
+// The request asks for the body as it stands (identity), so that Content-Length and
+// the size cap count the very bytes that are kept. A server may send it encoded all
+// the same: such an answer is refused, never decoded. Gives the reason, or nothing.
+QString codificaRifiutata(const QNetworkReply& reply)
+{
+    const QByteArray codifica = reply.rawHeader("Content-Encoding").trimmed();
+    if (codifica.isEmpty() || codifica.compare("identity", Qt::CaseInsensitive) == 0) return {};
+    return QStringLiteral("Risposta con codifica non ammessa: %1").arg(QString::fromLatin1(codifica));
 }
 
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
@@ -93,6 +104,8 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // Set by us, the header also keeps Qt from offering compressed encodings.
+        req.setRawHeader("Accept-Encoding", "identity");
         req.setSslConfiguration(tls);
         r.indirizzoFinale = corrente;
         r.byteRicevuti = 0;
@@ -115,6 +128,10 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         };
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             if (statoRedirect(statoCorrente())) return;
+            if (const QString codifica = codificaRifiutata(*reply); !codifica.isEmpty()) {
+                interrompi(EsitoRichiesta::ErroreRete, codifica);
+                return;
+            }
             const QVariant lunghezza = reply->header(QNetworkRequest::ContentLengthHeader);
             if (lunghezza.isValid() && lunghezza.toLongLong() > p.limiteByte)
                 interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta di %1 byte, oltre il limite di %2")
@@ -136,7 +153,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         } else if (errore == QNetworkReply::ProtocolUnknownError) {
             r.esito = EsitoRichiesta::IndirizzoRifiutato;
             r.descrizione = reply->errorString();
-        } else if (r.statoHttp == 0 || (errore != QNetworkReply::NoError && !erroreDiStatoHttp(errore))) {
+        } else if (r.statoHttp == 0 || (errore != QNetworkReply::NoError && !erroreDiStatoHttp(errore, r.statoHttp))) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = reply->errorString();
         } else if (statoRedirect(r.statoHttp) && verso.isValid()) {
@@ -151,6 +168,9 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                 corrente = prossimo;
                 continue;
             }
+        } else if (const QString codifica = codificaRifiutata(*reply); !codifica.isEmpty()) {
+            r.esito = EsitoRichiesta::ErroreRete;
+            r.descrizione = codifica;
         } else if (lunghezza.isValid() && lunghezza.toLongLong() != r.byteRicevuti) {
             // The connection closed before the announced length arrived.
             r.esito = EsitoRichiesta::ErroreRete;

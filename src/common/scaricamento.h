@@ -9,8 +9,12 @@
 // - Certificate errors are never ignored. A caller may add a certificate to trust
 //   besides the system's (tests trust the certificate of their local server).
 // - A fresh copy from the network, never from a cache; nothing is cached.
+// - The body exactly as sent: the request asks for "Accept-Encoding: identity", and an
+//   answer with any other Content-Encoding fails; so Content-Length counts the bytes kept.
 // - A total deadline (not only an idle time) and a size cap, checked on the announced
 //   Content-Length and on the bytes that arrive.
+// - Complete only without an error from Qt, or with the error that comes with a 4xx or
+//   5xx status; any other error (a body that failed to decode, with status 200) fails.
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers and sockets go on).
@@ -59,7 +63,7 @@ enum class EsitoRichiesta {
     Completata,          // an HTTP answer arrived in full (any status: see statoHttp)
     IndirizzoRifiutato,  // the address or a redirect broke the rule above; nothing was sent there
     TroppiRedirect,      // more redirects than massimoRedirect
-    ErroreRete,          // connection, TLS or protocol failure, or a body cut short
+    ErroreRete,          // connection, TLS or protocol failure, a body cut short or encoded
     TroppoGrande,        // the body exceeded limiteByte
     Scaduta,             // the deadline passed
     ErroreFile,          // the target file could not be written

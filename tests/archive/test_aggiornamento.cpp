@@ -130,11 +130,12 @@ TEST(AggiornamentoFallito, TuttoONiente)
         bool erroreAlCommit = false;
     };
     const std::vector<Caso> casi = {
+        // The day as the page writes it, as for the results file.
         {"il numero 77", {{2024, ok({{"02/01/2024", {77, 1, 2, 3, 4}}})}},
-         "Anno 2024, estrazione del 2024-01-02."},
-        {"un numero ripetuto", {{2024, ok({{"02/01/2024", {1, 1, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-01-02."},
-        {"il 31/02/2024", {{2024, ok({{"31/02/2024", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del 2024-02-31."},
-        {"una data di lettere", {{2024, ok({{"ab/cd/efgh", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del efgh-cd-ab."},
+         "Anno 2024, estrazione del 02/01/2024."},
+        {"un numero ripetuto", {{2024, ok({{" 02/01/2024\n", {1, 1, 2, 3, 4}}})}}, "Anno 2024, estrazione del 02/01/2024."},
+        {"il 31/02/2024", {{2024, ok({{"31/02/2024", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del 31/02/2024."},
+        {"una data di lettere", {{2024, ok({{"ab/cd/efgh", {1, 5, 2, 3, 4}}})}}, "Anno 2024, estrazione del ab/cd/efgh."},
         {"un errore di trasferimento", {{2024, {QStringLiteral("rete"), 0, {}}}}, ""},
         {"un errore al commit", {{2024, ok({{"02/01/2024", {1, 5, 2, 3, 4}}})}}, "", true},
     };
@@ -220,6 +221,7 @@ TEST_F(Aggiornamento, FileDiZeroByte)
 
 TEST(AggiornamentoFallito, FileMalformatoORifiutato)
 {
+    const auto conNul = [](const char* prima, const char* dopo) { return QByteArray(prima) + '\0' + dopo; };
     struct Caso {
         const char* nome;
         QByteArray testo;
@@ -229,6 +231,11 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
         {"sei campi", "a\nb\n01/02/2024 1 6 7 8 9\n", ""},
         {"due blanchi fanno un campo vuoto", "a\nb\n01/02/2024 1 6  7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"un numero di lettere", "a\nb\n01/02/2024 1 6 7 x 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        {"cifre e lettere", "a\nb\n01/02/2024 1 6 7 4x5 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
+        // 34 00 35 and 35 00 7a 7a: the NUL is no end of the field.
+        {"4 NUL 5", conNul("a\nb\n01/02/2024 1 4", "5 7 8 9 10\n"), "Anno 2024, estrazione del 01/02/2024."},
+        {"5 NUL zz", conNul("a\nb\n01/02/2024 1 6 7 8 9 5", "zz\n"), "Anno 2024, estrazione del 01/02/2024."},
+        {"un segno", "a\nb\n01/02/2024 1 +6 7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"il numero 56", "a\nb\n01/02/2024 1 6 7 56 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"una data inesistente", "a\nb\n30/02/2024 1 6 7 8 9 10\n", "Anno 2024, estrazione del 30/02/2024."},
         {"troppe righe", QByteArray("a\n").repeated(aggiornamento::MassimoRigheFile + 1), ""},

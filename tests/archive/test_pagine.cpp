@@ -1,5 +1,7 @@
 // The yearly pages over HTTPS against a local server on 127.0.0.1 (its certificate,
 // made at run time, trusted only through the fetcher's parameters).
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 #include "archive/aggiornamento.h"
@@ -101,6 +103,33 @@ TEST_F(Pagine, AggiornamentoDalServerLocale)
     c.rispondi(ui::Risposta::Ok);
     EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
     EXPECT_EQ(supporto::righe(), (QStringList{"1 2024-01-01 6 7 8 9 10 3 2 40", "2 2024-01-02 1 2 3 4 5 2 3 15"}));
+}
+
+// A page sent compressed (damaged, cut, a bomb) or under an unknown encoding is a
+// transfer failure: the update stores nothing, not the part that could be read.
+TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)
+{
+    CartellaTemporanea cartella;
+    supporto::aggiungi("2024-06-30", {1, 2, 3, 4, 5});
+    std::vector<supporto::Giocata> anno;  // 30/09/2024 down to 01/01/2024, newest first
+    for (QDate d(2024, 9, 30); d.year() == 2024; d = d.addDays(-1)) {
+        std::array<int, 5> n{};
+        for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
+        anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
+    }
+    const QStringList prima = supporto::righe();
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    for (const CodificaOstile& c : codificheOstili(supporto::paginaRisultati(anno))) {
+        SCOPED_TRACE(c.nome);
+        tls.codifica(Percorso2024, c.corpo, c.codifica);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Fallito);
+        EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::NonEffettuato});
+        EXPECT_EQ(supporto::righe(), prima);
+    }
 }
 
 }  // namespace

@@ -93,6 +93,37 @@ TEST_F(Scaricamento, OgniFallimentoLasciaIntattoIlFilePrecedente)
     }
 }
 
+// A body that is not sent as it stands (the request asks for identity) is refused,
+// into a file and into memory: nothing written, an earlier file whole.
+TEST_F(Scaricamento, CorpoCodificatoRifiutato)
+{
+    const QByteArray dati = datiProva(200'000);
+    for (const CodificaOstile& c : codificheOstili(dati)) {
+        SCOPED_TRACE(c.nome);
+        ServerProva s;
+        s.codifica("/x", c.corpo, c.codifica);
+        QFile::remove(bersaglio());
+        EXPECT_FALSE(ScaricaFile(s.indirizzo("/x").toString(), bersaglio()));
+        EXPECT_TRUE(fileCartella().isEmpty());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta r = richiestaGetInFile(s.indirizzo("/x"), bersaglio());
+        EXPECT_EQ(r.esito, EsitoRichiesta::ErroreRete) << r.descrizione.toStdString();
+        EXPECT_FALSE(r.riuscita());
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        const RispostaRichiesta m = richiestaGet(s.indirizzo("/x"));
+        EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+        EXPECT_FALSE(m.riuscita());
+    }
+}
+
+TEST_F(Scaricamento, CodificaIdentityAccettata)
+{
+    server.codifica("/x", "abc", "Identity");
+    EXPECT_TRUE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+    EXPECT_EQ(contenutoFile(bersaglio()), "abc");
+}
+
 TEST_F(Scaricamento, FallimentoSenzaFilePrecedenteNonCreaNulla)
 {
     server.errore("/x", 404);

@@ -14,6 +14,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <zlib.h>
+
 #include <memory>
 #include <stdexcept>
 
@@ -86,6 +88,38 @@ QByteArray testoStato(int stato)
 }
 
 }  // namespace
+
+QByteArray comprimiGzip(const QByteArray& dati)
+{
+    z_stream z{};
+    // 15 window bits + 16: a gzip header and trailer around the deflate stream.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(dati.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+    z.avail_in = static_cast<uInt>(dati.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int esito = deflate(&z, Z_FINISH);
+    deflateEnd(&z);
+    if (esito != Z_STREAM_END) throw std::runtime_error("deflate");
+    out.truncate(static_cast<qsizetype>(z.total_out));
+    return out;
+}
+
+std::vector<CodificaOstile> codificheOstili(const QByteArray& contenuto)
+{
+    const QByteArray gzip = comprimiGzip(contenuto);
+    QByteArray danneggiato = gzip;
+    for (qsizetype i = gzip.size() / 2; i < gzip.size() / 2 + 16 && i < gzip.size() - 8; ++i) danneggiato[i] = '\xff';
+    return {
+        {"gzip danneggiato a metà", danneggiato, "gzip"},
+        {"gzip troncato a metà", gzip.left(gzip.size() / 2), "gzip"},
+        {"gzip integro", gzip, "gzip"},
+        {"bomba gzip", comprimiGzip(contenuto + QByteArray(64 * 1024 * 1024, ' ')), "gzip"},
+        {"codifica sconosciuta", contenuto, "x-ignota"},
+    };
+}
 
 ServerProva::ServerProva(Protocollo protocollo, QObject* genitore) : QObject(genitore), protocollo_(protocollo)
 {
@@ -163,6 +197,11 @@ void ServerProva::goccia(const QString& percorso)
 void ServerProva::reindirizza(const QString& percorso, const QString& verso, int stato)
 {
     imposta(percorso, Risposta{stato, "altrove", Modo::Completa, 0, {{"Location", verso.toUtf8()}}});
+}
+
+void ServerProva::codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica)
+{
+    imposta(percorso, Risposta{200, corpo, Modo::Completa, 0, {{"Content-Encoding", codifica}}});
 }
 
 void ServerProva::rimuovi(const QString& percorso)

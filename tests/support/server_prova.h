@@ -10,6 +10,7 @@
 //   server.blocca("/fermo");                                    // never answers
 //   server.goccia("/lento");                                    // one byte every few ms, never ends
 //   server.reindirizza("/vecchio", "http://127.0.0.1:1/nuovo"); // 302 with Location
+//   server.codifica("/z", comprimiGzip("abc"), "gzip");         // 200 with Content-Encoding: gzip
 //   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
 //   EXPECT_EQ(server.richieste("/file.bin"), 1);
 //
@@ -31,7 +32,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <vector>
+
 class QTcpServer;
+
+// `dati` as a gzip stream (RFC 1952), compressed at the highest level.
+QByteArray comprimiGzip(const QByteArray& dati);
+
+// An encoded answer that a download must refuse, whatever the body decodes to.
+struct CodificaOstile {
+    const char* nome;
+    QByteArray corpo;
+    QByteArray codifica;  // the Content-Encoding sent
+};
+// `contenuto` gzip-encoded and damaged half-way, cut half-way, whole, followed by
+// 64 MiB of blanks (a gzip bomb), and as it stands under an unknown encoding.
+std::vector<CodificaOstile> codificheOstili(const QByteArray& contenuto);
+
 class QTcpSocket;
 
 class ServerProva : public QObject {
@@ -73,6 +90,9 @@ public:
     void blocca(const QString& percorso);
     void goccia(const QString& percorso);
     void reindirizza(const QString& percorso, const QString& verso, int stato = 302);
+    // A 200 whose body is sent as given with "Content-Encoding: <codifica>", whatever
+    // the request's Accept-Encoding asked (Content-Length counts the bytes sent).
+    void codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica);
     // Removes the answer of a path (it gets a 404 again).
     void rimuovi(const QString& percorso);
 
