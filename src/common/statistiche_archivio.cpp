@@ -41,6 +41,11 @@ void elenca(QString& elenco, int n)
 
 }  // namespace
 
+void MostraErroreArchivio()
+{
+    ui::msgBox(MessaggioErroreArchivio, ui::Pulsanti::Ok, ui::Icona::Critica, TitoloErroreArchivio);
+}
+
 std::optional<int32_t> NumeroEstrazioni()
 {
     try {
@@ -162,21 +167,23 @@ std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s, const std::optional<st
         const auto rc = static_cast<int32_t>(v->size());
         if (CalcolaRitardi(s, *v, rc, Ambito::Ultime)) return rc;
     }
-    ui::msgBox(MessaggioErroreArchivio, ui::Pulsanti::Ok, ui::Icona::Critica, TitoloErroreArchivio);
+    MostraErroreArchivio();
     return std::nullopt;
 }
 
-int32_t ElaboraPresenzeArchivio(Sistema& s)
+std::optional<int32_t> ElaboraPresenzeArchivio(Sistema& s)
 {
     return ElaboraPresenzeArchivio(s, TutteLeEstrazioni());
 }
 
-int32_t ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni)
+std::optional<int32_t> ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& v)
 {
-    static const std::vector<Numeri> nessuna;
-    const std::vector<Numeri>& v = estrazioni ? *estrazioni : nessuna;
-    const auto rc = static_cast<int32_t>(v.size());
-    CalcolaPresenze(s, v, rc, Ambito::Ultime, true);
+    if (!v) {
+        MostraErroreArchivio();
+        return std::nullopt;
+    }
+    const auto rc = static_cast<int32_t>(v->size());
+    CalcolaPresenze(s, *v, rc, Ambito::Ultime, true);
     return rc;
 }
 

@@ -32,6 +32,8 @@ inline const QString MessaggioErroreArchivio = QStringLiteral(
     "Si è verificato un errore! Controllare che l'archivio delle colonne sia presente nella directory del "
     "progamma e che contenga un numero di colonne sufficiente a garantire l'elaborazione.");
 inline const QString TitoloErroreArchivio = QStringLiteral("ERRORE");
+// Shows MessaggioErroreArchivio with its icon and title.
+void MostraErroreArchivio();
 
 // The five numbers of one draw.
 using Numeri = std::array<int16_t, 5>;
@@ -77,10 +79,12 @@ std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s);
 std::optional<int32_t> ElaboraRitardiArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni);
 
 // The frequency window's load without showing it: the presences over every draw
-// into RitardiFrequenze(n, 2). An unreadable archive counts as an empty one.
-// Returns the number of draws.
-int32_t ElaboraPresenzeArchivio(Sistema& s);
-int32_t ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni);
+// into RitardiFrequenze(n, 2) (an empty archive gives 0 for every number). Returns
+// the number of draws. When the archive cannot be read, shows MessaggioErroreArchivio
+// and returns nullopt with every array as it was, so that a caller going on past the
+// message works with the statistics it held before.
+std::optional<int32_t> ElaboraPresenzeArchivio(Sistema& s);
+std::optional<int32_t> ElaboraPresenzeArchivio(Sistema& s, const std::optional<std::vector<Numeri>>& estrazioni);
 
 // The frequency over the latest n draws: ClassificaNumeri and ConteggiNumeri are
 // created anew, then each number's count goes to RitardiFrequenze(n, 2) and

@@ -6,7 +6,6 @@
 #include "common/con_segno.h"
 #include "common/statistiche_archivio.h"
 #include "common/testo.h"
-#include "common/ui.h"
 #include "conditions/numero_decimale.h"
 #include "engine/condizioni.h"
 #include "engine/sistema.h"
@@ -25,12 +24,6 @@ int16_t postoNelPronostico(const Sistema& s, int numero)
     for (int i = 1; i <= n; ++i)
         if (s.NumeriPronostico(i) == numero) return static_cast<int16_t>(i);
     return 0;
-}
-
-void mostraErroreArchivio()
-{
-    ui::msgBox(statistiche::MessaggioErroreArchivio, ui::Pulsanti::Ok, ui::Icona::Critica,
-               statistiche::TitoloErroreArchivio);
 }
 
 // The lines of one kind for the column.
@@ -140,7 +133,7 @@ void RicalcolaRitFrq(Sistema& s, const TestiRitFrq& testi)
     if (const auto u = numeroDecimale(testi.ultimeEstrazioni)) {
         // A count beyond 32 bits is beyond the archive too: the routine refuses it.
         const int32_t n = interoPari32(*u).value_or(-1);
-        if (!statistiche::FrequenzeUltime(s, estrazioni, n)) mostraErroreArchivio();
+        if (!statistiche::FrequenzeUltime(s, estrazioni, n)) statistiche::MostraErroreArchivio();
     }
     const auto limite = [](const QString& t) { return numeroDecimaleSingolo(t).value_or(0.0f); };
     s.CondRitFrq(1, 1) = limite(testi.ritardoMin);

@@ -46,8 +46,8 @@ std::array<int16_t, 5> NumeriColonnaVincente(const std::array<QString, 5>& testi
 // frequencies over the whole archive; the frequencies over the latest n draws (n the
 // whole value of `ultimeEstrazioni`; skipped when it holds no number); the four bounds
 // from their texts (a text without a number leaves its bound 0). The archive is read
-// once; a routine that cannot work shows the archive's error message and the rest
-// goes on.
+// once; a routine that cannot work shows the archive's error message, writes nothing,
+// and the rest goes on with what the statistics held.
 void RicalcolaRitFrq(Sistema& s, const TestiRitFrq& testi);
 
 // The check proper: reads the system, changes nothing.

@@ -138,7 +138,5 @@ void Form3::ElaboraFrequenzeUltime(int16_t n)
     std::optional<int32_t> righe;
     const bool ok = statistiche::FrequenzeUltime(sistema, n, &righe);
     if (righe) Text1->setText(QString::number(*righe));
-    if (!ok)
-        ui::msgBox(statistiche::MessaggioErroreArchivio, ui::Pulsanti::Ok, ui::Icona::Critica,
-                   statistiche::TitoloErroreArchivio);
+    if (!ok) statistiche::MostraErroreArchivio();
 }

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -36,6 +37,20 @@ const QString PrefissoErrore = QStringLiteral("Si è verificato l'errore seguent
 void mostraErrore(const QString& descrizione)
 {
     ui::msgBox(PrefissoErrore + descrizione, ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
+}
+
+// A participant buys a whole number of shares, at least one, written in digits alone:
+// the addition and the grid both check it here before anything is stored, and refuse
+// any other text with the message.
+bool quoteAcquistateAccettate(const QString& testo)
+{
+    const bool cifre = !testo.isEmpty() && std::all_of(testo.begin(), testo.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if (cifre && valoreDi(testo) >= 1) return true;
+    ui::msgBox(QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero."),
+               ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
+    return false;
 }
 
 QVariant valoreCampo(const std::optional<QString>& v)
@@ -138,10 +153,15 @@ bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int rol
     const Campo c = campoDellaColonna(i.column());
     const QString testo = valore.toString();
     const int r = i.row();
+    const bool esistente = r < static_cast<int>(righe_.size());
+    // A stored cell confirmed unchanged is no edit (a row stored before the check keeps
+    // its count); an empty cell on the empty last line adds nothing.
+    if (esistente && righe_[static_cast<size_t>(r)].campi[c] == testo) return true;
+    if (!esistente && testo.isEmpty()) return false;
+    if (c == Numeroquote && !quoteAcquistateAccettate(testo)) return false;
     try {
-        if (r < static_cast<int>(righe_.size())) {
+        if (esistente) {
             Riga& riga = righe_[static_cast<size_t>(r)];
-            if (riga.campi[c] == testo) return true;
             const QVariantList p{testo, riga.rowid};
             switch (c) {
             case Nominativo: esegui("UPDATE quotesistema SET nominativo = ? WHERE rowid = ?", p); break;
@@ -155,7 +175,6 @@ bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int rol
             return true;
         }
         // The empty last line: a new row holding what was typed.
-        if (testo.isEmpty()) return false;
         Riga nuova;
         nuova.campi[c] = testo;
         QSqlQuery q = esegui(
@@ -304,7 +323,7 @@ std::optional<ModelloQuote::Riga> Form23::rigaCorrente() const
 Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
 {
     const auto d = decimaleIniziale(numeroQuote.toStdString());
-    if (!d) return Currency();
+    if (!d || d->first <= 0) return Currency();  // no number of shares above 0
     // One share, divided by 1000 and rounded to the ten-thousandth, times 1000: a
     // multiple of 0,10, ties to the even multiple.
     return costoSistema.divisoArrotondato(d->first, d->second, 1000).value_or(Currency());
@@ -321,10 +340,23 @@ void Form23::CalcolaQuota()
     lblCostoQuota->setText(formattaQ(quota, "##,##0.00"));
 }
 
+bool Form23::numeroQuoteValido() const
+{
+    return valoreDi(Text1->text()) > 0;
+}
+
+void Form23::quoteLibereDaText1()
+{
+    // Without a number of shares above 0 there is no share to sell.
+    const bool valido = numeroQuoteValido();
+    lblQuoteLibere->setText(valido ? Text1->text() : QStringLiteral("0"));
+    axButton1->setEnabled(valido);
+}
+
 void Form23::Text1_Change()
 {
     CalcolaQuota();
-    lblQuoteLibere->setText(Text1->text());
+    quoteLibereDaText1();
 }
 
 void Form23::RefresQuoteDisponibili()
@@ -339,7 +371,7 @@ void Form23::RefresQuoteDisponibili()
         lblQuoteLibere->setText(testoPiano(libere));
         esaurite = libere <= 0;
     }
-    axButton1->setEnabled(!esaurite);
+    axButton1->setEnabled(!esaurite && numeroQuoteValido());
     Text1->setReadOnly(esaurite);
     sistema.SistemaSalvato = false;
     // No row is current until the user picks one.
@@ -360,7 +392,9 @@ void Form23::Form_Activate()
 void Form23::AggiungiQuota()
 {
     // 1.-4. The participant, through three input boxes; an empty or cancelled answer,
-    // or more shares than are free, abandons the new row without a message.
+    // or more shares than are free, abandons the new row without a message; a count of
+    // shares that is not a whole number of at least 1 is refused with one.
+    if (!numeroQuoteValido()) return;
     const QString totale = Text1->text();
     const auto nome = ui::inputBox(QStringLiteral("Inserire il nominativo"), TitoloAggiunta);
     const QString nominativo = primiCaratteri(nome.value_or(QString()), LunghezzaNominativo);
@@ -370,15 +404,13 @@ void Form23::AggiungiQuota()
     if (telefono.isEmpty()) return;
     const auto quote = ui::inputBox(QStringLiteral("Inserire il numero di quote acquistate"), TitoloAggiunta);
     const QString numeroquote = primiCaratteri(quote.value_or(QString()), LunghezzaNumeroQuote);
-    if (numeroquote.isEmpty() || valoreDi(lblQuoteLibere->text()) < valoreDi(numeroquote)) return;
+    if (numeroquote.isEmpty()) return;
+    if (!quoteAcquistateAccettate(numeroquote)) return;
+    if (valoreDi(lblQuoteLibere->text()) < valoreDi(numeroquote)) return;
 
-    // 5. The participant's part of the winnings.
-    const double n = valoreDi(totale);
-    if (n == 0) {
-        mostraErrore(QStringLiteral("Divisione per zero."));
-        return;
-    }
-    const double p = 100.0 / n * valoreDi(numeroquote);
+    // 5. The participant's part of the winnings (the number of shares is above 0:
+    // the addition is disabled otherwise).
+    const double p = 100.0 / valoreDi(totale) * valoreDi(numeroquote);
     if (!std::isfinite(p)) {
         mostraErrore(QStringLiteral("Overflow"));
         return;
@@ -423,8 +455,7 @@ void Form23::ResettaQuote_Click()
         return;
     ResettaQuote();
     modello->ricarica();
-    lblQuoteLibere->setText(Text1->text());
-    axButton1->setEnabled(true);
+    quoteLibereDaText1();
     Text1->setReadOnly(false);
     sistema.SistemaSalvato = false;
 }

@@ -91,8 +91,8 @@ public:
     // half to even to a multiple of 0,10 (exactly, in integers), into lblCostoQuota.
     void CalcolaQuota();
     // The free shares (the first row's number of shares less every row's bought
-    // shares), the addition and Text1 locked when none is left, the system unsaved, and
-    // no current row afterwards.
+    // shares), the addition and Text1 locked when none is left (the addition also while
+    // Text1 holds no number above 0), the system unsaved, and no current row afterwards.
     void RefresQuoteDisponibili();
     // On show and whenever the window becomes active again: the number of shares from
     // the first row, then the free shares.
@@ -109,7 +109,7 @@ public:
     std::optional<ModelloQuote::Riga> rigaCorrente() const;
 
     // The cost of one share for the given system cost and text of the share count
-    // (0 when the text holds no usable number or the share does not fit).
+    // (0 when the text holds no number above 0 or the share does not fit).
     static Currency CostoQuota(Currency costoSistema, const QString& numeroQuote);
 
 protected:
@@ -119,6 +119,11 @@ protected:
 
 private:
     void spostaCorrente(int riga);
+    // Whether Text1 holds a number of shares above 0.
+    bool numeroQuoteValido() const;
+    // The free shares from Text1 as typed ("0" when it holds no number above 0), and
+    // the addition enabled only for such a number.
+    void quoteLibereDaText1();
 };
 
 // Opens the share window modally, from a fresh load (the command table's opener).

@@ -213,6 +213,19 @@ TEST(StatisticheSenzaArchivio, NienteDaLeggere)
     std::optional<int32_t> righe = 3;
     EXPECT_FALSE(statistiche::FrequenzeUltime(s, 1, &righe));
     EXPECT_FALSE(righe);
+
+    // The whole-archive presences report and leave every array as it was.
+    s.RitardiFrequenze(3, 2) = 8;
+    s.ConteggiNumeri(3) = 9;
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    EXPECT_FALSE(statistiche::ElaboraPresenzeArchivio(s));
+    ASSERT_EQ(copione.mostrati().size(), 1u);
+    EXPECT_EQ(copione.mostrati()[0].testo, statistiche::MessaggioErroreArchivio);
+    EXPECT_EQ(copione.mostrati()[0].titolo, statistiche::TitoloErroreArchivio);
+    EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+    EXPECT_EQ(s.RitardiFrequenze(3, 2), 8);
+    EXPECT_EQ(s.ConteggiNumeri(3), 9);
 }
 
 }  // namespace

@@ -433,6 +433,39 @@ TEST(RitFrqArchivioVuoto, IMessaggiDellArchivioELeAltreCondizioni)
     EXPECT_EQ(e.condizioni.first(), QStringLiteral("Numero fisso errato: 9"));
 }
 
+TEST_F(RitFrqArchivio, ArchivioIlleggibileTreMessaggiEIValoriDiPrima)
+{
+    Form3& f = prova::editorNuovo();
+    sistema.CondizioneAttiva[15] = true;
+    pronostico(sistema, {3, 4, 20, 33, 50});
+    f.txtFrequenzaMin->setText("5");
+    // What the statistics held before the check keeps both means of the column in bounds.
+    for (int n = 1; n <= 55; ++n) {
+        sistema.RitardiFrequenze(n, 1) = 3;
+        sistema.RitardiFrequenze(n, 2) = 7;
+    }
+    esegui("ALTER TABLE colonne RENAME TO altrove");
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok);
+    Forms::unload<Form10>();
+    Form10& w = Forms::get<Form10>();
+    w.Controlla(Vincente);
+
+    // The delays, the whole-archive frequencies and the latest-n frequencies each report.
+    ASSERT_EQ(copione.mostrati().size(), 3u);
+    for (const auto& m : copione.mostrati()) {
+        EXPECT_EQ(m.testo, statistiche::MessaggioErroreArchivio);
+        EXPECT_EQ(m.titolo, statistiche::TitoloErroreArchivio);
+        EXPECT_EQ(m.icona, ui::Icona::Critica);
+    }
+    for (int n = 1; n <= 55; ++n) {
+        EXPECT_EQ(sistema.RitardiFrequenze(n, 1), 3) << n;
+        EXPECT_EQ(sistema.RitardiFrequenze(n, 2), 7) << n;
+    }
+    ASSERT_EQ(w.List2->count(), 1);
+    EXPECT_EQ(w.List2->item(0)->text(), QStringLiteral("Nessuna condizione errata."));
+}
+
 TEST_F(RitFrqArchivio, EditorNonCaricatoRestaComEraEDaILimitiIniziali)
 {
     Forms::unload<Form3>();

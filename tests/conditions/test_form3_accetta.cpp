@@ -238,6 +238,24 @@ TEST_F(Accetta, RitFrqClassificaPerConteggioCrescenteEPoiNumero)
     for (int16_t x : ultima) EXPECT_EQ(sistema.ClassificaNumeri(++k, 2), x);
 }
 
+TEST_F(Accetta, RitFrqArchivioIlleggibileTreMessaggiEIValoriDiPrima)
+{
+    sistema.RitardiFrequenze(7, 1) = 12;
+    sistema.RitardiFrequenze(7, 2) = 34;
+    f->chkAttivo[14]->setChecked(true);
+    f->txtFrequenzaMin->setText("5");
+    esegui("ALTER TABLE colonne RENAME TO altrove");
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok);
+    ASSERT_TRUE(f->CliccaAccetta());
+    ASSERT_EQ(copione.mostrati().size(), 3u);
+    for (const auto& m : copione.mostrati()) EXPECT_EQ(m.testo, statistiche::MessaggioErroreArchivio);
+    EXPECT_EQ(sistema.RitardiFrequenze(7, 1), 12);
+    EXPECT_EQ(sistema.RitardiFrequenze(7, 2), 34);
+    EXPECT_EQ(sistema.CondRitFrq(2, 1), 5.0f);
+    EXPECT_TRUE(sistema.CondizioneAttiva[15]);
+}
+
 TEST_F(Accetta, RitFrqInattivoNonTocca)
 {
     sistema.RitardiFrequenze(7, 1) = 123;

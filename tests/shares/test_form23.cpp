@@ -49,7 +49,8 @@ TEST(CostoQuota, Tabella)
         {100, 100, "", "0,00"},
         {100, 100, "ab", "0,00"},
         {100, 100, " 4abc", "25,00"},
-        {100, 100, "-4", "-25,00"},
+        {100, 100, "-4", "0,00"},        // no share count below 1 share the cost
+        {100, 100, "-0.5", "0,00"},
         {3478761, 1000, "7", "4.969.658,60"},
         {100, 100, "1234567890123456789", "0,00"},  // more digits than a share can be divided by
     };
@@ -215,7 +216,7 @@ TEST_F(Quote, AggiuntaTabella)
         {"10", "Un nome lungo di trenta lettere", "12345678901234567890", "2", "Un nome lungo di trenta l",
          "123456789012345", "2", "20,00"},
         {"99", "Z", "9", "123", "Z", "9", "12", "12,12"},
-        {"10", "Q", "9", "ab", "Q", "9", "ab", ",00"},  // no number: 0 shares, 0 %
+        {"10", "Q", "9", "07", "Q", "9", "07", "70,00"},
     };
     for (const auto& c : casi) {
         ResettaQuote();
@@ -268,17 +269,128 @@ TEST_F(Quote, AggiuntaAbbandonataAOgniCasella)
     EXPECT_EQ(righe(), 0);
 }
 
-TEST_F(Quote, ZeroQuoteSuZeroEUnErroreSenzaRiga)
+const QString QuoteNonValide = QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero.");
+
+// The one message of a refused share count, the last box shown: exclamation icon, OK,
+// "Attenzione".
+void controllaRifiuto(const ui::Copione& c, const char* caso)
 {
+    ASSERT_EQ(c.messaggi(), QStringList{QuoteNonValide}) << caso;
+    EXPECT_EQ(c.mostrati().back().icona, ui::Icona::Esclamazione) << caso;
+    EXPECT_EQ(c.mostrati().back().pulsanti, ui::Pulsanti::Ok) << caso;
+    EXPECT_EQ(c.mostrati().back().titolo, "Attenzione") << caso;
+}
+
+TEST_F(Quote, NumeroDiQuoteNonPositivoNonSiVende)
+{
+    riga("10", "A", "1", "2", "20,00");
     Form23& f = apri();
-    f.Text1->setText("0");
-    EXPECT_EQ(f.lblCostoQuota->text(), "0,00");
-    ui::Copione c;
-    c.scrivi("A").scrivi("1").scrivi("0").rispondi(ui::Risposta::Ok);
-    QTest::mouseClick(f.axButton1, Qt::LeftButton);
-    ASSERT_EQ(c.messaggi(), QStringList{"Si è verificato l'errore seguente: Divisione per zero."});
-    EXPECT_EQ(c.mostrati().back().icona, ui::Icona::Critica);
-    EXPECT_EQ(c.mostrati().back().titolo, "Attenzione");
+    for (const char* testo : {"-4", "0", "", "ab", "-0.5"}) {
+        f.Text1->clear();
+        QTest::keyClicks(f.Text1, QString::fromUtf8(testo));
+        EXPECT_EQ(f.lblCostoQuota->text(), "0,00") << testo;
+        EXPECT_EQ(f.lblQuoteLibere->text(), "0") << testo;
+        EXPECT_FALSE(f.axButton1->isEnabled()) << testo;
+        EXPECT_FALSE(f.Text1->isReadOnly()) << testo;
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);  // no script: an input box would fail the test
+    }
+    // The recount and the reset keep the addition off while the number is not above 0.
+    f.Text1->setText("-4");
+    f.EliminaQuota();
+    EXPECT_EQ(f.lblQuoteLibere->text(), "8");
+    EXPECT_FALSE(f.axButton1->isEnabled());
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si);
+        QTest::mouseClick(f.axButton4, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.lblQuoteLibere->text(), "0");
+    EXPECT_FALSE(f.axButton1->isEnabled());
+    // A number above 0 sells again.
+    f.Text1->clear();
+    QTest::keyClicks(f.Text1, "2.5");
+    EXPECT_EQ(f.lblCostoQuota->text(), "40,00");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "2.5");
+    EXPECT_TRUE(f.axButton1->isEnabled());
+    EXPECT_EQ(righe(), 0);
+}
+
+TEST_F(Quote, AggiuntaConQuoteNonIntereRifiutata)
+{
+    riga("10", "A", "1", "2", "20,00");
+    Form23& f = apri();
+    for (const char* quote : {"-1", "0", "00", "ab", "1.5", " 3", "3a", "+2"}) {
+        ui::Copione c;
+        c.scrivi("Rossi").scrivi("0612345").scrivi(QString::fromUtf8(quote)).rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);
+        controllaRifiuto(c, quote);
+    }
+    EXPECT_EQ(righe(), 1);
+    EXPECT_EQ(f.lblQuoteLibere->text(), "8");
+    EXPECT_TRUE(f.axButton1->isEnabled());
+}
+
+TEST_F(Quote, LaGrigliaRifiutaQuoteNonIntere)
+{
+    riga("10", "A", "1", "2", "20,00");
+    Form23& f = apri();
+    for (const char* quote : {"-1", "0", "ab", "", "2x"}) {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(f.modello->setData(f.modello->index(0, 2), QString::fromUtf8(quote))) << quote;
+        controllaRifiuto(c, quote);
+        EXPECT_EQ(f.modello->data(f.modello->index(0, 2)).toString(), "2") << quote;
+    }
+    EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "2");
+
+    // On the empty last line: no row for a refused count, none for an empty cell either.
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(f.modello->setData(f.modello->index(1, 2), "-3"));
+        controllaRifiuto(c, "-3");
+    }
+    EXPECT_FALSE(f.modello->setData(f.modello->index(1, 2), ""));
+    EXPECT_EQ(righe(), 1);
+
+    // Typed into the cell's editor and confirmed with Enter.
+    f.DBGrid1->setCurrentIndex(f.modello->index(0, 2));
+    f.DBGrid1->edit(f.modello->index(0, 2));
+    auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        QTest::keyClicks(editor, "-1");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+        controllaRifiuto(c, "-1 nella cella");
+    }
+    EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "2");
+
+    // A whole number of at least 1 is stored.
+    EXPECT_TRUE(f.modello->setData(f.modello->index(0, 2), "4"));
+    EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "4");
+}
+
+TEST_F(Quote, RigheGiaScritteConQuoteNonValideSiVedonoESiEliminano)
+{
+    riga("10", "A", "1", "-1", "-10,00");
+    riga("10", "B", "1", "0", ",00");
+    riga("10", "C", "1", "ab", ",00");
+    Form23& f = apri();
+    ASSERT_EQ(f.modello->righe().size(), 3u);
+    EXPECT_EQ(f.modello->data(f.modello->index(0, 2)).toString(), "-1");
+    EXPECT_EQ(f.modello->data(f.modello->index(2, 2)).toString(), "ab");
+    // Opening and re-committing a stored cell unchanged asks nothing.
+    EXPECT_TRUE(f.modello->setData(f.modello->index(0, 2), "-1"));
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseClick(f.Data1Primo, Qt::LeftButton);
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si);
+        QTest::mouseClick(f.axButton2, Qt::LeftButton);
+    }
     EXPECT_EQ(righe(), 0);
 }
 
