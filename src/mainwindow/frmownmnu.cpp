@@ -73,11 +73,10 @@ QString testoStileCasella(bool giu)
 {
     // White when up, yellow RGB(255, 255, 0) when down; the box that has the focus
     // shows it with a thicker dark frame, plain on either colour.
-    static const QString bordo = QStringLiteral(" color: black; border: 1px solid rgb(120, 100, 40); border-radius: 3px; }"
-                                                "QPushButton:focus { border: 2px solid rgb(0, 0, 128); }");
-    return (giu ? QStringLiteral("QPushButton { background-color: rgb(255, 255, 0);")
-                : QStringLiteral("QPushButton { background-color: rgb(255, 255, 255);")) +
-           bordo;
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid rgb(120, 100, 40);"
+                          " border-radius: 3px; }"
+                          "QPushButton:focus { border: 2px solid rgb(0, 0, 128); }")
+        .arg(giu ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("rgb(255, 255, 255)"));
 }
 
 }  // namespace
