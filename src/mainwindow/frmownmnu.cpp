@@ -62,17 +62,21 @@ QPushButton* bottonePiatto(QWidget* genitore, const char* nome, const char* test
     b->setToolTip(QString::fromUtf8(suggerimento));
     b->setProperty("piatto", true);
     b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never taken by a click: a click leaves the focus where it was
+    // (the column list keeps it for "Elimina colonne").
+    b->setFocusPolicy(Qt::TabFocus);
     b->setGeometry(dove);
     return b;
 }
 
 QString testoStileCasella(bool giu)
 {
-    // White when up, yellow RGB(255, 255, 0) when down.
-    static const QString bordo = QStringLiteral(" color: black; border: 1px solid rgb(120, 100, 40); border-radius: 3px;");
-    return (giu ? QStringLiteral("background-color: rgb(255, 255, 0);") : QStringLiteral("background-color: rgb(255, 255, 255);")) +
-           bordo;
+    // White when up, yellow RGB(255, 255, 0) when down; the box that has the focus
+    // shows it with a thicker dark frame, plain on either colour.
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid rgb(120, 100, 40);"
+                          " border-radius: 3px; }"
+                          "QPushButton:focus { border: 2px solid rgb(0, 0, 128); }")
+        .arg(giu ? QStringLiteral("rgb(255, 255, 0)") : QStringLiteral("rgb(255, 255, 255)"));
 }
 
 }  // namespace
@@ -93,6 +97,9 @@ frmOwnMnu::frmOwnMnu(QWidget* parent) : QMainWindow(parent)
     // The archive parameters window, opened by "Elabora condizioni" and "Suggerisci".
     servizi::ApriParametriArchivio = [] { ApriForm16(); };
     creaControlli();
+    // The window opens with the focus on txtNoFocus, as after a box click: no control
+    // shows a focus frame until the user presses Tab, which starts at box 1.
+    txtNoFocus->setFocus();
     creaMenu();
     PreparaComandiFile(*this);
     Timer1 = new QTimer(this);
@@ -181,6 +188,8 @@ void frmOwnMnu::creaControlli()
     txtNoFocus->setObjectName(QStringLiteral("txtNoFocus"));
     txtNoFocus->setGeometry(twRect(360, 3240, 372, 372));
     txtNoFocus->setReadOnly(true);
+    // Only the program gives it the focus: Tab passes it by (the boxes hide it).
+    txtNoFocus->setFocusPolicy(Qt::NoFocus);
 
     QFont fc = font();
     fc.setPointSize(12);
@@ -190,7 +199,8 @@ void frmOwnMnu::creaControlli()
         c->setObjectName(QStringLiteral("chkPron_%1").arg(i));
         c->setCheckable(true);
         c->setFont(fc);
-        c->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab, Space ticks or unticks it as a click; a click gives no focus.
+        c->setFocusPolicy(Qt::TabFocus);
         // 600 twips apart; each box one pixel inside its cell so neighbours do not touch.
         c->setGeometry(tw(600 * (i % 11)) + 1, tw(600 + 600 * (i / 11)) + 1, tw(600) - 2, tw(600) - 2);
         c->setStyleSheet(testoStileCasella(false));
@@ -260,6 +270,13 @@ void frmOwnMnu::creaControlli()
                                 twRect(10080, 7800, 1575, 375));
     axButton[8] = bottonePiatto(centrale, bottoni[7].nome, bottoni[7].testo, bottoni[7].suggerimento,
                                 twRect(13320, 7800, 1575, 375));
+
+    // Tab walks the window as it reads: the grid row by row, the "Gestione sistema"
+    // buttons top to bottom, then the column list and the two buttons under it.
+    std::vector<QWidget*> ordine(chkPron.begin(), chkPron.end());
+    for (int k = 1; k <= 6; ++k) ordine.push_back(axButton[static_cast<size_t>(k)]);
+    ordine.insert(ordine.end(), {MSFlexGrid1, axButton[7], axButton[8]});
+    for (size_t i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     // StatusBar1: four text panels, the fourth the widest.
     auto* StatusBar1 = new QStatusBar(this);
@@ -477,8 +494,9 @@ void frmOwnMnu::AggiornaPronostico(int casella)
     const int64_t integrali = CalcolaColonneIntegrali(sistema);
     scriviPannello(1, QStringLiteral("colonne Integrali:  ") + QString::fromStdString(formatta(integrali, "##,##0")));
 
-    // 8.
-    txtNoFocus->setFocus();
+    // 8. The focus goes to txtNoFocus; a box the user reached with the keyboard keeps
+    //    it, so that Tab and Space go on from there.
+    if (!chkPron[static_cast<size_t>(casella)]->hasFocus()) txtNoFocus->setFocus();
 
     // 9. The editor's sum bounds and fixed-number candidates follow the forecast.
     ImpostaCondizioniPronostico();
