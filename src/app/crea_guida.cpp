@@ -4,6 +4,7 @@
 // loaded, a PDF that cannot be written) ends with a non-zero status, so the build
 // stops; the PDF is replaced only when it was written whole.
 //   crea_guida <guida.md> <guida.pdf>
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cstdio>
@@ -67,6 +69,29 @@ bool preparaImmagini(QTextDocument& doc)
     return true;
 }
 
+// Tables with one thin rule between cells, some room inside them and a grey heading row.
+void impaginaTabelle(QTextFrame* cornice)
+{
+    for (QTextFrame* f : cornice->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(f)) {
+            QTextTableFormat formato = t->format();
+            formato.setBorderCollapse(true);
+            formato.setBorder(1);
+            formato.setBorderBrush(QColor(120, 120, 120));
+            formato.setCellPadding(3);
+            formato.setCellSpacing(0);
+            t->setFormat(formato);
+            for (int c = 0; c < t->columns(); ++c) {
+                QTextTableCell cella = t->cellAt(0, c);
+                QTextCharFormat intestazione = cella.format();
+                intestazione.setBackground(QColor(225, 225, 225));
+                cella.setFormat(intestazione);
+            }
+        }
+        impaginaTabelle(f);
+    }
+}
+
 bool creaGuida(const QString& sorgente, const QString& destinazione)
 {
     QFile f(sorgente);
@@ -82,6 +107,7 @@ bool creaGuida(const QString& sorgente, const QString& destinazione)
     doc.setDefaultFont(carattere);
     doc.setMarkdown(testo);
     if (!preparaImmagini(doc)) return false;
+    impaginaTabelle(doc.rootFrame());
 
     QSaveFile pdf(destinazione);
     if (!pdf.open(QIODevice::WriteOnly)) return errore(QStringLiteral("cannot write %1").arg(destinazione));
