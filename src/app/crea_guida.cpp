@@ -25,8 +25,9 @@
 
 namespace {
 
-// The widest a picture may be, in the document's pixels: the text width of an A4 page
-// with the 2 cm margins that QTextDocument::print leaves on every side.
+// The widest a picture may be, in the document's pixels: a little less than the text
+// width of an A4 page with the 2 cm margins that QTextDocument::print leaves on every
+// side (17 cm, about 640 pixels).
 constexpr double LarghezzaMassimaImmagine = 600.0;
 
 bool errore(const QString& testo)
