@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <QtDebug>
 
 #include <algorithm>
@@ -75,6 +77,7 @@ QString nomeTipo(Mostrato::Tipo t)
     case Mostrato::Tipo::ApriFile: return QStringLiteral("open dialog");
     case Mostrato::Tipo::SalvaFile: return QStringLiteral("save dialog");
     case Mostrato::Tipo::Modale: return QStringLiteral("modal window");
+    case Mostrato::Tipo::Documento: return QStringLiteral("document");
     }
     return {};
 }
@@ -293,6 +296,23 @@ Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
 
 void puntatoreClessidra(QWidget& finestra) { finestra.setCursor(Qt::WaitCursor); }
 void puntatoreNormale(QWidget& finestra) { finestra.unsetCursor(); }
+
+// --- documents ---------------------------------------------------------------------
+
+void apriDocumento(const QString& percorso)
+{
+    if (scriptAttivo()) {
+        Mostrato m;
+        m.tipo = Mostrato::Tipo::Documento;
+        m.testo = percorso;
+        if (copioneAttivo)
+            copioneAttivo->registra(m);
+        else
+            segnala(QStringLiteral("Unscripted %1: no ui::Copione records it").arg(descrivi(m)));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+}
 
 // --- script ------------------------------------------------------------------------
 

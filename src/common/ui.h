@@ -13,6 +13,7 @@
 //   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
 //   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
 //   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
+//   ui::apriDocumento(cartellaApplicazione() + "/guida.pdf");   // the desktop's viewer opens it
 //
 // A message box without a title (empty `titolo`) carries "Quorvantel"; so does an
 // input box. The buttons read "OK", "Annulla", "Sì", "No", "Riprova", "Interrompi",
@@ -56,6 +57,10 @@
 // Copione goes out of scope are reported the same way. Tests that expect no box at
 // all need no script: in test mode (ui::test::attivaModalitaTest, done by the test
 // main) any box without a script is such a failure.
+//
+// Documents: apriDocumento never starts a viewer in test mode. The request is recorded
+// by the live Copione (kind Documento, `testo` the path) and takes no answer; with no
+// Copione it is reported as a failure, like an unscripted box.
 //
 // Scripts nest: the innermost live Copione answers.
 #pragma once
@@ -118,11 +123,17 @@ public:
 void puntatoreClessidra(QWidget& finestra);
 void puntatoreNormale(QWidget& finestra);
 
+// Asks the desktop to open the file at `percorso` with the program it uses for that
+// kind of file (the PDF viewer for the user guide). The desktop's answer is not
+// examined.
+void apriDocumento(const QString& percorso);
+
 // What a box showed, as the script records it.
 struct Mostrato {
-    enum class Tipo { Messaggio, Input, ApriFile, SalvaFile, Modale };
+    enum class Tipo { Messaggio, Input, ApriFile, SalvaFile, Modale, Documento };
     Tipo tipo = Tipo::Messaggio;
-    QString testo;       // message text; input prompt; file dialog's start path; window objectName
+    QString testo;       // message text; input prompt; file dialog's start path; window objectName;
+                         // the document's path
     QString titolo;      // the title shown ("Quorvantel" for a message or input box without one)
     Icona icona = Icona::Nessuna;          // message box
     Pulsanti pulsanti = Pulsanti::Ok;      // message box
@@ -165,6 +176,8 @@ public:
         std::function<void(QWidget&)> azione;
     };
     std::optional<Voce> prossima(const Mostrato& m);
+    // Records what takes no answer (a document opened).
+    void registra(const Mostrato& m) { mostrati_.push_back(m); }
 
 private:
     std::deque<Voce> risposte_;

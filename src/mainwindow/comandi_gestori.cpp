@@ -4,8 +4,8 @@
 #include "mainwindow/comandi_gestori.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -260,8 +260,15 @@ void InformazioniProgramma_Click(const VoceComando&)
 
 void Help_Click(const VoceComando&)
 {
-    // The desktop opens the guide with its viewer; a missing guide is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(cartellaApplicazione() + QStringLiteral("/guida.pdf")));
+    const QString guida = fileApplicazione(NomeFileGuida);
+    // Without the file the viewer would start and fail with a message of its own, or
+    // nothing would happen at all: say what is missing.
+    if (!QFileInfo(guida).isFile()) {
+        ui::msgBox(GuidaMancante + QDir::toNativeSeparators(guida), ui::Pulsanti::Ok, ui::Icona::Esclamazione,
+                   Attenzione);
+        return;
+    }
+    ui::apriDocumento(guida);
 }
 
 }  // namespace gestori

@@ -16,6 +16,10 @@ inline const QString PrimaSviluppare = QStringLiteral("Bisogna prima sviluppare 
 inline const QString PrimaRidurre = QStringLiteral("Bisogna prima ridurre il sistema condizionato.");
 inline const QString GaranziaMinima =
     QStringLiteral("Il sistema non ha colonne ridotte, pertanto la garanzia minima sarà di 1/5.");
+// The user guide of the toolbar's "help", in the application folder, and the message
+// when it is not there (followed by its path).
+inline const QString NomeFileGuida = QStringLiteral("guida.pdf");
+inline const QString GuidaMancante = QStringLiteral("La guida del programma non è stata trovata:\n");
 inline const QString DomandaSviluppoRidotto =
     QStringLiteral("Ci sono delle condizioni attive, per effettuare lo sviluppo ridotto verranno disattive.\r"
                    "Proseguire?");
@@ -53,6 +57,8 @@ void InformazioniProgramma_Click(const VoceComando& v);
 void RIDUZIONE_Click(const VoceComando& v);
 // toolbar
 void RiduciDiretto_Click(const VoceComando& v);  // argument: the guarantee 4, 3, 2
+// The user guide guida.pdf of the application folder, opened by the desktop's viewer
+// (ui::apriDocumento); a missing guide is reported instead.
 void Help_Click(const VoceComando& v);
 
 }  // namespace gestori

@@ -147,6 +147,20 @@ TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)
     QWidget w;
     EXPECT_NONFATAL_FAILURE(ui::mostraModale(w), "Unscripted modal window");
     EXPECT_FALSE(w.isVisible());
+    EXPECT_NONFATAL_FAILURE(ui::apriDocumento("/tmp/q/guida.pdf"), "Unscripted document \"/tmp/q/guida.pdf\"");
+}
+
+TEST(Ui, DocumentoRegistratoSenzaConsumareRisposte)
+{
+    Copione c;
+    c.rispondi(Risposta::Ok);
+    ui::apriDocumento("/tmp/q/guida.pdf");
+    EXPECT_EQ(c.rimanenti(), 1);
+    EXPECT_EQ(ui::msgBox("Dopo"), Risposta::Ok);
+    ASSERT_EQ(c.mostrati().size(), 2u);
+    EXPECT_EQ(c.mostrati()[0].tipo, Mostrato::Tipo::Documento);
+    EXPECT_EQ(c.mostrati()[0].testo, "/tmp/q/guida.pdf");
+    EXPECT_EQ(c.messaggi(), QStringList({"Dopo"}));
 }
 
 TEST(Ui, CopioneEsauritoFuoriPassoOPulsanteSbagliato)

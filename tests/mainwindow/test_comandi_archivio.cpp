@@ -1,8 +1,5 @@
 // "Elabora condizioni" (the range of draws for the archive parameters window) and the
-// toolbar's "help" (the user guide through the desktop).
-#include <QDesktopServices>
-#include <QUrl>
-
+// archive's menu items and toolbar key.
 #include "archive/form12.h"
 #include "common/archivio.h"
 #include "common/forms.h"
@@ -104,34 +101,6 @@ TEST_F(ElaboraCondizioni, ArchivioIlleggibileFinisceInSilenzio)
     EXPECT_EQ(sistema.EstrazioneIniziale, 7);
     EXPECT_TRUE(aperture.empty());
 }
-
-namespace {
-
-// Receives what the desktop would open.
-class RegistraUrl : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> aperti;
-public slots:
-    void apri(const QUrl& u) { aperti.push_back(u); }
-};
-
-using Guida = ComandiTest;
-
-}  // namespace
-
-TEST_F(Guida, HelpApreLaGuidaDellaCartellaApplicazione)
-{
-    RegistraUrl registro;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &registro, "apri");
-    // The guide is missing from the fresh folder: no message all the same.
-    tasto("help");
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(registro.aperti.size(), 1u);
-    EXPECT_EQ(registro.aperti[0].toLocalFile(), cartella() + "/guida.pdf");
-}
-
-#include "test_comandi_archivio.moc"
 
 // "Estrazioni", the toolbar's "archivio" and "Aggiorna archivio" reach the archive's windows.
 class VociArchivio : public ComandiTest {};
