@@ -63,9 +63,7 @@ QPushButton* pulsante(QWidget* w, const char* nome, const char* testo, const QRe
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFC0; border: 1px solid #8C7832;"
-                                    " border-radius: 3px; }"
-                                    "QPushButton:pressed { background-color: #E8E8A0; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFC0; }"));
     return b;
 }
 
