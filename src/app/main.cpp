@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "common/pulsanti_piatti.h"
 #include "mainwindow/avvio.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantel"));
     QApplication::setApplicationVersion(VersioneApplicazione());
+    installaStilePulsantiPiatti();
 
     // Qt's own texts (file dialogs, their overwrite question, standard buttons) in
     // Italian, like the rest of the program, where the translations are installed.

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -104,9 +105,13 @@ Form16::Form16() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
 void Form16::costruisci()
 {
     auto* v = new QVBoxLayout(this);
+    // The rows of tabs stand right over the pages.
+    auto* schede = new QVBoxLayout;
+    schede->setSpacing(0);
+    v->addLayout(schede);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    v->addWidget(SSTab1);
+    schede->addWidget(SSTab1);
     const auto pagina = [this](const QString& titolo, int k, const char* testo) {
         auto* p = new QWidget(SSTab1);
         auto* l = new QVBoxLayout(p);
@@ -277,6 +282,33 @@ void Form16::costruisci()
         l->addStretch();
     }
     SSTab1->setCurrentIndex(0);
+
+    // Ten pages, five tabs to a row: two tab bars over the pages take the place of the
+    // tab control's own single row. Each row ends with a hidden blank tab, current
+    // while the page shown is in the other row, so one tab of the two stands selected.
+    SSTab1->tabBar()->hide();
+    for (int r = 0; r < 2; ++r) {
+        auto* riga = new QTabBar(this);
+        riga->setObjectName(QStringLiteral("SSTab1_riga_%1").arg(r));
+        riga->setExpanding(true);
+        riga->setDrawBase(false);
+        for (int i = 0; i < SchedePerRiga; ++i) riga->addTab(SSTab1->tabText(r * SchedePerRiga + i));
+        riga->addTab(QString());
+        riga->setTabVisible(SchedePerRiga, false);
+        riga->setTabEnabled(SchedePerRiga, false);
+        schede->insertWidget(r, riga);
+        connect(riga, &QTabBar::currentChanged, this, [this, r](int i) {
+            if (i < SchedePerRiga) SSTab1->setCurrentIndex(r * SchedePerRiga + i);
+        });
+        righeSchede[static_cast<size_t>(r)] = riga;
+    }
+    const auto selezionaScheda = [this](int k) {
+        for (int r = 0; r < 2; ++r)
+            righeSchede[static_cast<size_t>(r)]->setCurrentIndex(k / SchedePerRiga == r ? k % SchedePerRiga
+                                                                                       : SchedePerRiga);
+    };
+    connect(SSTab1, &QTabWidget::currentChanged, this, selezionaScheda);
+    selezionaScheda(SSTab1->currentIndex());
 
     auto* b = new QHBoxLayout;
     axButton1 = new QPushButton(QStringLiteral("Imposta questi parametri"), this);

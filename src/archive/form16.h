@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class FrecceSpin;
 
@@ -29,6 +30,9 @@ public:
     Form16();
 
     QTabWidget* SSTab1 = nullptr;
+    // The tabs of SSTab1's ten pages, five to a row: row r holds pages 5r to 5r + 4.
+    static constexpr int SchedePerRiga = 5;
+    std::array<QTabBar*, 2> righeSchede{};
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     std::array<QCheckBox*, 6> Check1{};

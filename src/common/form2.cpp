@@ -82,9 +82,7 @@ Form2::Form2()
         "  text-align: center; background: rgb(235, 225, 190); min-height: 20px; }"
         "QProgressBar#AXProgress1::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
         "  stop:0 rgb(192, 0, 0), stop:1 rgb(255, 255, 255)); }"
-        "QPushButton#axButton1 { color: yellow; background: transparent; border: 1px solid yellow;"
-        "  border-radius: 3px; padding: 4px 18px; font-weight: bold; }"
-        "QPushButton#axButton1:pressed { background: rgb(170, 150, 70); }"));
+        "QPushButton#axButton1 { color: yellow; background: transparent; padding: 4px 18px; font-weight: bold; }"));
 
     Label1 = new QLabel(QStringLiteral("Calcolo in corso..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

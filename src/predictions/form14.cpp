@@ -210,10 +210,7 @@ Form14::Form14()
     for (QPushButton* b : {axButton1, axButton2}) {
         b->setFont(piatto);
         b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: #0000FF; background-color: #C9B461;"
-                                        " border: 1px solid #8C7832; border-radius: 3px; }"
-                                        "QPushButton:hover { background-color: #D9C881; }"
-                                        "QPushButton:pressed { background-color: #B9A451; }"));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #0000FF; background-color: #C9B461; }"));
     }
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

@@ -63,9 +63,7 @@ QPushButton* pulsante(QWidget* w, const char* nome, const char* testo, const QRe
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFC0; border: 1px solid #8C7832;"
-                                    " border-radius: 3px; }"
-                                    "QPushButton:pressed { background-color: #E8E8A0; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFC0; }"));
     return b;
 }
 
@@ -97,10 +95,13 @@ frmStatistiche::frmStatistiche()
     etichetta(this, "Label1", "Tipologia di pronostico", twRect(240, 240, 3975, 375), 12);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(twRect(240, 600, 3255, 420));
     Combo1->setFont(grande);
     Combo1->addItems({QStringLiteral("Statistico medie freq/rit"), QStringLiteral("Statistico posiz. ritardo num."),
                       QStringLiteral("Basato su freq e ritardi"), QStringLiteral("Casuale")});
+    // Every method whole beside the arrow: the box is as wide as its longest item needs
+    // (more than its design width in this font) and as tall as the style makes it, which
+    // keeps it clear of the "da pronosticare" label under the box to its right.
+    Combo1->setGeometry(QRect(QPoint(tw(240), tw(600)), Combo1->sizeHint().expandedTo(QSize(tw(3255), 0))));
     etichetta(this, "Label5", "Numeri", twRect(4200, 240, 1200, 375), 12);
     etichetta(this, "Label6", "da pronosticare", twRect(3720, 960, 1815, 375), 9.75);
     txtNumeri = casella(this, "txtNumeri", "30", twRect(4080, 600, 855, 375), grande);

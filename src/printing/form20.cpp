@@ -103,8 +103,7 @@ Form20::Form20()
         "QLabel#lblSchedeMax { color: blue; font-family: Verdana; font-size: 9pt; font-weight: bold; }"
         "QLabel#lblTitolo { font-family: Verdana; font-size: 7.5pt; background: transparent; }"
         "QPushButton#axButton1, QPushButton#axButton2 { color: blue; font-family: Verdana; font-size: 10.5pt;"
-        " background-color: rgb(255, 192, 128); border: 1px solid rgb(160, 110, 60); }"
-        "QPushButton#axButton1:pressed, QPushButton#axButton2:pressed { background-color: rgb(230, 160, 100); }"
+        " background-color: rgb(255, 192, 128); }"
         "QPushButton#axButton1:disabled { color: rgb(150, 120, 100); }"));
 
     // The slip: a plain drawing of the game's slip, its cells at the factory grid.

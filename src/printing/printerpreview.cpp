@@ -12,7 +12,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "common/twips.h"
 #include "common/ui.h"
@@ -30,11 +32,10 @@ int px(double twips)
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
 
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo, QRect r, const QString& suggerimento)
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo, const QString& suggerimento)
 {
     auto* b = new QPushButton(testo, genitore);
     b->setObjectName(QLatin1String(nome));
-    b->setGeometry(r);
     b->setToolTip(suggerimento);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
@@ -45,6 +46,35 @@ bool eNumero(const QString& testo)
 {
     static const QRegularExpression numero(QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)\s*$)"));
     return numero.match(testo).hasMatch();
+}
+
+// One control of the bar: its design place (twips) and the longest text it shows.
+struct PostoBarra {
+    QWidget* controllo;
+    QRect progetto;
+    QString testo;
+};
+
+// Places the bar's controls in their order: each at least wide enough for its text
+// whole (labels as wide as the text, buttons and boxes with room for their frame and
+// margins), at its design place unless the one before it reaches there; then it moves
+// right, keeping the design's distance from it (a few pixels at least).
+void disponiBarra(std::initializer_list<PostoBarra> posti)
+{
+    constexpr int DistaccoMinimo = 4, MargineTesto = 12;
+    int destra = 0, destraProgetto = 0;
+    for (const PostoBarra& p : posti) {
+        QWidget* c = p.controllo;
+        const bool etichetta = qobject_cast<QLabel*>(c) != nullptr;
+        const int larghezza = std::max(p.progetto.width(), c->fontMetrics().horizontalAdvance(p.testo) +
+                                                               (etichetta ? 2 : MargineTesto));
+        const int altezza = std::max(p.progetto.height(), etichetta ? c->sizeHint().height() : 0);
+        const int distacco = std::max(DistaccoMinimo, p.progetto.x() - destraProgetto);
+        const int sinistra = std::max(p.progetto.x(), destra + distacco);
+        c->setGeometry(sinistra, p.progetto.y(), larghezza, altezza);
+        destra = sinistra + larghezza;
+        destraProgetto = p.progetto.x() + p.progetto.width();
+    }
 }
 
 }  // namespace
@@ -108,25 +138,17 @@ PrinterPreview::PrinterPreview(QWidget* genitore) : QWidget(genitore)
     frame_bottoni->setObjectName(QStringLiteral("frame_bottoni"));
     frame_bottoni->setGeometry(twRect(0, 0, 8025, AltezzaBarraTw));
 
-    btn_Begin = pulsante(frame_bottoni, "btn_Begin", QStringLiteral("<<"), twRect(90, 180, 375, 330),
-                         QStringLiteral("Visualizza la prima pagina"));
-    btn_Prec = pulsante(frame_bottoni, "btn_Prec", QStringLiteral("<"), twRect(495, 180, 375, 330),
-                        QStringLiteral("Visualizza la pagina precedente"));
+    btn_Begin = pulsante(frame_bottoni, "btn_Begin", QStringLiteral("<<"), QStringLiteral("Visualizza la prima pagina"));
+    btn_Prec = pulsante(frame_bottoni, "btn_Prec", QStringLiteral("<"), QStringLiteral("Visualizza la pagina precedente"));
     txt_Pagina = new QLabel(QStringLiteral("1/1"), frame_bottoni);
     txt_Pagina->setObjectName(QStringLiteral("txt_Pagina"));
     txt_Pagina->setAlignment(Qt::AlignCenter);
-    txt_Pagina->setGeometry(twRect(840, 240, 732, 252));
-    btn_Succ = pulsante(frame_bottoni, "btn_Succ", QStringLiteral(">"), twRect(1530, 180, 375, 330),
-                        QStringLiteral("Visualizza la pagina successiva"));
-    btn_End = pulsante(frame_bottoni, "btn_End", QStringLiteral(">>"), twRect(1935, 180, 375, 330),
-                       QStringLiteral("Visualizza l'ultima pagina"));
+    btn_Succ = pulsante(frame_bottoni, "btn_Succ", QStringLiteral(">"), QStringLiteral("Visualizza la pagina successiva"));
+    btn_End = pulsante(frame_bottoni, "btn_End", QStringLiteral(">>"), QStringLiteral("Visualizza l'ultima pagina"));
     lblZoom = new QLabel(QStringLiteral("Zoom"), frame_bottoni);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
-    lblZoom->move(tw(2430), tw(225));
-    lblZoom->adjustSize();
     cmb_Zoom = new QComboBox(frame_bottoni);
     cmb_Zoom->setObjectName(QStringLiteral("cmb_Zoom"));
-    cmb_Zoom->setGeometry(twRect(2925, 180, 960, 315));
     cmb_Zoom->setEditable(true);
     // Typing in the box changes nothing: only a choice from the list zooms.
     cmb_Zoom->setInsertPolicy(QComboBox::NoInsert);
@@ -136,17 +158,27 @@ PrinterPreview::PrinterPreview(QWidget* genitore) : QWidget(genitore)
     cmb_Zoom->setEditText(QStringLiteral("Combo1"));
     lblVaiA = new QLabel(QStringLiteral("Vai a"), frame_bottoni);
     lblVaiA->setObjectName(QStringLiteral("lblVaiA"));
-    lblVaiA->setGeometry(twRect(4050, 270, 240, 195));
-    lblVaiA->adjustSize();
     txt_VaiA = new QLineEdit(QStringLiteral("1"), frame_bottoni);
     txt_VaiA->setObjectName(QStringLiteral("txt_VaiA"));
-    txt_VaiA->setGeometry(twRect(4365, 225, 735, 285));
     txt_VaiA->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
     txt_VaiA->installEventFilter(this);
     btn_stampaPagina = pulsante(frame_bottoni, "btn_stampaPagina", QStringLiteral("Stampa Pagina"),
-                                twRect(5625, 180, 1320, 345), QStringLiteral("Stampa la pagina corrente"));
-    btn_stampa = pulsante(frame_bottoni, "btn_stampa", QStringLiteral("Stampa"), twRect(7020, 180, 870, 345),
-                          QStringLiteral("Stampa tutte le pagine"));
+                                QStringLiteral("Stampa la pagina corrente"));
+    btn_stampa = pulsante(frame_bottoni, "btn_stampa", QStringLiteral("Stampa"), QStringLiteral("Stampa tutte le pagine"));
+    // The counter holds up to "999999/999999", the go-to box six digits.
+    disponiBarra({
+        {btn_Begin, twRect(90, 180, 375, 330), btn_Begin->text()},
+        {btn_Prec, twRect(495, 180, 375, 330), btn_Prec->text()},
+        {txt_Pagina, twRect(840, 240, 732, 252), QStringLiteral("999999/999999")},
+        {btn_Succ, twRect(1530, 180, 375, 330), btn_Succ->text()},
+        {btn_End, twRect(1935, 180, 375, 330), btn_End->text()},
+        {lblZoom, twRect(2430, 225, 405, 195), lblZoom->text()},
+        {cmb_Zoom, twRect(2925, 180, 960, 315), QString()},
+        {lblVaiA, twRect(4050, 270, 240, 195), lblVaiA->text()},
+        {txt_VaiA, twRect(4365, 225, 735, 285), QStringLiteral("999999")},
+        {btn_stampaPagina, twRect(5625, 180, 1320, 345), btn_stampaPagina->text()},
+        {btn_stampa, twRect(7020, 180, 870, 345), btn_stampa->text()},
+    });
 
     PCT = new ImmaginePagina(this);
     PCT->setObjectName(QStringLiteral("PCT"));

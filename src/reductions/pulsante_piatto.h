@@ -1,5 +1,5 @@
-// The flat push buttons ("axButton") of the reduction windows: flat, with a thin frame
-// so that they do not read as plain labels, never the dialog's default button.
+// The flat push buttons ("axButton") of the reduction windows: flat (the program's
+// style gives them their frame), never the dialog's default button.
 #pragma once
 
 #include <QPushButton>
@@ -12,9 +12,5 @@ inline QPushButton* PulsantePiatto(QWidget* genitore, const char* nome, const QS
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setMinimumWidth(100);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(dark); border-radius: 3px;"
-                                    " padding: 5px 14px; }"
-                                    "QPushButton:hover { background: palette(midlight); }"
-                                    "QPushButton:pressed { background: palette(mid); }"));
     return b;
 }

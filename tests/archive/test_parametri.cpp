@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -292,6 +295,68 @@ TEST_F(Finestra16, UnaSolaEstrazione)
     EXPECT_EQ(sistema.RitardiFrequenze(3, 1), 0);
     EXPECT_EQ(sistema.RitardiFrequenze(5, 1), 1);
     EXPECT_EQ(sistema.ConteggiNumeri(3), 2);
+}
+
+TEST_F(Finestra16, DieciSchedeInDueRigheDiCinque)
+{
+    supporto::aggiungi("2024-01-01", {1, 2, 3, 4, 6});
+    Form16& f = apri(1, 1);
+    f.show();
+    ASSERT_EQ(f.SSTab1->count(), 10);
+    QTabBar* righe[2] = {f.findChild<QTabBar*>("SSTab1_riga_0"), f.findChild<QTabBar*>("SSTab1_riga_1")};
+    ASSERT_NE(righe[0], nullptr);
+    ASSERT_NE(righe[1], nullptr);
+    EXPECT_FALSE(f.SSTab1->tabBar()->isVisible());
+    // The first row over the second, the second over the pages.
+    EXPECT_LE(righe[0]->geometry().bottom(), righe[1]->y());
+    EXPECT_LE(righe[1]->geometry().bottom(), f.SSTab1->y());
+    for (int r = 0; r < 2; ++r) {
+        QTabBar* riga = righe[r];
+        int visibili = 0, destra = -1;
+        for (int i = 0; i < riga->count(); ++i) {
+            if (!riga->isTabVisible(i)) continue;
+            ++visibili;
+            const QString titolo = riga->tabText(i);
+            EXPECT_EQ(titolo, f.SSTab1->tabText(5 * r + i)) << r << " " << i;
+            // Every caption whole, side by side inside the window.
+            const QRect t = riga->tabRect(i);
+            EXPECT_TRUE(riga->rect().contains(t)) << titolo.toStdString();
+            EXPECT_GT(t.left(), destra) << titolo.toStdString();
+            destra = t.right();
+            EXPECT_LE(riga->fontMetrics().horizontalAdvance(titolo) +
+                          riga->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, riga),
+                      t.width())
+                << titolo.toStdString();
+        }
+        EXPECT_EQ(visibili, 5) << r;
+        EXPECT_LE(riga->geometry().right(), f.rect().right());
+    }
+
+    // A tab of either row shows its page; the other row has no tab selected.
+    const auto selezionata = [](QTabBar* riga) {
+        const int i = riga->currentIndex();
+        return i >= 0 && riga->isTabVisible(i) ? riga->tabText(i) : QString();
+    };
+    const struct { int riga, scheda, pagina; const char* etichetta; } clic[] = {
+        {1, 2, 7, "Label1_9"},   // InterruzioniPD
+        {0, 4, 4, "Label1_6"},   // Pari e Dispari
+        {1, 4, 9, "Label1_8"},   // Punti su colonne
+        {0, 0, 0, "Label1_1"},   // Consecutività
+    };
+    for (const auto& c : clic) {
+        QTabBar* riga = righe[c.riga];
+        QTest::mouseClick(riga, Qt::LeftButton, {}, riga->tabRect(c.scheda).center());
+        EXPECT_EQ(f.SSTab1->currentIndex(), c.pagina);
+        const QWidget* etichetta = f.findChild<QWidget*>(QString::fromLatin1(c.etichetta));
+        ASSERT_NE(etichetta, nullptr);
+        EXPECT_TRUE(etichetta->isVisible()) << c.etichetta;
+        EXPECT_EQ(selezionata(riga), f.SSTab1->tabText(c.pagina));
+        EXPECT_EQ(selezionata(righe[1 - c.riga]), QString()) << c.pagina;
+    }
+    // A page chosen by the program selects its tab as well.
+    f.SSTab1->setCurrentIndex(8);
+    EXPECT_EQ(selezionata(righe[1]), " Posizioni Numeri");
+    EXPECT_EQ(selezionata(righe[0]), QString());
 }
 
 TEST_F(Finestra16, CoppiaACavalloDelleSezioniEDistanzaMedia)

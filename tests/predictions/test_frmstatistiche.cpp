@@ -1,5 +1,6 @@
 // frmStatistiche over the started main window: opening from Form14, the method frames,
 // the bounds of its boxes, a whole run, and stop, close and re-entry during a run.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "predictions/form14.h"
 #include "predictions/frmstatistiche.h"
 #include "support/archivio_generato.h"
+#include "support/aspetto_piatto.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -84,6 +87,32 @@ TEST_F(FinestraStatistiche, CornicePerMetodo)
         EXPECT_EQ(f.Frame1->isVisibleTo(&f), attese[i][0]) << i;
         EXPECT_EQ(f.Frame2->isVisibleTo(&f), attese[i][1]) << i;
     }
+}
+
+TEST_F(FinestraStatistiche, OgniMetodoIntero)
+{
+    frmStatistiche& f = apri();
+    f.show();
+    // Each method whole in the closed box, beside its arrow, and in the open list.
+    for (int i = 0; i < f.Combo1->count(); ++i) {
+        f.Combo1->setCurrentIndex(i);
+        verificaTestoIntero(*f.Combo1, f.Combo1->itemText(i));
+    }
+    f.Combo1->showPopup();
+    EXPECT_LE(f.Combo1->view()->sizeHintForColumn(0), f.Combo1->view()->viewport()->width());
+    f.Combo1->hidePopup();
+    // The wider box stays clear of the controls to its right.
+    for (const char* nome : {"Label5", "Label6", "txtNumeri"}) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(nome));
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_FALSE(f.Combo1->geometry().intersects(w->geometry())) << nome;
+    }
+}
+
+TEST_F(FinestraStatistiche, PulsantiPiatti)
+{
+    frmStatistiche& f = apri();
+    for (QPushButton* b : {f.axButton2, f.axButton1}) verificaPulsantePiatto(*b);
 }
 
 TEST_F(FinestraStatistiche, LimitiAllUscitaEPercentuali)

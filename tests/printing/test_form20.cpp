@@ -21,6 +21,7 @@
 #include "mainwindow/supporto_comandi.h"
 #include "printing/form20.h"
 #include "printing/printer_port.h"
+#include "support/aspetto_piatto.h"
 #include "support/cartella_temporanea.h"
 
 namespace {
@@ -151,6 +152,12 @@ TEST_F(Schede, AnteprimaConLaCalibrazioneDiFabbrica)
     EXPECT_EQ(f.txtSchedeA->text(), "2");
     EXPECT_EQ(f.lblSchedeMax->text(), "di 2");
     EXPECT_TRUE(f.Check1->isChecked());
+}
+
+TEST_F(Schede, PulsantiPiatti)
+{
+    Form20& f = apri(7);
+    for (QPushButton* b : {f.axButton1, f.axButton2}) verificaPulsantePiatto(*b);
 }
 
 TEST_F(Schede, FrecceDellaCalibrazione)

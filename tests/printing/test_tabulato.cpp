@@ -12,6 +12,7 @@
 #include "printing/frmprintview.h"
 #include "printing/intestazione_report.h"
 #include "printing/tabulato.h"
+#include "support/aspetto_piatto.h"
 #include "supporto_tabulato.h"
 
 namespace {
@@ -480,5 +481,17 @@ TEST_F(Tabulato, Form22SceltaDiStampa)
         EXPECT_EQ(copione.mostrati().size(), 1u);
         EXPECT_FALSE(Forms::loaded<Form22>());
         EXPECT_FALSE(Forms::loaded<Form21>());
+    }
+}
+
+TEST_F(Tabulato, PulsantiPiattiDiSceltaEOpzioni)
+{
+    // "Avvia", "Annulla", "Avvia la stampa", "Chiudi finestra": framed, with a hover,
+    // a pressed and a focus look, every caption whole.
+    Form22& s = Forms::get<Form22>();
+    Form21& t = Forms::get<Form21>();
+    for (QPushButton* b : {s.axButton1, s.axButton2, t.axButton1, t.axButton2}) {
+        verificaPulsantePiatto(*b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width()) << b->text().toStdString();
     }
 }

@@ -14,6 +14,7 @@
 #include "common/twips.h"
 #include "common/ui.h"
 #include "printing/frmprintview.h"
+#include "support/testo_intero.h"
 #include "supporto_anteprima.h"
 
 namespace {
@@ -112,6 +113,36 @@ TEST(Visore, ControlliEZoom)
     }
     EXPECT_EQ(Forms::get<frmPrintView>().windowTitle(), "Anteprima di stampa su tabulato");
     EXPECT_TRUE(Forms::get<frmPrintView>().windowState() & Qt::WindowMaximized);
+}
+
+TEST(Visore, BarraLeggibileConSeiCifrePerParte)
+{
+    // The listing of the whole integral of 55: 27,831 pages, shown at the middle one.
+    AmbienteAnteprima a;
+    PrinterPreview& p = registraReport(27831, 27830);
+    p.ShowPage(1);
+    vaiA(p, "13917");
+    EXPECT_EQ(p.Page(), 13917);
+    EXPECT_EQ(p.txt_Pagina->text(), "13917/27831");
+    // The bar in its order, every control clear of the next, every text whole, the
+    // counter for six digits a side and the go-to box for six digits.
+    verificaInFila({p.btn_Begin, p.btn_Prec, p.txt_Pagina, p.btn_Succ, p.btn_End, p.lblZoom, p.cmb_Zoom, p.lblVaiA,
+                    p.txt_VaiA, p.btn_stampaPagina, p.btn_stampa});
+    const std::pair<QWidget*, const char*> testi[] = {
+        {p.btn_Begin, "<<"},
+        {p.btn_Prec, "<"},
+        {p.txt_Pagina, "13917/27831"},
+        {p.txt_Pagina, "999999/999999"},
+        {p.btn_Succ, ">"},
+        {p.btn_End, ">>"},
+        {p.lblZoom, "Zoom"},
+        {p.cmb_Zoom, "200%"},
+        {p.lblVaiA, "Vai a"},
+        {p.txt_VaiA, "999999"},
+        {p.btn_stampaPagina, "Stampa Pagina"},
+        {p.btn_stampa, "Stampa"},
+    };
+    for (const auto& [c, testo] : testi) verificaTestoIntero(*c, QString::fromUtf8(testo));
 }
 
 TEST(Visore, ShowReportSoloDopoEndDoc)
