@@ -43,12 +43,12 @@ const char* const StileFinestra =
     "QGroupBox { color: white; font-weight: bold; border: 1px solid rgba(255,255,255,150);"
     "  border-radius: 4px; margin-top: 10px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
+    // The flat buttons take their colours here; frame, hover, pressed and focus looks
+    // are the program's one flat-button look (common/pulsanti_piatti.h).
     "QPushButton[piatto=\"true\"] { background-color: rgb(224, 209, 150); color: rgb(60, 45, 0);"
-    "  border: 1px solid rgb(140, 120, 50); border-radius: 3px; font-weight: bold; }"
-    "QPushButton[piatto=\"true\"]:hover { background-color: rgb(238, 228, 185); }"
-    "QPushButton[piatto=\"true\"]:pressed { background-color: rgb(200, 182, 110); }"
-    "QPushButton[piatto=\"true\"]:disabled { color: rgb(150, 135, 90); border-color: rgb(175, 160, 110); }"
-    "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; padding: 0px; }"
+    "  font-weight: bold; }"
+    "QPushButton[piatto=\"true\"]:disabled { color: rgb(150, 135, 90); }"
+    "QPushButton#axButton7, QPushButton#axButton8 { font-weight: normal; }"
     "QLineEdit#txtNoFocus { background: transparent; border: none; }"
     "QWidget#centrale QLabel#lblNumeri, QWidget#centrale QLabel#ListaCol { color: black; background: white;"
     "  border: 1px solid rgb(120, 100, 40); padding-right: 3px; }"
@@ -270,6 +270,19 @@ void frmOwnMnu::creaControlli()
                                 twRect(10080, 7800, 1575, 375));
     axButton[8] = bottonePiatto(centrale, bottoni[7].nome, bottoni[7].testo, bottoni[7].suggerimento,
                                 twRect(13320, 7800, 1575, 375));
+    // The two buttons under the list keep their caption clear of the frame: each grows
+    // to its caption when the font needs it, the first to the right, the second to the
+    // left, so both stay aligned with the list's edges.
+    for (int k : {7, 8}) {
+        QPushButton* b = axButton[static_cast<size_t>(k)];
+        b->ensurePolished();
+        const int serve = b->fontMetrics().horizontalAdvance(b->text()) + 12;
+        if (serve <= b->width()) continue;
+        QRect r = b->geometry();
+        if (k == 7) r.setWidth(serve);
+        else r.setLeft(r.right() + 1 - serve);
+        b->setGeometry(r);
+    }
 
     // Tab walks the window as it reads: the grid row by row, the "Gestione sistema"
     // buttons top to bottom, then the column list and the two buttons under it.

@@ -1,6 +1,6 @@
 // The main window from the keyboard: Tab walks the number boxes and the command
 // buttons in reading order, Space ticks a box or presses a button as a click does, the
-// box that has the focus shows it, and a click still takes no focus.
+// box or button that has the focus shows it, and a click still takes no focus.
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ambiente.h"
+#include "support/aspetto_piatto.h"
 #include "common/form2.h"
 #include "conditions/form3.h"
 
@@ -185,5 +186,16 @@ TEST_F(Tastiera, CorniceDiFuoco)
         EXPECT_LT(bordo.lightness(), 80) << bordo.name().toStdString();
         casella(1)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(c->grab().toImage(), senza);
+    }
+}
+
+// The eight command buttons wear the program's one flat-button look: a frame, hover and
+// pressed tints, and a focus frame when Tab reaches them.
+TEST_F(Tastiera, BottoniConLAspettoComune)
+{
+    for (int i = 1; i <= 8; ++i) {
+        QPushButton* b = w->findChild<QPushButton*>(QStringLiteral("axButton%1").arg(i));
+        ASSERT_NE(b, nullptr) << i;
+        verificaPulsantePiatto(*b);
     }
 }
