@@ -79,6 +79,7 @@ protected:
         QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, c->mapTo(w, c->rect().center()));
     }
 
+    // The dialog gone, nothing modal left, and a click on box 40 ticks it.
     void ilClicArrivaAllaPrincipale()
     {
         EXPECT_FALSE(Forms::loaded<Form26>());
