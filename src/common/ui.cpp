@@ -13,6 +13,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <exception>
 
 #include "common/cartella.h"
 
@@ -239,46 +240,34 @@ std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile,
 
 namespace {
 
-// Ends a local event loop when the watched window is hidden or closed.
+// Watches a window shown modally: notes that it was hidden and ends the local loop
+// that shows a window which is not a dialog (a dialog's exec() ends by itself).
 class Osservatore : public QObject {
 public:
-    Osservatore(QWidget* w, QEventLoop* loop) : QObject(nullptr), loop_(loop) { w->installEventFilter(this); }
+    explicit Osservatore(QWidget* w, QEventLoop* loop = nullptr) : QObject(nullptr), loop_(loop)
+    {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide && o->isWidgetType() && !static_cast<QWidget*>(o)->isVisible())
-            loop_->quit();
+        if (e->type() == QEvent::Hide && o->isWidgetType() && !static_cast<QWidget*>(o)->isVisible()) {
+            nascosta = true;
+            if (loop_) loop_->quit();
+        }
         return false;
     }
+    bool nascosta = false;
 
 private:
     QEventLoop* loop_;
 };
 
-}  // namespace
-
-int mostraModale(QWidget& finestra)
+// One modal showing: a dialog's exec(), else the window shown application-modal in a
+// local loop until it is hidden or gone. The dialog's result, else 0.
+int giroModale(QWidget& finestra)
 {
+    if (auto* dialogo = qobject_cast<QDialog*>(&finestra)) return dialogo->exec();
     QPointer<QWidget> w(&finestra);
-    auto* dialogo = qobject_cast<QDialog*>(&finestra);
-    if (scriptAttivo()) {
-        Mostrato m;
-        m.tipo = Mostrato::Tipo::Modale;
-        m.testo = finestra.objectName();
-        m.titolo = finestra.windowTitle();
-        m.finestra = w;
-        const auto v = rispostaScritta(m);
-        if (!v) return 0;
-        if (dialogo) dialogo->setResult(0);
-        finestra.setWindowModality(Qt::ApplicationModal);
-        finestra.show();
-        QCoreApplication::processEvents();
-        if (w && v->azione) v->azione(*w);
-        if (w && w->isVisible()) w->close();
-        QCoreApplication::processEvents();
-        if (dialogo && w) return dialogo->result();
-        return 0;
-    }
-    if (dialogo) return dialogo->exec();
     finestra.setWindowModality(Qt::ApplicationModal);
     finestra.show();
     if (!w || !w->isVisible()) return 0;
@@ -287,6 +276,76 @@ int mostraModale(QWidget& finestra)
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
     return 0;
+}
+
+// One modal showing in a test: the same showing as in the program, with the script's
+// action run inside its loop, as the user acting on the open window. A window the
+// action leaves open is then closed, unless it hid itself meanwhile and came back: its
+// loop is ending, and it comes round again for the next answer.
+int giroScritto(QWidget& finestra, const std::function<void(QWidget&)>& azione)
+{
+    QPointer<QWidget> w(&finestra);
+    QObject contesto;
+    std::exception_ptr errore;
+    QMetaObject::invokeMethod(
+        &contesto,
+        [&] {
+            if (!w) return;
+            Osservatore osservatore(w);
+            QCoreApplication::processEvents();
+            try {
+                if (w && azione) azione(*w);
+            } catch (...) {
+                errore = std::current_exception();
+            }
+            if (osservatore.nascosta && !errore) return;
+            // As the close box would; a window that refuses is hidden, so its loop ends.
+            if (w && w->isVisible()) w->close();
+            if (w && w->isVisible()) w->hide();
+        },
+        Qt::QueuedConnection);
+    const int esito = giroModale(finestra);
+    if (errore) std::rethrow_exception(errore);
+    return esito;
+}
+
+Mostrato mostratoModale(QWidget& finestra)
+{
+    Mostrato m;
+    m.tipo = Mostrato::Tipo::Modale;
+    m.testo = finestra.objectName();
+    m.titolo = finestra.windowTitle();
+    m.finestra = &finestra;
+    return m;
+}
+
+}  // namespace
+
+int mostraModale(QWidget& finestra)
+{
+    QPointer<QWidget> w(&finestra);
+    const bool scritto = scriptAttivo();
+    int esito = 0;
+    // A window that hides itself inside its modal showing and shows itself again
+    // before the showing returns (a question declined after hiding) is still open, and
+    // Qt still holds it as the modal window while exec() has made it modeless again:
+    // closing it later would leave every other window deaf to the mouse. So it is
+    // shown modally again, until it is hidden or gone.
+    do {
+        if (scritto) {
+            const auto v = rispostaScritta(mostratoModale(*w));
+            if (!v) {
+                // Not shown; one already open (back again) is closed inside its modal loop.
+                if (w->isVisible()) giroScritto(*w, nullptr);
+                break;
+            }
+            esito = giroScritto(*w, v->azione);
+        } else {
+            esito = giroModale(*w);
+        }
+    } while (w && w->isVisible());
+    if (scritto) QCoreApplication::processEvents();
+    return esito;
 }
 
 // --- pointer -----------------------------------------------------------------------

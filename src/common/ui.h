@@ -11,6 +11,10 @@
 //   std::optional<QString> f = ui::apriFile("Quorvantel files (*.qvt)");
 //   std::optional<QString> g = ui::salvaFile("Matrice Quorvantel (*.qvm)", percorso, true);  // asks before replacing
 //   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
+//
+// A window that hides itself inside its modal showing and shows itself again before
+// returning to the loop (Form26 when its question is declined) stays modal:
+// mostraModale returns only once it is hidden or gone for good.
 //   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
 //   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
 //   ui::apriDocumento(cartellaApplicazione() + "/guida.pdf");   // the desktop's viewer opens it
@@ -42,11 +46,14 @@
 //   EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
 //   EXPECT_EQ(copione.rimanenti(), 0);
 //
-// Modal windows: mostraModale(w) shows w (not blocking), runs the scripted function
-// with it, and when the window is still open afterwards closes it with close(), as
-// the user's close box would. A message box shown by that function takes the next
-// answer of the same script. mostraModale then returns what it returns in the
-// program (the QDialog's result, else 0).
+// Modal windows: mostraModale(w) shows w modally as the program does (a dialog's
+// exec(), else a local loop) and runs the scripted function inside that modal loop,
+// as the user acting on the open window; when the function returns with the window
+// still open, the window is closed with close(), as the user's close box would (hidden
+// if it refuses). A message box shown by that function takes the next answer of the
+// same script. A window that the function made hide itself and show itself again comes
+// up again, modal, and takes the next answer, a modal one. mostraModale then returns
+// what it returns in the program (the QDialog's result, else 0).
 //
 // Loud failures: a box for which the script holds no answer, or whose next answer
 // is of another kind (a text for a message box...), or an answer with a button the
@@ -107,8 +114,8 @@ std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile 
                                  bool confermaSovrascrittura = false, const QString& titolo = QString());
 
 // Shows the window modally and returns when it has been hidden, closed or
-// destroyed. A QDialog runs its exec() and its result is returned; for another
-// window the result is 0.
+// destroyed (see above for a window that shows itself again). A QDialog runs its
+// exec() and its result is returned; for another window the result is 0.
 int mostraModale(QWidget& finestra);
 
 // The hourglass pointer over the whole application for the life of the object.

@@ -6,10 +6,11 @@
 // The main window opens it modally from "Riduzione ortogonale" when conditioned
 // columns exist:
 //
-//   MostraForm26();   // returns when the dialog is hidden or gone
+//   MostraForm26();   // returns when the dialog is gone
 //
 // While the engine runs the dialog is hidden, not unloaded; when the user declines the
-// long "Accurata" run it comes back, not modal, with the choices as they were.
+// long "Accurata" run it comes back with the choices as they were, still modal
+// (ui::mostraModale shows it again).
 #pragma once
 
 #include "reductions/dialogo_scaricabile.h"

@@ -9,6 +9,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/ui.h"
 
 namespace {
@@ -132,6 +134,85 @@ TEST(Ui, FinestraModaleDistruttaDallaFunzione)
     Copione c;
     c.modale([](QWidget& f) { delete &f; });
     EXPECT_EQ(ui::mostraModale(*w), 0);
+}
+
+// A dialog whose OK hides it for a long job and asks first; on No it shows itself
+// again with the choices as they were. Annulla rejects it.
+class DialogoCheTorna : public QDialog {
+public:
+    DialogoCheTorna()
+    {
+        setObjectName("DialogoCheTorna");
+        auto* l = new QVBoxLayout(this);
+        for (const char* nome : {"axButton1", "axButton2"}) {
+            auto* b = new QPushButton(nome, this);
+            b->setObjectName(nome);
+            l->addWidget(b);
+        }
+        connect(findChild<QPushButton*>("axButton1"), &QPushButton::clicked, this, [this] {
+            hide();
+            if (ui::msgBox("Proseguire?", Pulsanti::SiNo) != Risposta::Si) {
+                show();
+                return;
+            }
+            accept();
+        });
+        connect(findChild<QPushButton*>("axButton2"), &QPushButton::clicked, this, &QDialog::reject);
+    }
+};
+
+// Declined, the dialog comes round again, modal, for the next answer; once it is gone
+// the other windows take the mouse again (a click through the platform window, as the
+// window system delivers it, is dropped while Qt holds a window blocked).
+TEST(Ui, FinestraCheSiRimostraRestaModaleFinoAllaFine)
+{
+    struct Caso {
+        const char* pulsante;   // pressed when it is back
+        std::optional<Risposta> risposta;
+        int esito;
+    };
+    for (const Caso& k : {Caso{"axButton2", std::nullopt, QDialog::Rejected},
+                          Caso{"axButton1", Risposta::Si, QDialog::Accepted}}) {
+        SCOPED_TRACE(k.pulsante);
+        QWidget altra;
+        auto* pulsante = new QPushButton("x", &altra);
+        pulsante->setGeometry(10, 10, 80, 30);
+        int clic = 0;
+        QObject::connect(pulsante, &QPushButton::clicked, [&clic] { ++clic; });
+        altra.resize(200, 100);
+        altra.show();
+
+        DialogoCheTorna d;
+        Copione c;
+        c.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton); })
+            .rispondi(Risposta::No)
+            .modale([&k](QWidget& w) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(QApplication::activeModalWidget(), &w);
+                QTest::mouseClick(w.findChild<QPushButton*>(k.pulsante), Qt::LeftButton);
+            });
+        if (k.risposta) c.rispondi(*k.risposta);
+        EXPECT_EQ(ui::mostraModale(d), k.esito);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QTest::mouseClick(altra.windowHandle(), Qt::LeftButton, {}, pulsante->geometry().center());
+        EXPECT_EQ(clic, 1);
+        ASSERT_EQ(c.mostrati().size(), k.risposta ? 4u : 3u);
+        EXPECT_EQ(c.mostrati()[2].tipo, Mostrato::Tipo::Modale);
+        EXPECT_EQ(c.mostrati()[2].testo, "DialogoCheTorna");
+    }
+}
+
+// Back with no answer left in the script: reported, and closed as its cancel.
+TEST(Ui, FinestraCheSiRimostraSenzaRispostaVieneChiusa)
+{
+    DialogoCheTorna d;
+    Copione c;
+    c.modale([](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton); })
+        .rispondi(Risposta::No);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(ui::mostraModale(d), QDialog::Rejected), "Unscripted modal window \"DialogoCheTorna\"");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)
