@@ -9,11 +9,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "common/descrizione_errore.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -135,12 +138,13 @@ bool ScriviMatrice(const QString& percorso, Sistema& s)
     if (const std::optional<QByteArray> testo = TestoMatrice(s, n, &errore)) {
         QSaveFile f(percorso);
         // flush() before commit(): a short write of the last buffered bytes must fail the save.
+        errno = 0;
         if (f.open(QIODevice::WriteOnly) && f.write(*testo) == testo->size() && f.flush() &&
             f.error() == QFileDevice::NoError && f.commit()) {
             progresso.avanza(m, m, m);
             scritto = true;
         } else {
-            errore = f.errorString();
+            errore = descrizioneErrore(f);
         }
     }
     // 7.
@@ -160,7 +164,8 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
     QFile f(percorso);
     if (f.size() > MassimoByteMatrice)
         return rifiuta(QStringLiteral("il file ") + nomeFile(percorso) + QStringLiteral(" è troppo grande."));
-    if (!f.open(QIODevice::ReadOnly)) return rifiuta(f.errorString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return rifiuta(descrizioneErrore(f));
     const QByteArray dati = f.read(MassimoByteMatrice + 1);
     if (dati.size() > MassimoByteMatrice)
         return rifiuta(QStringLiteral("il file ") + nomeFile(percorso) + QStringLiteral(" è troppo grande."));
@@ -254,7 +259,8 @@ std::optional<std::array<QString, 3>> IntestazioneMatrice(const QString& percors
     };
     if (!fileRegolare(percorso, errore)) return std::nullopt;
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return rifiuta(f.errorString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return rifiuta(descrizioneErrore(f));
     std::array<QString, 3> righe;
     for (int r = 0; r < 3; ++r) {
         QByteArray riga = f.readLine(MassimoRigaMatrice + 3);

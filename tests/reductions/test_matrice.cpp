@@ -260,7 +260,7 @@ TEST_F(MatriceTest, DiscoPienoLasciaIlVecchioFile)
     std::signal(SIGXFSZ, segnale);
     EXPECT_FALSE(scritto);
     ASSERT_EQ(copione.mostrati().size(), 1u);
-    EXPECT_TRUE(copione.mostrati()[0].testo.startsWith(QStringLiteral("Si è verificato l'errore seguente: ")));
+    EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Si è verificato l'errore seguente: Spazio su disco esaurito"));
     EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Errore di I/O"));
     EXPECT_EQ(contenutoFile(file), QByteArray("vecchio"));
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"p.qvm*"}, QDir::Files | QDir::Hidden).size(), 1);
