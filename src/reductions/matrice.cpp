@@ -37,6 +37,15 @@ QString rigaN(qsizetype r)
     return QStringLiteral("riga ") + QString::number(r) + QStringLiteral(": ");
 }
 
+// A CR inside a line: the file ends its lines with CR alone, which this format does not
+// know (its lines end with CR LF); said as such, not as the missing lines it looks like.
+QString soloCr(qsizetype r, const QString& nome = {})
+{
+    return rigaN(r) + QStringLiteral("la riga termina con un CR senza LF") +
+           (nome.isEmpty() ? QString() : QStringLiteral(" nel file ") + nome) +
+           QStringLiteral(": le righe devono terminare con CR LF.");
+}
+
 // Whole number in plain decimal digits, nothing else.
 std::optional<int64_t> intero(const QString& t)
 {
@@ -183,6 +192,8 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
         if (fine < 0) fine = dati.size();
         qsizetype l = fine - i;
         if (l > 0 && dati[fine - 1] == '\r') --l;
+        if (std::memchr(dati.constData() + i, '\r', static_cast<size_t>(l)))
+            return rifiuta(soloCr(static_cast<qsizetype>(righe.size()) + 1));
         if (l > MassimoRigaMatrice)
             return rifiuta(rigaN(static_cast<qsizetype>(righe.size()) + 1) + QStringLiteral("riga troppo lunga."));
         righe.push_back({dati.constData() + i, l});
@@ -269,6 +280,7 @@ std::optional<std::array<QString, 3>> IntestazioneMatrice(const QString& percors
         const bool finita = riga.endsWith('\n');
         if (finita) riga.chop(1);
         if (riga.endsWith('\r')) riga.chop(1);
+        if (riga.contains('\r')) return rifiuta(soloCr(r + 1, nomeFile(percorso)));
         if (riga.size() > MassimoRigaMatrice || (!finita && !f.atEnd()))
             return rifiuta(rigaN(r + 1) + QStringLiteral("riga troppo lunga nel file ") + nomeFile(percorso) +
                            QLatin1Char('.'));
