@@ -151,11 +151,11 @@ public:
 private:
     static void prepara(QSqlQuery& q, Sql sql)
     {
-        if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(descrizioneErrore(q.lastError()));
+        if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(q.lastError().text());
     }
     static void esegui(QSqlQuery& q)
     {
-        if (!q.exec()) throw ErroreArchivio(descrizioneErrore(q.lastError()));
+        if (!q.exec()) throw ErroreArchivio(q.lastError().text());
     }
 
     bool presente(const Riga& r)
