@@ -12,25 +12,19 @@
 
 #include "common/cartella.h"
 #include "common/dataiso.h"
+#include "common/descrizione_errore.h"
 
 // The schema resource lives in this static library; make sure it is linked in.
 static void inizializzaRisorse() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
-QString descrizioneErrore(const QSqlError& e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
-
 // SQLite's answer when another connection holds a lock the query waits for:
-// SQLITE_BUSY (5) or SQLITE_LOCKED (6), possibly with an extended code above.
+// SQLITE_BUSY (5) or SQLITE_LOCKED (6).
 bool archivioOccupato(const QSqlError& e)
 {
-    bool ok = false;
-    const int codice = e.nativeErrorCode().toInt(&ok);
-    return ok && ((codice & 0xFF) == 5 || (codice & 0xFF) == 6);
+    const int codice = codiceSqlite(e);
+    return codice == 5 || codice == 6;
 }
 
 QString nativo(const QString& percorso)
@@ -148,9 +142,11 @@ void creaArchivio(const QString& percorso)
     // Built under a temporary name in the same folder, then renamed: the archive
     // appears whole or not at all.
     QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.archivio-XXXXXX"));
-    if (!tmp.open())
+    if (!tmp.open()) {
+        const QString motivo = descrizioneErrore(tmp);
         throw ErroreArchivio(QStringLiteral("Impossibile scrivere nella cartella '%1': %2")
-                                 .arg(QDir::toNativeSeparators(fi.absolutePath()), tmp.errorString()));
+                                 .arg(QDir::toNativeSeparators(fi.absolutePath()), motivo));
+    }
     const QString nomeTmp = tmp.fileName();
     tmp.close();
 

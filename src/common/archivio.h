@@ -7,9 +7,9 @@
 //   with "?". No SQL text is ever built by joining values.
 // - Explicit column lists, fields read by name, never by position.
 // - Nothing at run time creates, alters or drops a table.
-// - A database failure throws ErroreArchivio with the database's description; the
-//   caller shows it as its own failure message says ("Si è verificato l'errore
-//   seguente: " + e.descrizione()).
+// - A database failure throws ErroreArchivio with its Italian description
+//   (descrizione_errore.h); the caller shows it as its own failure message says
+//   ("Si è verificato l'errore seguente: " + e.descrizione()).
 //
 // Typical use:
 //   apriArchivio();                                       // start-up (throws when it cannot)
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "common/currency.h"
+#include "common/descrizione_errore.h"
 
 // The schema version that this program reads and writes (PRAGMA user_version).
 inline constexpr int VersioneSchema = 1;
@@ -211,7 +212,7 @@ template <class F>
 void inTransazione(F&& lavoro)
 {
     QSqlDatabase db = DbArchivio();
-    if (!db.transaction()) throw ErroreArchivio(db.lastError().text());
+    if (!db.transaction()) throw ErroreArchivio(descrizioneErrore(db.lastError()));
     try {
         lavoro();
     } catch (...) {
@@ -219,7 +220,7 @@ void inTransazione(F&& lavoro)
         throw;
     }
     if (!db.commit()) {
-        const QString e = db.lastError().text();
+        const QString e = descrizioneErrore(db.lastError());
         db.rollback();
         throw ErroreArchivio(e);
     }

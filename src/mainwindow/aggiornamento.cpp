@@ -10,11 +10,13 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
 #include "common/archivio.h"
 #include "common/cartella.h"
+#include "common/descrizione_errore.h"
 #include "common/ui.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"
@@ -86,9 +88,10 @@ bool installa(const QByteArray& dati, const QString& bersaglio)
                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                           QFileDevice::ExeOther;
     // flush() before commit(): a short write of the last buffered bytes must fail the install.
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.flush() ||
         f.error() != QFileDevice::NoError || !f.setPermissions(permessi) || !f.commit()) {
-        mostraErrore(f.errorString());
+        mostraErrore(descrizioneErrore(f));
         return false;
     }
     return true;

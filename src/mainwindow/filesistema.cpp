@@ -20,6 +20,7 @@
 
 #include "common/archivio.h"
 #include "common/cp1252.h"
+#include "common/descrizione_errore.h"
 #include "common/testo.h"
 #include "common/valore.h"
 
@@ -934,11 +935,14 @@ EsitoScrittura SalvaFileSistema(const QString& percorso, const FileSistema& v, P
         e.descrizione = d;
         return e;
     };
+    // The descriptions read errno right after the failing call: no stale code from before.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fallito(QStringLiteral("impossibile creare il file %1 (%2)").arg(percorso, file.errorString()));
+        return fallito(QStringLiteral("impossibile creare il file %1 (%2)").arg(percorso, descrizioneErrore(file)));
     Scrittore w([&file, &percorso](const char* p, int64_t n, QString& descrizione) {
+        errno = 0;
         if (file.write(p, n) == n) return true;
-        descrizione = QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, file.errorString());
+        descrizione = QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, descrizioneErrore(file));
         return false;
     });
     try {
@@ -951,8 +955,9 @@ EsitoScrittura SalvaFileSistema(const QString& percorso, const FileSistema& v, P
     // The last buffered bytes reach the disk here, before the file replaces the old
     // one: commit() alone can report success after a short final write (a full disk,
     // a file-size limit) and would put a truncated file in place of a whole one.
+    errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
-        return fallito(QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, file.errorString()));
+        return fallito(QStringLiteral("impossibile scrivere il file %1 (%2)").arg(percorso, descrizioneErrore(file)));
     return e;
 }
 

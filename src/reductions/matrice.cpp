@@ -9,11 +9,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "common/descrizione_errore.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -32,6 +35,15 @@ QString nomeFile(const QString& percorso)
 QString rigaN(qsizetype r)
 {
     return QStringLiteral("riga ") + QString::number(r) + QStringLiteral(": ");
+}
+
+// A CR inside a line: the file ends its lines with CR alone, which this format does not
+// know (its lines end with CR LF); said as such, not as the missing lines it looks like.
+QString soloCr(qsizetype r, const QString& nome = {})
+{
+    return rigaN(r) + QStringLiteral("la riga termina con un CR senza LF") +
+           (nome.isEmpty() ? QString() : QStringLiteral(" nel file ") + nome) +
+           QStringLiteral(": le righe devono terminare con CR LF.");
 }
 
 // Whole number in plain decimal digits, nothing else.
@@ -135,12 +147,13 @@ bool ScriviMatrice(const QString& percorso, Sistema& s)
     if (const std::optional<QByteArray> testo = TestoMatrice(s, n, &errore)) {
         QSaveFile f(percorso);
         // flush() before commit(): a short write of the last buffered bytes must fail the save.
+        errno = 0;
         if (f.open(QIODevice::WriteOnly) && f.write(*testo) == testo->size() && f.flush() &&
             f.error() == QFileDevice::NoError && f.commit()) {
             progresso.avanza(m, m, m);
             scritto = true;
         } else {
-            errore = f.errorString();
+            errore = descrizioneErrore(f);
         }
     }
     // 7.
@@ -160,7 +173,8 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
     QFile f(percorso);
     if (f.size() > MassimoByteMatrice)
         return rifiuta(QStringLiteral("il file ") + nomeFile(percorso) + QStringLiteral(" è troppo grande."));
-    if (!f.open(QIODevice::ReadOnly)) return rifiuta(f.errorString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return rifiuta(descrizioneErrore(f));
     const QByteArray dati = f.read(MassimoByteMatrice + 1);
     if (dati.size() > MassimoByteMatrice)
         return rifiuta(QStringLiteral("il file ") + nomeFile(percorso) + QStringLiteral(" è troppo grande."));
@@ -178,6 +192,8 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore)
         if (fine < 0) fine = dati.size();
         qsizetype l = fine - i;
         if (l > 0 && dati[fine - 1] == '\r') --l;
+        if (std::memchr(dati.constData() + i, '\r', static_cast<size_t>(l)))
+            return rifiuta(soloCr(static_cast<qsizetype>(righe.size()) + 1));
         if (l > MassimoRigaMatrice)
             return rifiuta(rigaN(static_cast<qsizetype>(righe.size()) + 1) + QStringLiteral("riga troppo lunga."));
         righe.push_back({dati.constData() + i, l});
@@ -254,7 +270,8 @@ std::optional<std::array<QString, 3>> IntestazioneMatrice(const QString& percors
     };
     if (!fileRegolare(percorso, errore)) return std::nullopt;
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return rifiuta(f.errorString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return rifiuta(descrizioneErrore(f));
     std::array<QString, 3> righe;
     for (int r = 0; r < 3; ++r) {
         QByteArray riga = f.readLine(MassimoRigaMatrice + 3);
@@ -263,6 +280,7 @@ std::optional<std::array<QString, 3>> IntestazioneMatrice(const QString& percors
         const bool finita = riga.endsWith('\n');
         if (finita) riga.chop(1);
         if (riga.endsWith('\r')) riga.chop(1);
+        if (riga.contains('\r')) return rifiuta(soloCr(r + 1, nomeFile(percorso)));
         if (riga.size() > MassimoRigaMatrice || (!finita && !f.atEnd()))
             return rifiuta(rigaN(r + 1) + QStringLiteral("riga troppo lunga nel file ") + nomeFile(percorso) +
                            QLatin1Char('.'));

@@ -61,7 +61,8 @@ struct Matrice {
 };
 
 // Reads the whole file and checks it: a regular file of at most MassimoByteMatrice
-// bytes, lines of at most MassimoRigaMatrice bytes ended by LF or CR LF; line 1 a
+// bytes, lines of at most MassimoRigaMatrice bytes ended by LF or CR LF (a CR alone
+// is refused as such, so a file with old-style line ends is named for them); line 1 a
 // whole number 5..55, line 2 a whole number, at least one column line; each column
 // line, its double quotes removed and split at single blanks, gives at least five
 // pieces whose first five, each rounded to the nearest whole number (a half to the
@@ -72,7 +73,8 @@ std::optional<Matrice> LeggiMatrice(const QString& percorso, QString* errore = n
 
 // The first three lines of a matrix file as read, for the matrix window's list. nullopt
 // when the file is not a regular file, cannot be read, has a line longer than
-// MassimoRigaMatrice or fewer than three lines; `errore` then describes it.
+// MassimoRigaMatrice, a CR without LF or fewer than three lines; `errore` then
+// describes it.
 std::optional<std::array<QString, 3>> IntestazioneMatrice(const QString& percorso, QString* errore = nullptr);
 
 // CaricaMatrice: makes the matrix the system in memory, with Form17 "Apertura file in

@@ -16,6 +16,7 @@
 #include "common/forms.h"
 #include "common/ui.h"
 #include "supporto_archivio.h"
+#include "support/blocco_archivio.h"
 #include "support/cartella_temporanea.h"
 
 namespace {
@@ -275,8 +276,27 @@ TEST_F(NuovaColonna, ErroreDelDatabaseChiudeConIlMessaggio)
     c.rispondi(ui::Risposta::Ok);
     QTest::mouseClick(f.axButton1, Qt::LeftButton);
     ASSERT_EQ(c.mostrati().size(), 1u);
-    EXPECT_TRUE(c.mostrati()[0].testo.startsWith("Si è verificato l'errore seguente: "));
-    EXPECT_TRUE(c.mostrati()[0].testo.contains("archivio bloccato"));
+    EXPECT_EQ(c.mostrati()[0].testo, "Si è verificato l'errore seguente: Dati rifiutati dai controlli dell'archivio.");
+    EXPECT_EQ(c.mostrati()[0].titolo, "Errore");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(numeroEstrazioni(), 0);
+}
+
+// The archive held by another program: the message says so in Italian, the window
+// closes, nothing is stored.
+TEST_F(NuovaColonna, ArchivioInUsoDaUnAltroProgramma)
+{
+    Form25& f = apri();
+    scrivi(f, {"1", "2", "3", "4", "5"});
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    {
+        BloccoArchivio blocco(cartella.archivio());
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);
+    }
+    ASSERT_EQ(c.mostrati().size(), 1u);
+    EXPECT_EQ(c.mostrati()[0].testo, "Si è verificato l'errore seguente: L'archivio è in uso da un altro programma.");
+    EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Critica);
     EXPECT_EQ(c.mostrati()[0].titolo, "Errore");
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(numeroEstrazioni(), 0);

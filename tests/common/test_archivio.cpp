@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/blocco_archivio.h"
 #include "support/cartella_temporanea.h"
 #include "common/archivio.h"
 
@@ -154,54 +155,52 @@ TEST_F(Archivio, AccodamentoInColonneTmpSenzaCampiDerivati)
 struct ScritturaRifiutata {
     const char* nome;
     std::function<void()> scrivi;
-    const char* errore;   // part of the database's description
 };
+
+// The description of the ErroreArchivio that the write throws ("<accettata>" when none).
+QString rifiuto(const ScritturaRifiutata& c)
+{
+    try {
+        c.scrivi();
+        return QStringLiteral("<accettata>");
+    } catch (const ErroreArchivio& e) {
+        return e.descrizione();
+    }
+}
 
 TEST_F(Archivio, ScrittureRifiutateSenzaLasciareRighe)
 {
     const std::vector<ScritturaRifiutata> casi = {
-        {"date 2024-02-30", [] { aggiungiEstrazione(Estrazione::nuova("2024-02-30", {1, 2, 3, 4, 5})); }, "CHECK constraint failed"},
-        {"date not a date", [] { aggiungiEstrazione(Estrazione::nuova("05/03/2024", {1, 2, 3, 4, 5})); }, "CHECK constraint failed"},
-        {"num1 56", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {56, 2, 3, 4, 5})); }, "CHECK constraint failed"},
-        {"num 0", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {0, 2, 3, 4, 5})); }, "CHECK constraint failed"},
+        {"date 2024-02-30", [] { aggiungiEstrazione(Estrazione::nuova("2024-02-30", {1, 2, 3, 4, 5})); }},
+        {"date not a date", [] { aggiungiEstrazione(Estrazione::nuova("05/03/2024", {1, 2, 3, 4, 5})); }},
+        {"num1 56", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {56, 2, 3, 4, 5})); }},
+        {"num 0", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {0, 2, 3, 4, 5})); }},
         {"out of order",
          [] {
              Estrazione e = Estrazione::nuova("2024-03-05", {1, 2, 3, 4, 5});
              e.numeri = {5, 4, 3, 2, 1};
              aggiungiEstrazione(e);
-         },
-         "CHECK constraint failed"},
-        {"repeated number", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {7, 7, 3, 4, 5})); }, "CHECK constraint failed"},
+         }},
+        {"repeated number", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-05", {7, 7, 3, 4, 5})); }},
         {"text abc in num2",
          [] {
              esegui("INSERT INTO colonne (id, estrazione, num1, num2, num3, num4, num5) VALUES (?, ?, ?, ?, ?, ?, ?)",
                     {1, "2024-03-05", 1, "abc", 3, 4, 5});
-         },
-         "cannot store TEXT value in INTEGER column"},
+         }},
         {"somma 10",
          [] {
              Estrazione e = Estrazione::nuova("2024-03-05", {1, 2, 3, 4, 5});
              e.somma = 10;
              aggiungiEstrazione(e);
-         },
-         "CHECK constraint failed"},
+         }},
         {"nominativo of 26",
-         [] { esegui("INSERT INTO quotesistema (nominativo) VALUES (?)", {QString(26, 'a')}); },
-         "CHECK constraint failed"},
-        {"telefono of 16", [] { esegui("INSERT INTO quotesistema (telefono) VALUES (?)", {QString(16, '1')}); },
-         "CHECK constraint failed"},
-        {"numeroquote of 3", [] { esegui("INSERT INTO quotesistema (numeroquote) VALUES (?)", {"100"}); },
-         "CHECK constraint failed"},
-        {"text in costo", [] { esegui("UPDATE costo SET costocol = ?", {"uno"}); }, "cannot store TEXT value"},
+         [] { esegui("INSERT INTO quotesistema (nominativo) VALUES (?)", {QString(26, 'a')}); }},
+        {"telefono of 16", [] { esegui("INSERT INTO quotesistema (telefono) VALUES (?)", {QString(16, '1')}); }},
+        {"numeroquote of 3", [] { esegui("INSERT INTO quotesistema (numeroquote) VALUES (?)", {"100"}); }},
+        {"text in costo", [] { esegui("UPDATE costo SET costocol = ?", {"uno"}); }},
     };
-    for (const auto& c : casi) {
-        try {
-            c.scrivi();
-            ADD_FAILURE() << c.nome << ": accepted";
-        } catch (const ErroreArchivio& e) {
-            EXPECT_TRUE(e.descrizione().contains(c.errore)) << c.nome << ": " << e.what();
-        }
-    }
+    // The table's checks and strict types, said in the program's language.
+    for (const auto& c : casi) EXPECT_EQ(rifiuto(c), "Dati rifiutati dai controlli dell'archivio.") << c.nome;
     EXPECT_EQ(numeroEstrazioni(), 0);
     EXPECT_EQ(valoreSingolo("SELECT count(*) FROM quotesistema").toInt(), 0);
     EXPECT_EQ(leggiCostoColonna(), Currency::daIntero(1));
@@ -242,7 +241,7 @@ TEST_F(Archivio, TabellaMancanteDaErroreNonCrash)
         numeroEstrazioni();
         ADD_FAILURE() << "no error";
     } catch (const ErroreArchivio& e) {
-        EXPECT_TRUE(e.descrizione().contains("no such table: colonne")) << e.what();
+        EXPECT_EQ(e.descrizione(), "Errore dell'archivio (codice 1).");
     }
     EXPECT_THROW(ultimaEstrazione(), ErroreArchivio);
     EXPECT_THROW(aggiungiEstrazione(Estrazione::nuova("2024-03-05", {1, 2, 3, 4, 5})), ErroreArchivio);
@@ -445,6 +444,24 @@ TEST(ArchivioFile, ArchivioBloccatoDaUnAltroProgrammaNonEUnFormatoSconosciuto)
     // Free again: it opens.
     apriArchivio();
     EXPECT_TRUE(archivioAperto());
+}
+
+// Another program holding the archive while the program writes: the description is
+// Italian, and nothing is stored.
+TEST_F(Archivio, ScritturaSuArchivioBloccatoDescrittaInItaliano)
+{
+    aggiungiEstrazione(Estrazione::nuova("2024-03-05", {1, 2, 3, 4, 5}));
+    const std::vector<ScritturaRifiutata> casi = {
+        {"new draw", [] { aggiungiEstrazione(Estrazione::nuova("2024-03-06", {3, 7, 21, 40, 55})); }},
+        {"deletion in a transaction", [] { eliminaEstrazione(1); }},
+        {"column price", [] { scriviCostoColonna(Currency::daIntero(2)); }},
+    };
+    {
+        BloccoArchivio blocco(cartella.archivio());
+        for (const auto& c : casi) EXPECT_EQ(rifiuto(c), "L'archivio è in uso da un altro programma.") << c.nome;
+    }
+    EXPECT_EQ(numeroEstrazioni(), 1);
+    EXPECT_EQ(leggiCostoColonna(), Currency::daIntero(1));
 }
 
 TEST(ArchivioFile, CreazioneRifiutaUnFileEsistenteENonLasciaResti)

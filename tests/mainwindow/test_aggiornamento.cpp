@@ -257,8 +257,7 @@ TEST_F(Aggiornamento, SiSuDestinazioneNonScrivibile)
     c.rispondi(ui::Risposta::Si).rispondi(ui::Risposta::Ok);
     ControllaAggiornamenti();
     ASSERT_EQ(c.mostrati().size(), 2u);
-    EXPECT_TRUE(c.mostrati()[1].testo.startsWith(QStringLiteral("Si è verificato l'errore seguente: ")));
-    EXPECT_GT(c.mostrati()[1].testo.size(), QStringLiteral("Si è verificato l'errore seguente: ").size());
+    EXPECT_EQ(c.mostrati()[1].testo, QStringLiteral("Si è verificato l'errore seguente: File o cartella inesistente"));
     EXPECT_EQ(c.mostrati()[1].icona, ui::Icona::Critica);
     EXPECT_FALSE(QFileInfo::exists(bersaglio));
     EXPECT_TRUE(fine.empty());

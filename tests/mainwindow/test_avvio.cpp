@@ -1,6 +1,7 @@
 // Start-up: the state of the system and of the main window after the load, and the
 // failure road when the archive or its price record is missing.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -126,6 +127,32 @@ TEST_F(Avvio, CostoSenzaRecord)
 
     EXPECT_EQ(FinestraPrincipale(), nullptr);
     EXPECT_FALSE(Forms::loaded<frmSplash>());
+    EXPECT_FALSE(archivioAperto());
+}
+
+// An archive whose table of the price is damaged: the start-up failure says so in
+// Italian, between the message's fixed parts.
+TEST_F(Avvio, ArchivioDanneggiatoDescrittoInItaliano)
+{
+    apriArchivio();
+    const qint64 pagina = valoreSingolo("PRAGMA page_size").toLongLong();
+    const qint64 radice = valoreSingolo("SELECT rootpage FROM sqlite_master WHERE name = 'costo'").toLongLong();
+    chiudiArchivio();
+    {
+        QFile f(percorsoArchivio());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((radice - 1) * pagina));
+        ASSERT_EQ(f.write(QByteArray(static_cast<qsizetype>(pagina), '\xff')), pagina);
+    }
+
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    EXPECT_NE(Avvia(OpzioniAvvio{0}), 0);
+
+    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Si è verificato l'errore seguente: Il file dell'archivio è "
+                                                             "danneggiato. Se l'errore non è risolvibile contattare il "
+                                                             "fornitore del programma.")});
+    EXPECT_EQ(FinestraPrincipale(), nullptr);
     EXPECT_FALSE(archivioAperto());
 }
 

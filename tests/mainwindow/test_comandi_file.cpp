@@ -551,8 +551,8 @@ TEST_P(SalvataggioFallito, ConservaFileTitoloEStato)
     ::setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
     ASSERT_EQ(c.mostrati().size(), 1u);
-    EXPECT_TRUE(c.mostrati()[0].testo.startsWith(QString::fromUtf8("Si è verificato l'errore seguente: ")));
-    EXPECT_GT(c.mostrati()[0].testo.size(), QString::fromUtf8("Si è verificato l'errore seguente: ").size());
+    EXPECT_EQ(c.mostrati()[0].testo, QString::fromUtf8("Si è verificato l'errore seguente: impossibile scrivere il file ") +
+                                         p + QStringLiteral(" (Spazio su disco esaurito)"));
     EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Critica);
     EXPECT_EQ(c.mostrati()[0].titolo, "Errore di I/O");
     EXPECT_EQ(contenuto(p), vecchio);

@@ -831,9 +831,10 @@ TEST(FileSistema, SalvataggioFallitoConservaIlFileVecchio)
 
     // A folder that does not exist.
     {
-        const auto e = SalvaFileSistema(dir.filePath(QStringLiteral("manca/sistema.qvt")), valoreConColonne(3));
+        const QString manca = dir.filePath(QStringLiteral("manca/sistema.qvt"));
+        const auto e = SalvaFileSistema(manca, valoreConColonne(3));
         EXPECT_EQ(e.stato, EsitoScrittura::Stato::Fallito);
-        EXPECT_FALSE(e.descrizione.isEmpty());
+        EXPECT_EQ(e.descrizione, QStringLiteral("impossibile creare il file %1 (File o cartella inesistente)").arg(manca));
     }
     // A value found wrong half way through a long write.
     {
@@ -857,7 +858,7 @@ TEST(FileSistema, SalvataggioFallitoConservaIlFileVecchio)
         ::setrlimit(RLIMIT_FSIZE, &prima);
         std::signal(SIGXFSZ, vecchioSegnale);
         EXPECT_EQ(e.stato, EsitoScrittura::Stato::Fallito);
-        EXPECT_FALSE(e.descrizione.isEmpty());
+        EXPECT_EQ(e.descrizione, QStringLiteral("impossibile scrivere il file %1 (Spazio su disco esaurito)").arg(p));
         EXPECT_EQ(contenuto(p), vecchio);
         soloIlFile();
     }

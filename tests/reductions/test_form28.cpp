@@ -89,6 +89,24 @@ TEST_F(Form28Test, FileCortoFermaElenco)
     EXPECT_EQ(f.FileMatrici, QStringList{QStringLiteral("a.qvm")});
 }
 
+// A file whose lines end with CR alone stops the listing with a message that names the
+// line ends (it is not a file of fewer than three lines).
+TEST_F(Form28Test, FileConFineRigaSoloCrFermaElenco)
+{
+    matrice(QStringLiteral("a.qvm"), Matrice7);
+    QByteArray soloCr = Matrice7;
+    soloCr.replace("\r\n", "\r");
+    matrice(QStringLiteral("b.qvm"), soloCr);
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    Form28& f = Forms::get<Form28>();
+    ASSERT_EQ(copione.mostrati().size(), 1u);
+    EXPECT_EQ(copione.mostrati()[0].testo,
+              QStringLiteral("Si è verificato l'errore seguente: riga 1: la riga termina con un CR senza LF nel file "
+                             "b.qvm: le righe devono terminare con CR LF."));
+    EXPECT_EQ(f.FileMatrici, QStringList{QStringLiteral("a.qvm")});
+}
+
 TEST_F(Form28Test, ApplicaMatrice)
 {
     matrice(QStringLiteral("m.qvm"), Matrice7);

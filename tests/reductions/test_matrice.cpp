@@ -175,8 +175,36 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRifiuto{"SenzaColonne", "7\r\n0\r\n2\r\n", "riga 4:"},
                       CasoRifiuto{"SoloDueRighe", "7\r\n0\r\n", "riga 3:"},
                       CasoRifiuto{"RigaTroppoLunga",
-                                  "7\r\n1\r\n2\r\n\"1 2 3 4 5 " + QByteArray(5000, '1') + "\"\r\n", "riga 4:"}),
+                                  "7\r\n1\r\n2\r\n\"1 2 3 4 5 " + QByteArray(5000, '1') + "\"\r\n", "riga 4:"},
+                      // Lines ended by CR alone: named for their line ends, not as missing lines.
+                      CasoRifiuto{"SoloCr", "7\r1\r2\r\"1 2 3 4 5\"\r",
+                                  "riga 1: la riga termina con un CR senza LF: le righe devono terminare con CR LF."},
+                      CasoRifiuto{"SoloCrMoltoLungo", "7\r1\r2\r" + QByteArray("\"1 2 3 4 5\"\r").repeated(1000),
+                                  "riga 1: la riga termina con un CR senza LF"},
+                      CasoRifiuto{"UnCrIsolato", "7\r\n1\r\n2\r\n\"1 2 3 4 5\"\r\"1 2 3 4 6\"\r\n",
+                                  "riga 4: la riga termina con un CR senza LF"}),
     [](const ::testing::TestParamInfo<CasoRifiuto>& i) { return std::string(i.param.nome); });
+
+// The matrix window's list reads only the first three lines: a file with CR line ends
+// is named for them there too, also when the first "line" is the whole long file.
+TEST_F(MatriceTest, IntestazioneConSoloCr)
+{
+    for (const QByteArray& dati : {QByteArray("7\r1\r2\r\"1 2 3 4 5\"\r"),
+                                   "7\r1\r2\r" + QByteArray("\"1 2 3 4 5\"\r").repeated(1000),
+                                   QByteArray("7\r\n1\r2\r\n\"1 2 3 4 5\"\r\n")}) {
+        const QString file = percorso(QStringLiteral("cr.qvm"));
+        scriviFile(file, dati);
+        QString errore;
+        EXPECT_FALSE(IntestazioneMatrice(file, &errore));
+        EXPECT_TRUE(errore.contains(QStringLiteral("la riga termina con un CR senza LF nel file cr.qvm: le righe devono "
+                                                   "terminare con CR LF.")))
+            << errore.toStdString();
+    }
+    // A CR LF file is read as before.
+    scriviFile(percorso(QStringLiteral("crlf.qvm")), "7\r\n1\r\n2\r\n\"1 2 3 4 5\"\r\n");
+    EXPECT_EQ(IntestazioneMatrice(percorso(QStringLiteral("crlf.qvm"))),
+              (std::array<QString, 3>{QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("2")}));
+}
 
 TEST_F(MatriceTest, FileMancanteOFifo)
 {
@@ -260,7 +288,7 @@ TEST_F(MatriceTest, DiscoPienoLasciaIlVecchioFile)
     std::signal(SIGXFSZ, segnale);
     EXPECT_FALSE(scritto);
     ASSERT_EQ(copione.mostrati().size(), 1u);
-    EXPECT_TRUE(copione.mostrati()[0].testo.startsWith(QStringLiteral("Si è verificato l'errore seguente: ")));
+    EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Si è verificato l'errore seguente: Spazio su disco esaurito"));
     EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Errore di I/O"));
     EXPECT_EQ(contenutoFile(file), QByteArray("vecchio"));
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"p.qvm*"}, QDir::Files | QDir::Hidden).size(), 1);

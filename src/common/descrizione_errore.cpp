@@ -1,0 +1,115 @@
+#include "common/descrizione_errore.h"
+
+#include <cerrno>
+
+namespace {
+
+// SQLite's primary result codes (sqlite3.h), the ones that say something to the user.
+enum CodiceSqlite {
+    SqlitePerm = 3,
+    SqliteAbort = 4,
+    SqliteBusy = 5,
+    SqliteLocked = 6,
+    SqliteNoMem = 7,
+    SqliteReadOnly = 8,
+    SqliteInterrupt = 9,
+    SqliteIoErr = 10,
+    SqliteCorrupt = 11,
+    SqliteFull = 13,
+    SqliteCantOpen = 14,
+    SqliteTooBig = 18,
+    SqliteConstraint = 19,
+    SqliteMismatch = 20,
+    SqliteAuth = 23,
+    SqliteNotADb = 26,
+};
+
+// The texts that a database failure and a file failure share.
+const QString InUso = QStringLiteral("L'archivio è in uso da un altro programma");
+const QString SpazioEsaurito = QStringLiteral("Spazio su disco esaurito");
+const QString PermessoNegato = QStringLiteral("Permesso negato");
+const QString ErroreIO = QStringLiteral("Errore di I/O sul disco");
+const QString MemoriaEsaurita = QStringLiteral("Memoria esaurita");
+
+}  // namespace
+
+int codiceSqlite(const QSqlError& e)
+{
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok);
+    return ok && codice > 0 ? codice & 0xFF : -1;
+}
+
+QString descrizioneErrore(const QSqlError& e)
+{
+    switch (const int codice = codiceSqlite(e)) {
+    case -1: break;
+    case SqliteBusy:
+    case SqliteLocked: return InUso + u'.';
+    case SqliteReadOnly: return QStringLiteral("L'archivio è in sola lettura.");
+    case SqliteIoErr: return ErroreIO + u'.';
+    case SqliteCorrupt: return QStringLiteral("Il file dell'archivio è danneggiato.");
+    case SqliteNotADb: return QStringLiteral("Il file non è un archivio o è danneggiato.");
+    case SqliteFull: return SpazioEsaurito + u'.';
+    case SqliteCantOpen: return QStringLiteral("Impossibile aprire il file dell'archivio.");
+    case SqlitePerm:
+    case SqliteAuth: return PermessoNegato + u'.';
+    case SqliteNoMem: return MemoriaEsaurita + u'.';
+    case SqliteConstraint:
+    case SqliteMismatch: return QStringLiteral("Dati rifiutati dai controlli dell'archivio.");
+    case SqliteTooBig: return QStringLiteral("Dato troppo grande per l'archivio.");
+    case SqliteAbort:
+    case SqliteInterrupt: return QStringLiteral("Operazione sull'archivio interrotta.");
+    default: return QStringLiteral("Errore dell'archivio (codice %1).").arg(codice);
+    }
+    // No code of SQLite's: a failure of Qt's driver.
+    switch (e.type()) {
+    case QSqlError::ConnectionError: return QStringLiteral("Impossibile collegarsi all'archivio.");
+    case QSqlError::TransactionError: return QStringLiteral("Transazione dell'archivio non riuscita.");
+    default: return QStringLiteral("Errore dell'archivio.");
+    }
+}
+
+QString descrizioneErrore(QFileDevice::FileError tipo, int codice)
+{
+    switch (codice) {
+    case ENOSPC:
+    case EFBIG:  // beyond the largest file allowed: the disk takes no more of it
+    case EDQUOT: return SpazioEsaurito;
+    case EACCES:
+    case EPERM: return PermessoNegato;
+    case EROFS: return QStringLiteral("Disco in sola lettura");
+    case EIO: return ErroreIO;
+    case ENOENT: return QStringLiteral("File o cartella inesistente");
+    case ENOTDIR: return QStringLiteral("Percorso non valido");
+    case EISDIR: return QStringLiteral("Il percorso indica una cartella");
+    case ENAMETOOLONG: return QStringLiteral("Nome del file troppo lungo");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Troppi file aperti");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("File in uso da un altro programma");
+    case ENOMEM: return MemoriaEsaurita;
+    default: break;
+    }
+    switch (tipo) {
+    case QFileDevice::ReadError: return QStringLiteral("Errore di lettura del file");
+    case QFileDevice::OpenError: return QStringLiteral("Impossibile aprire il file");
+    case QFileDevice::ResourceError: return QStringLiteral("Risorse del sistema esaurite");
+    case QFileDevice::AbortError: return QStringLiteral("Operazione sul file annullata");
+    case QFileDevice::TimeOutError: return QStringLiteral("Tempo scaduto durante l'accesso al file");
+    case QFileDevice::RemoveError: return QStringLiteral("Impossibile eliminare il file");
+    case QFileDevice::RenameError: return QStringLiteral("Impossibile rinominare il file");
+    case QFileDevice::PositionError: return QStringLiteral("Errore di posizionamento nel file");
+    case QFileDevice::ResizeError: return QStringLiteral("Impossibile cambiare la dimensione del file");
+    case QFileDevice::PermissionsError: return QStringLiteral("Impossibile cambiare i permessi del file");
+    case QFileDevice::CopyError: return QStringLiteral("Impossibile copiare il file");
+    case QFileDevice::WriteError: return QStringLiteral("Errore di scrittura del file");
+    default: return QStringLiteral("Errore di accesso al file");
+    }
+}
+
+QString descrizioneErrore(const QFileDevice& f)
+{
+    const int codice = errno;
+    return descrizioneErrore(f.error(), codice);
+}
