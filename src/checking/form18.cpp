@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "common/archivio.h"
+#include "common/descrizione_errore.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/testo.h"
@@ -90,7 +91,7 @@ Form18::Form18()
         lblTotale->setText(formattaQ(saldo, "##,##0.00"));
         if (saldo < Currency{}) rosso(lblTotale);
     } catch (const std::exception& e) {
-        ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + QString::fromUtf8(e.what()));
+        ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + descrizioneErrore(e));
     }
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

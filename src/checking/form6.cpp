@@ -23,6 +23,7 @@
 
 #include "checking/form8.h"
 #include "common/archivio.h"
+#include "common/descrizione_errore.h"
 #include "common/formato.h"
 #include "common/importo.h"
 #include "common/principale.h"
@@ -347,7 +348,7 @@ void Form6::MemorizzaColonnaVincente()
     try {
         aggiungiEstrazione(Estrazione::nuova(QDate::currentDate().toString(Qt::ISODate), numeri));
     } catch (const std::exception& e) {
-        ui::msgBox(PrefissoErrore + QString::fromUtf8(e.what()), ui::Pulsanti::Ok, ui::Icona::Critica,
+        ui::msgBox(PrefissoErrore + descrizioneErrore(e), ui::Pulsanti::Ok, ui::Icona::Critica,
                    QStringLiteral("Errore"));
         return;
     }
@@ -380,7 +381,7 @@ void Form6::SalvaEsito()
         d.sommaspesa = sistema.CostoColonna * giocate;
         aggiungiVincite(d);
     } catch (const std::exception& e) {
-        return errore(QString::fromUtf8(e.what()));
+        return errore(descrizioneErrore(e));
     }
     ui::msgBox(QStringLiteral("Salvataggio eseguito con successo."), ui::Pulsanti::Ok, ui::Icona::Informazione, titolo);
 }

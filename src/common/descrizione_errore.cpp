@@ -1,6 +1,7 @@
 #include "common/descrizione_errore.h"
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -112,4 +113,10 @@ QString descrizioneErrore(const QFileDevice& f)
 {
     const int codice = errno;
     return descrizioneErrore(f.error(), codice);
+}
+
+QString descrizioneErrore(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return MemoriaEsaurita + u'.';
+    return QString::fromUtf8(e.what());
 }

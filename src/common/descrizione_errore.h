@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <exception>
+
 // The failure of a query or of the connection, from SQLite's result code (extended
 // codes count by their primary code), else from the kind of the error.
 QString descrizioneErrore(const QSqlError& e);
@@ -28,6 +30,11 @@ int codiceSqlite(const QSqlError& e);
 // The failure of a file operation: from `codice`, the errno the failing call left (0
 // when none is known), when it names the cause; else from Qt's kind of error.
 QString descrizioneErrore(QFileDevice::FileError tipo, int codice);
+
+// An exception that ended a piece of work: running out of memory is "Memoria
+// esaurita."; any other exception is the program's own (an archive failure, a refused
+// value) and its text, already Italian, stands as it is.
+QString descrizioneErrore(const std::exception& e);
 
 // The same for a file whose last call failed, with the errno of that moment: call it
 // right after the failing call, before anything else can change errno.

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "common/archivio.h"
+#include "common/descrizione_errore.h"
 #include "common/avvio.h"
 #include "common/forms.h"
 #include "common/principale.h"
@@ -85,7 +86,7 @@ int Avvia(const OpzioniAvvio& opzioni)
     } catch (const std::exception& e) {
         delete w;
         Forms::unload<frmSplash>();
-        mostraFallimento(QString::fromLocal8Bit(e.what()));
+        mostraFallimento(descrizioneErrore(e));
     }
     ChiudiApplicazione();
     return 1;

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "common/descrizione_errore.h"
 #include "common/errore_riduzione.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -258,10 +259,8 @@ bool sottoGestioneErrori(F&& corsa, const QString& prefisso = QString())
     try {
         corsa();
         return true;
-    } catch (const std::bad_alloc&) {
-        descrizione = QStringLiteral("Memoria esaurita.");
     } catch (const std::exception& e) {
-        descrizione = QString::fromLocal8Bit(e.what());
+        descrizione = descrizioneErrore(e);
     }
     Forms::unload<Form2>();
     principale().cursoreAttesa(false);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "common/descrizione_errore.h"
@@ -69,3 +71,12 @@ TEST(DescrizioneErrore, ErroriDeiFile)
 }
 
 }  // namespace
+
+// A job ended by an exception: running out of memory reads in Italian, the program's
+// own failures keep their text.
+TEST(DescrizioneErrore, Eccezioni)
+{
+    EXPECT_EQ(descrizioneErrore(std::bad_alloc()), QStringLiteral("Memoria esaurita."));
+    EXPECT_EQ(descrizioneErrore(std::runtime_error("Valore non valido: è troppo grande.")),
+              QString::fromUtf8("Valore non valido: è troppo grande."));
+}
