@@ -16,6 +16,7 @@
 #include "common/form17.h"
 #include "common/forms.h"
 #include "common/progresso_form17.h"
+#include "common/testo.h"
 #include "common/ui.h"
 
 namespace {
@@ -67,13 +68,6 @@ Riga controlla(int anno, const QString& giorno, const QString& scritto, std::arr
     return r;
 }
 
-// A number field of the results file is digits and nothing else: a sign, a letter or
-// a NUL anywhere in it refuses the draw rather than leaving a prefix to be read.
-bool soloCifre(const QString& campo)
-{
-    return !campo.isEmpty() && std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 // The lines of the results file (at most 4 MiB, regular); nullopt for a file of zero
 // bytes. Throws Fallimento when it cannot be read.
 std::optional<QStringList> leggiFile(const QString& percorso)
@@ -113,7 +107,8 @@ Passata passataFile(int anno, const QStringList& righe)
         std::array<int64_t, 5> n{};
         for (size_t k = 0; k < 5; ++k) {
             const QString& campo = campi[static_cast<qsizetype>(k) + 2];
-            bool ok = soloCifre(campo);
+            // Digits and nothing else: a sign, a letter or a NUL refuses the draw.
+            bool ok = soloCifreDecimali(campo);
             if (ok) n[k] = campo.toLongLong(&ok);
             if (!ok) throw estrazioneRifiutata(anno, giorno);
         }

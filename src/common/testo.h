@@ -2,6 +2,7 @@
 //   lbl->setText(formattaQ(n, "##,##0"));             // formato.h, as QString
 //   double v = valoreDi(txtSomma->text());            // valore.h: leading number, 0 when none
 //   std::optional<int16_t> k = intero16Di(box->text());   // rounded half to even; nullopt on overflow
+//   if (soloCifreDecimali(campo)) ...                   // "0042" yes; "", "+6", "4\0" no
 #pragma once
 
 #include <QList>
@@ -24,6 +25,14 @@ inline QString formattaQ(T valore, std::string_view schema)
 inline double valoreDi(const QString& testo) { return valoreNumerico(testo.toStdString()); }
 inline std::optional<int16_t> intero16Di(const QString& testo) { return valoreIntero16(testo.toStdString()); }
 inline std::optional<int32_t> intero32Di(const QString& testo) { return valoreIntero32(testo.toStdString()); }
+
+// A text of decimal digits 0-9 and nothing else, not empty: no sign, blank, separator
+// or other character anywhere in it (a NUL inside would otherwise leave a prefix to be
+// read as the number).
+inline bool soloCifreDecimali(const QString& testo)
+{
+    return !testo.isEmpty() && std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 // The plain text of a number as the windows write a computed value back into a box or
 // label: no leading blank, "," as the decimal separator, at most 15 significant digits,

@@ -22,6 +22,7 @@
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/progresso_form17.h"
+#include "common/testo.h"
 #include "common/ui.h"
 #include "reductions/motore_riduzioni.h"
 
@@ -49,9 +50,7 @@ QString soloCr(qsizetype r, const QString& nome = {})
 // Whole number in plain decimal digits, nothing else.
 std::optional<int64_t> intero(const QString& t)
 {
-    if (t.isEmpty() || t.size() > 9) return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    if (t.size() > 9 || !soloCifreDecimali(t)) return std::nullopt;
     return t.toLongLong();
 }
 

@@ -44,10 +44,7 @@ void mostraErrore(const QString& descrizione)
 // any other text with the message.
 bool quoteAcquistateAccettate(const QString& testo)
 {
-    const bool cifre = !testo.isEmpty() && std::all_of(testo.begin(), testo.end(), [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    });
-    if (cifre && valoreDi(testo) >= 1) return true;
+    if (soloCifreDecimali(testo) && valoreDi(testo) >= 1) return true;
     ui::msgBox(QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero."),
                ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
     return false;
