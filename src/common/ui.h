@@ -11,13 +11,13 @@
 //   std::optional<QString> f = ui::apriFile("Quorvantel files (*.qvt)");
 //   std::optional<QString> g = ui::salvaFile("Matrice Quorvantel (*.qvm)", percorso, true);  // asks before replacing
 //   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
+//   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
+//   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
+//   ui::apriDocumento(cartellaApplicazione() + "/guida.pdf");   // the desktop's viewer opens it
 //
 // A window that hides itself inside its modal showing and shows itself again before
 // returning to the loop (Form26 when its question is declined) stays modal:
 // mostraModale returns only once it is hidden or gone for good.
-//   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
-//   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
-//   ui::apriDocumento(cartellaApplicazione() + "/guida.pdf");   // the desktop's viewer opens it
 //
 // A message box without a title (empty `titolo`) carries "Quorvantel"; so does an
 // input box. The buttons read "OK", "Annulla", "Sì", "No", "Riprova", "Interrompi",
