@@ -121,7 +121,8 @@ bool creaGuida(const QString& sorgente, const QString& destinazione)
         // margins and the page number at the foot of each page.
         doc.print(&writer);
     }
-    if (!pdf.commit()) return errore(QStringLiteral("cannot write %1").arg(destinazione));
+    // flush() before commit(): a short final write must not leave a cut guide in place.
+    if (!pdf.flush() || !pdf.commit()) return errore(QStringLiteral("cannot write %1").arg(destinazione));
     return true;
 }
 
