@@ -16,6 +16,7 @@
 
 #include "common/archivio.h"
 #include "common/casuale.h"
+#include "common/controlli.h"
 #include "common/principale.h"
 #include "common/pulsante_opzione.h"
 #include "common/servizi.h"
@@ -57,9 +58,7 @@ QFont verdana(double punti = 9, bool grassetto = true)
 
 QLabel* etichetta(QWidget* w, const char* nome, const QString& testo, const QRect& dove, const QFont& f)
 {
-    auto* l = new QLabel(testo, w);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setGeometry(dove);
+    QLabel* l = controlli::etichetta(testo, nome, dove, w);
     l->setFont(f);
     l->setWordWrap(true);
     return l;
@@ -88,10 +87,7 @@ CasellaPulsante* metodo(QWidget* w, const char* nome, const QString& testo, cons
 
 QPushButton* pulsante(QWidget* w, const char* nome, const QString& testo, const QRect& dove)
 {
-    auto* b = new QPushButton(testo, w);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(dove);
-    b->setAutoDefault(false);
+    QPushButton* b = controlli::pulsante(testo, nome, dove, w);
     // The buttons take the focus, so a box being left is bounded before the click runs.
     b->setFocusPolicy(Qt::StrongFocus);
     return b;

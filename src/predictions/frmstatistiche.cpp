@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "common/archivio.h"
+#include "common/controlli.h"
 #include "common/statistiche_archivio.h"
 #include "common/testo.h"
 #include "common/twips.h"
@@ -35,9 +36,7 @@ QFont carattere(const char* nome, double punti, bool grassetto)
 QLabel* etichetta(QWidget* w, const char* nome, const char* testo, const QRect& dove, double punti,
                   const char* famiglia = "MS Sans Serif")
 {
-    auto* l = new QLabel(QString::fromUtf8(testo), w);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setGeometry(dove);
+    QLabel* l = controlli::etichetta(QString::fromUtf8(testo), nome, dove, w);
     l->setFont(carattere(famiglia, punti, true));
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return l;
@@ -56,12 +55,8 @@ QLineEdit* casella(QWidget* w, const char* nome, const char* testo, const QRect&
 
 QPushButton* pulsante(QWidget* w, const char* nome, const char* testo, const QRect& dove, const QFont& f)
 {
-    auto* b = new QPushButton(QString::fromLatin1(testo), w);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(dove);
+    QPushButton* b = controlli::pulsante(QString::fromLatin1(testo), nome, dove, w, true);
     b->setFont(f);
-    b->setFlat(true);
-    b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFFFC0; }"));
     return b;
