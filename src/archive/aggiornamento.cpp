@@ -68,6 +68,38 @@ Riga controlla(int anno, const QString& giorno, const QString& scritto, std::arr
     return r;
 }
 
+// The lines of the results file's text. A line ends with CR LF, LF or CR alone, in any
+// mix, so a file saved with any system's line ends reads the same; the end of the last
+// line adds no empty line. An LF followed by a lone CR is a file whose lines end with
+// LF CR: read as two line ends it would give an empty second line, which ends the
+// reading with nothing imported and the file deleted, so it is refused instead.
+QStringList righeDelFile(const QString& testo)
+{
+    QStringList righe;
+    bool conRigaVuota = false;
+    qsizetype inizio = 0;
+    const qsizetype n = testo.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = testo[i];
+        if (c != u'\r' && c != u'\n') continue;
+        righe.append(testo.mid(inizio, i - inizio));
+        conRigaVuota = conRigaVuota || righe.back().isEmpty();
+        if (c == u'\r' && i + 1 < n && testo[i + 1] == u'\n') {
+            ++i;  // CR LF
+        } else if (c == u'\n' && i + 1 < n && testo[i + 1] == u'\r' && (i + 2 == n || testo[i + 2] != u'\n')) {
+            // Only the first empty line matters (it ends the reading): an LF CR after
+            // it lies among the lines that are never read.
+            if (!conRigaVuota)
+                throw Fallimento{QStringLiteral("tmp.txt, riga %1: la riga termina con LF CR; le righe devono "
+                                                "terminare con CR LF, LF o CR.")
+                                     .arg(righe.size())};
+        }
+        inizio = i + 1;
+    }
+    if (inizio < n) righe.append(testo.mid(inizio));
+    return righe;
+}
+
 // The lines of the results file (at most 4 MiB, regular); nullopt for a file of zero
 // bytes. Throws Fallimento when it cannot be read.
 std::optional<QStringList> leggiFile(const QString& percorso)
@@ -81,10 +113,7 @@ std::optional<QStringList> leggiFile(const QString& percorso)
     if (!f.open(QIODevice::ReadOnly)) throw Fallimento{};
     const QByteArray b = f.read(MassimoByteFile + 1);
     if (b.size() > MassimoByteFile) throw Fallimento{};
-    QStringList righe = QString::fromUtf8(b).split(u'\n');
-    if (righe.size() > 1 && righe.back().isEmpty()) righe.removeLast();  // the last line's end
-    for (QString& r : righe)
-        if (r.endsWith(u'\r')) r.chop(1);
+    QStringList righe = righeDelFile(QString::fromUtf8(b));
     if (righe.size() > MassimoRigheFile) throw Fallimento{};
     return righe;
 }

@@ -1,8 +1,13 @@
 // The archive update through a page source in memory and the results file tmp.txt.
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +244,14 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
         {"il numero 56", "a\nb\n01/02/2024 1 6 7 56 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"una data inesistente", "a\nb\n30/02/2024 1 6 7 8 9 10\n", "Anno 2024, estrazione del 30/02/2024."},
         {"troppe righe", QByteArray("a\n").repeated(aggiornamento::MassimoRigheFile + 1), ""},
+        {"troppe righe finite da CR", QByteArray("a\r").repeated(aggiornamento::MassimoRigheFile + 1), ""},
+        // Read as two line ends, LF CR would make line 2 empty: nothing imported, file gone.
+        {"righe finite da LF CR", "a\n\rb\n\r01/02/2024 1 6 7 8 9 10\n\r",
+         "tmp.txt, riga 1: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
+        {"LF CR dopo due righe", "a\nb\n\r01/02/2024 1 6 7 8 9 10\n",
+         "tmp.txt, riga 2: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
+        {"LF CR in fondo", "a\nb\n01/02/2024 1 6 7 8 9 10\n\r",
+         "tmp.txt, riga 3: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -253,8 +266,73 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
         EXPECT_EQ(AggiornaArchivio(opzioni({}, 2024)), EsitoAggiornamento::Fallito);
         EXPECT_EQ(copione.messaggi(), QStringList{c.dettaglio.isEmpty() ? aggiornamento::NonEffettuato
                                                                         : aggiornamento::NonEffettuato + "\n" + c.dettaglio});
+        EXPECT_FALSE(copione.messaggi().join(u' ').contains(u'\r'));
         EXPECT_EQ(righe().size(), 1);
         EXPECT_TRUE(QFileInfo::exists(cartella.file("tmp.txt")));
+    }
+}
+
+// 3,000 draws, two a day, newest first, as the lines of a results file.
+QByteArrayList estrazioniDelFile()
+{
+    QByteArrayList righe{"Estrazioni Quorvantel", "Data Concorso N1 N2 N3 N4 N5"};
+    uint32_t seme = 12345;
+    QDate giorno(2024, 12, 31);
+    for (int k = 0; k < 3000; ++k) {
+        if (k > 0 && k % 2 == 0) giorno = giorno.addDays(-1);
+        std::vector<int> n;
+        while (n.size() < 5) {
+            seme = seme * 1103515245u + 12345u;
+            const int x = static_cast<int>((seme >> 16) % 55) + 1;
+            if (std::find(n.begin(), n.end(), x) == n.end()) n.push_back(x);
+        }
+        QByteArray r = giorno.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ' ' + QByteArray::number(3000 - k);
+        for (int x : n) r += ' ' + QByteArray::number(x);
+        righe << r;
+    }
+    return righe;
+}
+
+// The same draws give the same archive whatever ends their lines: LF, CR LF, CR alone
+// or a mix of the three; the import ends at the first empty line however it is ended.
+TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
+{
+    const QByteArrayList righeFile = estrazioniDelFile();
+    struct Caso {
+        const char* nome;
+        std::vector<QByteArray> fini;  // used in turn, line after line
+    };
+    const std::vector<Caso> casi = {
+        {"LF", {"\n"}}, {"CR LF", {"\r\n"}}, {"CR", {"\r"}}, {"misto", {"\r", "\n", "\r\n", "\r", "\r\n"}}};
+    std::optional<QStringList> atteso;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* coda : {"", "questa riga non conta"}) {
+            CartellaTemporanea cartella;
+            scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+            QByteArray testo;
+            size_t k = 0;
+            for (const QByteArray& r : righeFile) testo += r + c.fini[k++ % c.fini.size()];
+            // A file going on after an empty line: the rest is never read, an LF CR there too.
+            if (*coda) testo += c.fini[k % c.fini.size()] + coda + "\n\r";
+            QFile f(cartella.file("tmp.txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testo);
+            f.close();
+            std::vector<int> chiamate;
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            EXPECT_EQ(AggiornaArchivio(opzioni({}, 2024, &chiamate)), EsitoAggiornamento::Completato);
+            EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::Completato});
+            EXPECT_TRUE(chiamate.empty());
+            EXPECT_FALSE(QFileInfo::exists(cartella.file("tmp.txt")));
+            const QStringList r = righe();
+            ASSERT_EQ(r.size(), 3000);
+            EXPECT_TRUE(r.front().startsWith("1 2020-"));  // the oldest draw, listed last
+            EXPECT_TRUE(r.back().startsWith("3000 2024-12-31 "));
+            if (!atteso) atteso = r;
+            EXPECT_EQ(r, *atteso);
+        }
     }
 }
 
