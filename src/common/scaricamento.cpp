@@ -39,12 +39,21 @@ bool erroreDiStatoHttp(QNetworkReply::NetworkError e, int stato)
 
 // The request asks for the body as it stands (identity), so that Content-Length and
 // the size cap count the very bytes that are kept. A server may send it encoded all
-// the same: such an answer is refused, never decoded. Gives the reason, or nothing.
-QString codificaRifiutata(const QNetworkReply& reply)
+// the same: such an answer is refused, never decoded. Content-Encoding is a list (a
+// header sent twice arrives joined by commas): one of identity alone, empty members
+// skipped, is no encoding. The body of an error answer (status 400 or more) is never
+// content, so its encoding does not matter. Gives the reason, or nothing.
+QString codificaRifiutata(const QNetworkReply& reply, int stato)
 {
-    const QByteArray codifica = reply.rawHeader("Content-Encoding").trimmed();
-    if (codifica.isEmpty() || codifica.compare("identity", Qt::CaseInsensitive) == 0) return {};
-    return QStringLiteral("Risposta con codifica non ammessa: %1").arg(QString::fromLatin1(codifica));
+    if (stato >= 400) return {};
+    const QByteArray codifica = reply.rawHeader("Content-Encoding");
+    for (const QByteArray& voce : codifica.split(',')) {
+        const QByteArray v = voce.trimmed();
+        if (!v.isEmpty() && v.compare("identity", Qt::CaseInsensitive) != 0)
+            return QStringLiteral("Risposta con codifica non ammessa: %1")
+                .arg(QString::fromLatin1(codifica.trimmed()));
+    }
+    return {};
 }
 
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
@@ -128,7 +137,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         };
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             if (statoRedirect(statoCorrente())) return;
-            if (const QString codifica = codificaRifiutata(*reply); !codifica.isEmpty()) {
+            if (const QString codifica = codificaRifiutata(*reply, statoCorrente()); !codifica.isEmpty()) {
                 interrompi(EsitoRichiesta::ErroreRete, codifica);
                 return;
             }
@@ -168,7 +177,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                 corrente = prossimo;
                 continue;
             }
-        } else if (const QString codifica = codificaRifiutata(*reply); !codifica.isEmpty()) {
+        } else if (const QString codifica = codificaRifiutata(*reply, r.statoHttp); !codifica.isEmpty()) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = codifica;
         } else if (lunghezza.isValid() && lunghezza.toLongLong() != r.byteRicevuti) {

@@ -11,6 +11,8 @@
 // - A fresh copy from the network, never from a cache; nothing is cached.
 // - The body exactly as sent: the request asks for "Accept-Encoding: identity", and an
 //   answer with any other Content-Encoding fails; so Content-Length counts the bytes kept.
+//   An error answer (status 400 or more) is complete whatever its encoding: its body
+//   is never content.
 // - A total deadline (not only an idle time) and a size cap, checked on the announced
 //   Content-Length and on the bytes that arrive.
 // - Complete only without an error from Qt, or with the error that comes with a 4xx or

@@ -105,6 +105,37 @@ TEST_F(Pagine, AggiornamentoDalServerLocale)
     EXPECT_EQ(supporto::righe(), (QStringList{"1 2024-01-01 6 7 8 9 10 3 2 40", "2 2024-01-02 1 2 3 4 5 2 3 15"}));
 }
 
+// A missing year answered 404 with an encoded body reads as a plain 404: "Nessuna
+// estrazione trovata nell'HTML" and the update goes on with the next year.
+TEST_F(Pagine, AnnoMancanteConPaginaDiErroreCodificata)
+{
+    const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    struct Caso {
+        const char* nome;
+        QByteArray codifica;
+        QByteArray corpo;
+    };
+    const std::vector<Caso> casi = {{"in chiaro", "identity", "Not found"},
+                                    {"gzip", "gzip", comprimiGzip("<html>Not found</html>")},
+                                    {"gzip rovinato", "gzip", QByteArray("\x1f\x8b\x08rovinato", 11)},
+                                    {"sconosciuta", "x-ignota", "Not found"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CartellaTemporanea cartella;
+        supporto::aggiungi("2023-12-30", {1, 2, 3, 4, 5});
+        tls.codifica(Percorso2023, c.corpo, c.codifica, 404);
+        tls.pubblica(Percorso2024, supporto::paginaRisultati({{"01/01/2024", {6, 7, 8, 9, 10}}}));
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
+        EXPECT_EQ(copione.messaggi(), (QStringList{aggiornamento::NessunaEstrazione, aggiornamento::Completato}));
+        EXPECT_EQ(supporto::righe(), (QStringList{"1 2023-12-30 1 2 3 4 5 2 3 15", "2 2024-01-01 6 7 8 9 10 3 2 40"}));
+    }
+}
+
 // A page sent compressed (damaged, cut, a bomb) or under an unknown encoding is a
 // transfer failure: the update stores nothing, not the part that could be read.
 TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)

@@ -117,11 +117,57 @@ TEST_F(Scaricamento, CorpoCodificatoRifiutato)
     }
 }
 
-TEST_F(Scaricamento, CodificaIdentityAccettata)
+// Content-Encoding is a list: identity alone, written once or more, in one header or
+// in several, is the body as it stands; any other member refuses the answer.
+TEST_F(Scaricamento, CodificaIdentityAccettataAncheInElenco)
 {
-    server.codifica("/x", "abc", "Identity");
-    EXPECT_TRUE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
-    EXPECT_EQ(contenutoFile(bersaglio()), "abc");
+    using Intestazioni = QList<QPair<QByteArray, QByteArray>>;
+    struct Caso {
+        const char* nome;
+        Intestazioni intestazioni;
+        bool accettata;
+    };
+    const std::vector<Caso> casi = {
+        {"Identity", {{"Content-Encoding", "Identity"}}, true},
+        {"identity, identity", {{"Content-Encoding", "identity, identity"}}, true},
+        {"identity due volte", {{"Content-Encoding", "identity"}, {"Content-Encoding", "IDENTITY"}}, true},
+        {"membri vuoti", {{"Content-Encoding", " , identity ,"}}, true},
+        {"identity, gzip", {{"Content-Encoding", "identity, gzip"}}, false},
+        {"identity e poi gzip", {{"Content-Encoding", "identity"}, {"Content-Encoding", "gzip"}}, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        server.imposta("/x", ServerProva::Risposta{200, "abc", ServerProva::Modo::Completa, 0, c.intestazioni});
+        scriviFile(bersaglio(), "vecchio");
+        EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), c.accettata);
+        EXPECT_EQ(contenutoFile(bersaglio()), c.accettata ? "abc" : "vecchio");
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.riuscita(), c.accettata) << m.descrizione.toStdString();
+    }
+}
+
+// An error answer is complete whatever its encoding (its body is never content): it
+// reads as its status, as a plain one does, never as a transfer failure; the file
+// stays as it was.
+TEST_F(Scaricamento, RispostaDiErroreCodificataEComunqueUnaRisposta)
+{
+    for (const CodificaOstile& c : codificheOstili(datiProva(20'000))) {
+        for (int stato : {404, 500}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(stato));
+            server.codifica("/x", c.corpo, c.codifica, stato);
+            const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+            EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+            EXPECT_EQ(m.statoHttp, stato);
+            EXPECT_FALSE(m.riuscita());
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+            EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+            EXPECT_EQ(f.statoHttp, stato);
+            EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+            EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
 }
 
 TEST_F(Scaricamento, FallimentoSenzaFilePrecedenteNonCreaNulla)

@@ -199,9 +199,9 @@ void ServerProva::reindirizza(const QString& percorso, const QString& verso, int
     imposta(percorso, Risposta{stato, "altrove", Modo::Completa, 0, {{"Location", verso.toUtf8()}}});
 }
 
-void ServerProva::codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica)
+void ServerProva::codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica, int stato)
 {
-    imposta(percorso, Risposta{200, corpo, Modo::Completa, 0, {{"Content-Encoding", codifica}}});
+    imposta(percorso, Risposta{stato, corpo, Modo::Completa, 0, {{"Content-Encoding", codifica}}});
 }
 
 void ServerProva::rimuovi(const QString& percorso)

@@ -90,9 +90,10 @@ public:
     void blocca(const QString& percorso);
     void goccia(const QString& percorso);
     void reindirizza(const QString& percorso, const QString& verso, int stato = 302);
-    // A 200 whose body is sent as given with "Content-Encoding: <codifica>", whatever
-    // the request's Accept-Encoding asked (Content-Length counts the bytes sent).
-    void codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica);
+    // An answer (200 unless told) whose body is sent as given with "Content-Encoding:
+    // <codifica>", whatever the request's Accept-Encoding asked (Content-Length counts
+    // the bytes sent).
+    void codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica, int stato = 200);
     // Removes the answer of a path (it gets a 404 again).
     void rimuovi(const QString& percorso);
 
