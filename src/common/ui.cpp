@@ -104,6 +104,52 @@ bool scriptAttivo() { return copioneAttivo || inModalitaTest; }
 QWidget* genitore() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                 : QApplication::activeWindow(); }
 
+// A message box's title, text, icon and buttons (in the order of the set, the default
+// and the escape button); gives each button with its answer.
+std::vector<std::pair<QAbstractButton*, Risposta>> preparaMessaggio(QMessageBox& box, const Mostrato& m,
+                                                                    const std::vector<Risposta>& bottoni)
+{
+    box.setWindowTitle(m.titolo);
+    box.setText(m.testo);
+    switch (m.icona) {
+    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
+    case Icona::Critica: box.setIcon(QMessageBox::Critical); break;
+    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
+    case Icona::Esclamazione: box.setIcon(QMessageBox::Warning); break;
+    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
+    }
+    std::vector<std::pair<QAbstractButton*, Risposta>> mappa;
+    for (Risposta r : bottoni) {
+        // ActionRole for all, so the buttons keep the order of the set.
+        QPushButton* b = box.addButton(testoPulsante(r), QMessageBox::ActionRole);
+        mappa.emplace_back(b, r);
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(mappa[static_cast<size_t>(m.predefinito - 1)].first));
+    const Risposta chiusura = rispostaDiChiusura(m.pulsanti);
+    for (auto& [b, r] : mappa)
+        if (r == chiusura) box.setEscapeButton(b);
+    return mappa;
+}
+
+void preparaInput(QInputDialog& dlg, const Mostrato& m)
+{
+    dlg.setWindowTitle(m.titolo);
+    dlg.setLabelText(m.testo);
+    dlg.setTextValue(m.valorePredefinito);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Annulla"));
+}
+
+// In a script: a box built as in the program, shown (not modal, so nothing blocks)
+// while the script's function looks at it, then hidden.
+void guardaEChiudi(QDialog& box, const std::function<void(QWidget&)>& guarda)
+{
+    box.show();
+    QCoreApplication::processEvents();
+    guarda(box);
+    box.hide();
+}
+
 }  // namespace
 
 // --- message box -------------------------------------------------------------------
@@ -128,33 +174,21 @@ Risposta msgBox(const QString& testo, Pulsanti pulsanti, Icona icona, const QStr
                         .arg(testoPulsante(v->risposta), descrivi(m)));
             return rispostaDiChiusura(pulsanti);
         }
+        if (v->azione) {
+            // The box as the program builds it, shown, for the script to look at.
+            QMessageBox box(genitore());
+            preparaMessaggio(box, m, bottoni);
+            guardaEChiudi(box, v->azione);
+        }
         return v->risposta;
     }
 
     QMessageBox box(genitore());
-    box.setWindowTitle(m.titolo);
-    box.setText(testo);
-    switch (icona) {
-    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
-    case Icona::Critica: box.setIcon(QMessageBox::Critical); break;
-    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
-    case Icona::Esclamazione: box.setIcon(QMessageBox::Warning); break;
-    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
-    }
-    std::vector<std::pair<QAbstractButton*, Risposta>> mappa;
-    for (Risposta r : bottoni) {
-        // ActionRole for all, so the buttons keep the order of the set.
-        QPushButton* b = box.addButton(testoPulsante(r), QMessageBox::ActionRole);
-        mappa.emplace_back(b, r);
-    }
-    box.setDefaultButton(static_cast<QPushButton*>(mappa[static_cast<size_t>(predefinito - 1)].first));
-    const Risposta chiusura = rispostaDiChiusura(pulsanti);
-    for (auto& [b, r] : mappa)
-        if (r == chiusura) box.setEscapeButton(b);
+    const auto mappa = preparaMessaggio(box, m, bottoni);
     box.exec();
     for (auto& [b, r] : mappa)
         if (box.clickedButton() == b) return r;
-    return chiusura;
+    return rispostaDiChiusura(pulsanti);
 }
 
 // --- input box ---------------------------------------------------------------------
@@ -169,14 +203,15 @@ std::optional<QString> inputBox(const QString& prompt, const QString& titolo, co
     if (scriptAttivo()) {
         const auto v = rispostaScritta(m);
         if (!v) return std::nullopt;
+        if (v->azione) {
+            QInputDialog dlg(genitore());
+            preparaInput(dlg, m);
+            guardaEChiudi(dlg, v->azione);
+        }
         return v->testo;
     }
     QInputDialog dlg(genitore());
-    dlg.setWindowTitle(m.titolo);
-    dlg.setLabelText(prompt);
-    dlg.setTextValue(predefinito);
-    dlg.setOkButtonText(QStringLiteral("OK"));
-    dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    preparaInput(dlg, m);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }
@@ -387,14 +422,14 @@ Copione::~Copione()
                                                                              : nomeTipo(risposte_.front().tipo)));
 }
 
-Copione& Copione::rispondi(Risposta r)
+Copione& Copione::rispondi(Risposta r, std::function<void(QWidget&)> guarda)
 {
-    risposte_.push_back({Mostrato::Tipo::Messaggio, r, std::nullopt, {}});
+    risposte_.push_back({Mostrato::Tipo::Messaggio, r, std::nullopt, std::move(guarda)});
     return *this;
 }
-Copione& Copione::scrivi(const QString& testo)
+Copione& Copione::scrivi(const QString& testo, std::function<void(QWidget&)> guarda)
 {
-    risposte_.push_back({Mostrato::Tipo::Input, Risposta::Ok, testo, {}});
+    risposte_.push_back({Mostrato::Tipo::Input, Risposta::Ok, testo, std::move(guarda)});
     return *this;
 }
 Copione& Copione::annullaInput()

@@ -27,13 +27,14 @@
 // ---------------------------------
 // A test declares the answers, in the order in which the boxes will appear, on a
 // ui::Copione that lives for the test's scope; every box shown meanwhile takes the
-// next answer and is recorded (kind, text, title, icon, buttons...). Nothing is
-// ever shown on screen and nothing blocks.
+// next answer and is recorded (kind, text, title, icon, buttons...). Nothing blocks,
+// and no box is built unless the answer asks to look at it (`guarda` below).
 //
 //   ui::Copione copione;
 //   copione.rispondi(ui::Risposta::Si)          // next message box: press "Sì"
 //          .scrivi("50")                         // next input box: type "50", press OK
 //          .annullaInput()                       // next input box: press "Annulla"
+//          .rispondi(ui::Risposta::Ok, [](QWidget& box) { aspetto = box.grab(); })  // look at it first
 //          .scegliFile("/tmp/x/s.qvt")           // next open/save dialog: choose this path
 //          .annullaFile()                        // next open/save dialog: cancel
 //          .modale([](QWidget& w) {              // next modal window: run this while it is open
@@ -161,8 +162,12 @@ public:
     Copione(const Copione&) = delete;
     Copione& operator=(const Copione&) = delete;
 
-    Copione& rispondi(Risposta r);                                // next message box
-    Copione& scrivi(const QString& testo);                        // next input box: OK with this text
+    // Next message box: press r. With `guarda`, the box is first built as the program
+    // builds it (same parent, text, icon, buttons), shown without blocking and handed
+    // to `guarda`, to look at it (grab it, read its controls); its answer is still r.
+    Copione& rispondi(Risposta r, std::function<void(QWidget&)> guarda = {});
+    // Next input box: OK with this text; `guarda` as for rispondi.
+    Copione& scrivi(const QString& testo, std::function<void(QWidget&)> guarda = {});
     Copione& annullaInput();                                      // next input box: Annulla
     Copione& scegliFile(const QString& percorso);                 // next open/save dialog
     Copione& annullaFile();                                       // next open/save dialog: cancel
