@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "common/archivio.h"
@@ -155,7 +156,21 @@ bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int rol
     // its count); an empty cell on the empty last line adds nothing.
     if (esistente && righe_[static_cast<size_t>(r)].campi[c] == testo) return true;
     if (!esistente && testo.isEmpty()) return false;
-    if (c == Numeroquote && !quoteAcquistateAccettate(testo)) return false;
+    if (c == Numeroquote) {
+        if (!quoteAcquistateAccettate(testo)) return false;
+        // At most the free shares, plus the shares the row holds already.
+        if (quoteLibere) {
+            const double massimo =
+                quoteLibere() + (esistente ? valoreDi(righe_[static_cast<size_t>(r)].testo(Numeroquote)) : 0.0);
+            if (valoreDi(testo) > massimo) {
+                ui::msgBox(QStringLiteral("Il numero di quote supera le quote disponibili: se ne possono assegnare "
+                                          "al massimo %1.")
+                               .arg(std::max<qint64>(0, static_cast<qint64>(std::floor(massimo)))),
+                           ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
+                return false;
+            }
+        }
+    }
     try {
         if (esistente) {
             Riga& riga = righe_[static_cast<size_t>(r)];
@@ -201,16 +216,24 @@ Form23::Form23()
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Divisione in quote del sistema"));
     setFixedSize(tw(7560), tw(5235));
+    // The window's own controls only: a style sheet reaches every widget below the
+    // window, the message and input boxes it opens included, so each rule names the
+    // controls by their place (">": a direct child) or their name, never by a kind
+    // alone.
     setStyleSheet(QStringLiteral(
-        "QWidget { font-family: Verdana; font-size: 7.5pt; }"
-        "QDialog#Form23, QGroupBox, QLabel { background-color: rgb(201, 180, 97); }"
-        "QGroupBox { font-weight: bold; border: 1px solid rgb(120, 100, 40); margin-top: 8px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
-        "QPushButton { color: blue; font-weight: bold; background-color: rgb(201, 180, 97); }"
-        "QPushButton:disabled { color: rgb(130, 120, 90); }"
+        "QDialog#Form23, QDialog#Form23 > QGroupBox, QDialog#Form23 > QGroupBox > QLabel,"
+        " QDialog#Form23 > QGroupBox > QLineEdit, QDialog#Form23 > QPushButton,"
+        " QDialog#Form23 > QWidget#Data1 > QToolButton, QTableView#DBGrid1 QLineEdit"
+        " { font-family: Verdana; font-size: 7.5pt; }"
+        "QDialog#Form23, QDialog#Form23 > QGroupBox, QDialog#Form23 > QGroupBox > QLabel"
+        " { background-color: rgb(201, 180, 97); }"
+        "QDialog#Form23 > QGroupBox { font-weight: bold; border: 1px solid rgb(120, 100, 40); margin-top: 8px; }"
+        "QDialog#Form23 > QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+        "QDialog#Form23 > QPushButton { color: blue; font-weight: bold; background-color: rgb(201, 180, 97); }"
+        "QDialog#Form23 > QPushButton:disabled { color: rgb(130, 120, 90); }"
         "QLineEdit#Text1, QLabel#lblCostoQuota, QLabel#lblQuoteLibere { font-weight: bold; }"
-        "QTableView { font-family: Verdana; font-size: 9pt; gridline-color: black; background: white; }"
-        "QHeaderView::section { font-family: Verdana; font-size: 9pt; font-weight: bold; }"));
+        "QTableView#DBGrid1 { font-family: Verdana; font-size: 9pt; gridline-color: black; background: white; }"
+        "QTableView#DBGrid1 QHeaderView::section { font-family: Verdana; font-size: 9pt; font-weight: bold; }"));
 
     Frame2 = new QGroupBox(QStringLiteral("Impostazione numero di quote"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -240,6 +263,10 @@ Form23::Form23()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(twRect(120, 240, 6972, 2172));
     DBGrid1->setModel(modello);
+    modello->quoteLibere = [this] { return quoteLibere(); };
+    // A count changed or a row added on the grid: the free shares counted again.
+    connect(modello, &QAbstractItemModel::dataChanged, this, &Form23::mostraQuoteLibere);
+    connect(modello, &QAbstractItemModel::rowsInserted, this, &Form23::mostraQuoteLibere);
     DBGrid1->setItemDelegate(new DelegatoQuote(DBGrid1));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -354,20 +381,32 @@ void Form23::Text1_Change()
     quoteLibereDaText1();
 }
 
-void Form23::RefresQuoteDisponibili()
+double Form23::quoteLibere() const
 {
     const auto& righe = modello->righe();
+    if (righe.empty()) return numeroQuoteValido() ? valoreDi(Text1->text()) : 0.0;
+    // The first row's number of shares less every row's bought shares, by their values.
+    double libere = valoreDi(righe.front().testo(ModelloQuote::Quotesistema));
+    for (const auto& r : righe) libere -= valoreDi(r.testo(ModelloQuote::Numeroquote));
+    return libere;
+}
+
+void Form23::mostraQuoteLibere()
+{
     bool esaurite = false;
-    if (!righe.empty()) {
-        // The first row's number of shares less every row's bought shares, by their
-        // values, written once (re-reading the label between rows would cut "1,5" to 1).
-        double libere = valoreDi(righe.front().testo(ModelloQuote::Quotesistema));
-        for (const auto& r : righe) libere -= valoreDi(r.testo(ModelloQuote::Numeroquote));
+    if (!modello->righe().empty()) {
+        // Written once (re-reading the label between rows would cut "1,5" to 1).
+        const double libere = quoteLibere();
         lblQuoteLibere->setText(testoPiano(libere));
         esaurite = libere <= 0;
     }
     axButton1->setEnabled(!esaurite && numeroQuoteValido());
     Text1->setReadOnly(esaurite);
+}
+
+void Form23::RefresQuoteDisponibili()
+{
+    mostraQuoteLibere();
     sistema.SistemaSalvato = false;
     // No row is current until the user picks one.
     DBGrid1->setCurrentIndex(QModelIndex());

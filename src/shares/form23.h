@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
 
     // The field shown in grid column c (Nominativo, Telefono, Numeroquote, Percentuale).
     static Campo campoDellaColonna(int c);
+
+    // The shares still free, as the window counts them: a count typed in the grid may
+    // be at most these plus the row's own count (none when unset).
+    std::function<double()> quoteLibere;
 
 private:
     std::vector<Riga> righe_;
@@ -121,6 +126,12 @@ private:
     void spostaCorrente(int riga);
     // Whether Text1 holds a number of shares above 0.
     bool numeroQuoteValido() const;
+    // The free shares: the first row's number of shares less every row's bought
+    // shares; with no row, Text1's number (0 when it holds no number above 0).
+    double quoteLibere() const;
+    // The free shares into lblQuoteLibere (left as it is with no row), the addition
+    // and Text1 locked when none is left.
+    void mostraQuoteLibere();
     // The free shares from Text1 as typed ("0" when it holds no number above 0), and
     // the addition enabled only for such a number.
     void quoteLibereDaText1();

@@ -2,6 +2,7 @@
 // reset of participants, the grid's edits, and the window's roads from the main window.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -374,6 +375,71 @@ TEST_F(Quote, LaGrigliaRifiutaQuoteNonIntere)
     EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "4");
 }
 
+// A count typed in the grid may be at most the free shares plus the row's own count:
+// more is refused with a message, the cell keeps what was stored and nothing is
+// written; a count that fits is stored and the free shares are counted again.
+TEST_F(Quote, LaGrigliaNonAssegnaPiuQuoteDiQuelleLibere)
+{
+    Form23& f = apri();
+    f.Text1->setText("10");
+    aggiungi(f, "Rossi", "06", "3");
+    ASSERT_EQ(f.lblQuoteLibere->text(), "7");
+    const QString oltre = "Il numero di quote supera le quote disponibili: se ne possono assegnare al massimo %1.";
+
+    // As the user does it: double-click on "Quote", a long number (the editor keeps
+    // "99"), Return.
+    const QModelIndex cella = f.modello->index(0, 2);
+    const QPoint centro = f.DBGrid1->visualRect(cella).center();
+    QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
+    auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        QTest::keyClicks(editor, "99999999999");
+        EXPECT_EQ(editor->text(), "99");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+        ASSERT_EQ(c.mostrati().size(), 1u);
+        EXPECT_EQ(c.mostrati()[0].testo, oltre.arg(10));
+        EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Esclamazione);
+        EXPECT_EQ(c.mostrati()[0].titolo, "Attenzione");
+    }
+    EXPECT_EQ(f.modello->data(cella).toString(), "3");
+    EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "3");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "7");
+    EXPECT_FALSE(f.Text1->isReadOnly());
+
+    struct Passo {
+        int riga;  // 1: the empty last line
+        const char* quote;
+        int massimo;  // the most the message allows; -1: stored
+        const char* libere;
+    };
+    const Passo passi[] = {
+        {0, "11", 10, "7"},  // 7 free + its own 3
+        {0, "10", -1, "0"},  // every share sold: the addition and Text1 locked
+        {1, "1", 0, "0"},    // none free for a new row
+        {0, "4", -1, "6"},
+        {1, "7", 6, "6"},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(std::string(p.quote) + " alla riga " + std::to_string(p.riga));
+        const bool scritta = p.massimo < 0;
+        ui::Copione c;
+        if (!scritta) c.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(f.modello->setData(f.modello->index(p.riga, 2), QString::fromUtf8(p.quote)), scritta);
+        EXPECT_EQ(c.messaggi(), scritta ? QStringList{} : QStringList{oltre.arg(p.massimo)});
+        EXPECT_EQ(f.lblQuoteLibere->text(), p.libere);
+        EXPECT_EQ(f.Text1->isReadOnly(), QString(p.libere) == "0");
+        EXPECT_EQ(f.axButton1->isEnabled(), QString(p.libere) != "0");
+    }
+    EXPECT_EQ(righe(), 1);
+    EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "4");
+}
+
 TEST_F(Quote, RigheGiaScritteConQuoteNonValideSiVedonoESiEliminano)
 {
     riga("10", "A", "1", "-1", "-10,00");
@@ -581,6 +647,62 @@ TEST_F(QuoteDallaPrincipale, VoceEMenuETastoApronoLaFinestra)
         EXPECT_EQ(aperta, "Form23");
         EXPECT_FALSE(Forms::loaded<Form23>());
     }
+}
+
+// The share window's colours and font stay on its own controls: the message box and
+// the input boxes it opens look exactly as those opened by the main window.
+TEST_F(QuoteDallaPrincipale, IMessaggiDellaFinestraSonoComeQuelliDellaPrincipale)
+{
+    const QString rifiuto = "Il numero di quote deve essere un numero intero maggiore di zero.";
+    struct Aspetto {
+        QImage immagine;
+        QWidget* genitore = nullptr;
+    };
+    const auto guarda = [](Aspetto& a) {
+        return [&a](QWidget& box) {
+            a.immagine = box.grab().toImage();
+            a.genitore = box.parentWidget();
+        };
+    };
+    Aspetto messaggioQuote, inputQuote, messaggioPrincipale, inputPrincipale;
+    QWidget* finestraQuote = nullptr;
+    scegli(1, 7);
+    sviluppa();
+    {
+        ui::Copione c;
+        c.modale([&](QWidget& w) {
+            finestraQuote = &w;
+            auto& f = *qobject_cast<Form23*>(&w);
+            f.Text1->setText("10");
+            ui::Copione dentro;
+            dentro.scrivi("Rossi", guarda(inputQuote)).scrivi("06").scrivi("0");
+            dentro.rispondi(ui::Risposta::Ok, guarda(messaggioQuote));
+            QTest::mouseClick(f.axButton1, Qt::LeftButton);
+            EXPECT_EQ(dentro.messaggi(), QStringList{rifiuto});
+            QTest::mouseClick(f.axButton5, Qt::LeftButton);
+        });
+        voce("DividiQuote")->trigger();
+    }
+    ASSERT_NE(finestraQuote, nullptr);
+    EXPECT_EQ(messaggioQuote.genitore, finestraQuote);
+    EXPECT_EQ(inputQuote.genitore, finestraQuote);
+
+    // Each box of the main window opened while it is the active window, as after a click.
+    const auto attiva = [this] {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok, guarda(messaggioPrincipale)).scrivi("Rossi", guarda(inputPrincipale));
+    ASSERT_TRUE(attiva());
+    ui::msgBox(rifiuto, ui::Pulsanti::Ok, ui::Icona::Esclamazione, "Attenzione");
+    ASSERT_TRUE(attiva());
+    ui::inputBox("Inserire il nominativo", "aggiungi quota");
+    EXPECT_EQ(messaggioPrincipale.genitore, w);
+    EXPECT_EQ(inputPrincipale.genitore, w);
+    ASSERT_FALSE(messaggioQuote.immagine.isNull());
+    EXPECT_TRUE(messaggioQuote.immagine == messaggioPrincipale.immagine);
+    EXPECT_TRUE(inputQuote.immagine == inputPrincipale.immagine);
 }
 
 TEST_F(QuoteDallaPrincipale, LeRigheAggiunteSopravvivonoASalvaEApri)
