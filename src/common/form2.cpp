@@ -76,8 +76,10 @@ Form2::Form2()
     setModal(false);
     setStyleSheet(QStringLiteral(
         "QDialog#Form2 { background-color: rgb(201, 180, 97); border: 1px solid rgb(60, 45, 0); }"
-        "QLabel { color: white; }"
-        "QLabel#lblEsaminate, QLabel#lblAccettate { color: black; background: white; padding: 1px 4px; }"
+        // Its own labels only (">": direct children), not those of a box it opens.
+        "QDialog#Form2 > QLabel { color: white; }"
+        "QDialog#Form2 > QLabel#lblEsaminate, QDialog#Form2 > QLabel#lblAccettate { color: black;"
+        "  background: white; padding: 1px 4px; }"
         "QProgressBar#AXProgress1 { border: 2px solid rgb(90, 70, 20); border-radius: 3px; color: white;"
         "  text-align: center; background: rgb(235, 225, 190); min-height: 20px; }"
         "QProgressBar#AXProgress1::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"

@@ -13,7 +13,8 @@ frmSplash::frmSplash() : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     setCursor(Qt::WaitCursor);
     setStyleSheet(QStringLiteral("QDialog#frmSplash { background-color: rgb(150, 128, 50);"
                                  " border: 2px solid rgb(60, 45, 0); }"
-                                 "QLabel { color: white; }"));
+                                 // Its own labels only, not those of a box it opens.
+                                 "QDialog#frmSplash > QLabel { color: white; }"));
 
     auto* immagine = new QLabel(this);
     immagine->setObjectName(QStringLiteral("Image1"));
