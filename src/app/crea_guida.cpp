@@ -1,8 +1,9 @@
 // Build step: turns the user guide, written in Markdown with its pictures beside it,
 // into guida.pdf (A4, page numbers at the foot) with Qt's own text document and PDF
-// writer, on the pages that guida::impagina lays out. Any failure (a source that cannot be read, a picture that cannot be
-// loaded, a PDF that cannot be written) ends with a non-zero status, so the build
-// stops; the PDF is replaced only when it was written whole.
+// writer, on the pages that guida::impagina lays out. Any failure (a source that
+// cannot be read, a picture that cannot be loaded, a PDF that cannot be written) ends
+// with a non-zero status, so the build stops; the PDF is replaced only when it was
+// written whole.
 //   crea_guida <guida.md> <guida.pdf>
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

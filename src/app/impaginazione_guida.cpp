@@ -95,28 +95,23 @@ bool rigaDiEsempio(const QTextBlock& b)
 
 // An example that would run from one page onto the next starts on the next one
 // instead, unless it is longer than half a page (moved, it would leave too much of a
-// page empty). Each move shifts what follows: the layout is looked at again after it.
+// page empty). One pass from the top: a move shifts only what follows it, which is
+// laid out again before the next example is looked at.
 void tieniEsempiInteri(QTextDocument& doc)
 {
     const qreal altezzaPagina = doc.pageSize().height();
-    bool spostato = true;
-    while (spostato) {
-        spostato = false;
-        doc.pageCount();  // the whole document laid out
-        for (QTextBlock b = doc.begin(); b.isValid() && !spostato; b = b.next()) {
-            if (!rigaDiEsempio(b) || rigaDiEsempio(b.previous())) continue;
-            QTextBlock ultima = b;
-            while (rigaDiEsempio(ultima.next())) ultima = ultima.next();
-            const qreal inizio = rigaNelDocumento(doc, b, 0).top();
-            const qreal fine = rigaNelDocumento(doc, ultima, ultima.layout()->lineCount() - 1).bottom();
-            if (paginaDi(doc, inizio) == paginaDi(doc, fine - 1) || fine - inizio > altezzaPagina / 2 ||
-                b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                continue;
-            QTextBlockFormat f = b.blockFormat();
-            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(b).setBlockFormat(f);
-            spostato = true;
-        }
+    doc.pageCount();  // the whole document laid out
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!rigaDiEsempio(b) || rigaDiEsempio(b.previous())) continue;
+        QTextBlock ultima = b;
+        while (rigaDiEsempio(ultima.next())) ultima = ultima.next();
+        const qreal inizio = rigaNelDocumento(doc, b, 0).top();
+        const qreal fine = rigaNelDocumento(doc, ultima, ultima.layout()->lineCount() - 1).bottom();
+        if (paginaDi(doc, inizio) == paginaDi(doc, fine - 1) || fine - inizio > altezzaPagina / 2) continue;
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);
+        doc.pageCount();
     }
 }
 
