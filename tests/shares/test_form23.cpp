@@ -105,6 +105,24 @@ protected:
     }
     static int righe() { return valoreSingolo("SELECT count(*) FROM quotesistema").toInt(); }
 
+    // The editor of a row's "Quote" cell, opened as the user opens it (a click, then a
+    // double-click), its text selected so that typing replaces it; null when none opened.
+    static QLineEdit* apriCellaQuote(Form23& f, int riga)
+    {
+        const QPoint centro = f.DBGrid1->visualRect(f.modello->index(riga, 2)).center();
+        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
+        auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+        if (editor) editor->selectAll();
+        return editor;
+    }
+    // Confirms what was typed into an open cell editor with Return.
+    static void confermaCella(QLineEdit& editor)
+    {
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+    }
+
     // The window as the main window opens it: loaded, then shown (the activation runs).
     Form23& apri()
     {
@@ -355,17 +373,13 @@ TEST_F(Quote, LaGrigliaRifiutaQuoteNonIntere)
     EXPECT_EQ(righe(), 1);
 
     // Typed into the cell's editor and confirmed with Enter.
-    f.DBGrid1->setCurrentIndex(f.modello->index(0, 2));
-    f.DBGrid1->edit(f.modello->index(0, 2));
-    auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+    QLineEdit* editor = apriCellaQuote(f, 0);
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
     {
         ui::Copione c;
         c.rispondi(ui::Risposta::Ok);
         QTest::keyClicks(editor, "-1");
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+        confermaCella(*editor);
         controllaRifiuto(c, "-1 nella cella");
     }
     EXPECT_EQ(valoreSingolo("SELECT numeroquote FROM quotesistema").toString(), "2");
@@ -389,19 +403,14 @@ TEST_F(Quote, LaGrigliaNonAssegnaPiuQuoteDiQuelleLibere)
     // As the user does it: double-click on "Quote", a long number (the editor keeps
     // "99"), Return.
     const QModelIndex cella = f.modello->index(0, 2);
-    const QPoint centro = f.DBGrid1->visualRect(cella).center();
-    QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
-    QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
-    auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+    QLineEdit* editor = apriCellaQuote(f, 0);
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
     {
         ui::Copione c;
         c.rispondi(ui::Risposta::Ok);
         QTest::keyClicks(editor, "99999999999");
         EXPECT_EQ(editor->text(), "99");
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+        confermaCella(*editor);
         ASSERT_EQ(c.mostrati().size(), 1u);
         EXPECT_EQ(c.mostrati()[0].testo, oltre.arg(10));
         EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Esclamazione);
@@ -578,9 +587,7 @@ TEST_F(Quote, LaGrigliaScriveInPostoEAggiungeSullUltimaRiga)
     EXPECT_EQ(f.modello->data(f.modello->index(1, 0)).toString(), "Nuovo");
 
     // The editors take no more than the field stores.
-    f.DBGrid1->setCurrentIndex(f.modello->index(0, 2));
-    f.DBGrid1->edit(f.modello->index(0, 2));
-    auto* editor = f.DBGrid1->findChild<QLineEdit*>();
+    QLineEdit* editor = apriCellaQuote(f, 0);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), LunghezzaNumeroQuote);
 }
