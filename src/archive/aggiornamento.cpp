@@ -12,12 +12,12 @@
 #include "archive/pagine_risultati.h"
 #include "common/archivio.h"
 #include "common/cartella.h"
-#include "common/dataiso.h"
 #include "common/form17.h"
 #include "common/forms.h"
 #include "common/progresso_form17.h"
 #include "common/testo.h"
 #include "common/ui.h"
+#include "core/dataiso.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <array>
 #include <optional>
 
-#include "common/currency.h"
 #include "common/forms.h"
+#include "core/currency.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "common/cartella.h"
-#include "common/dataiso.h"
 #include "common/descrizione_errore.h"
+#include "core/dataiso.h"
 
 // The schema resource lives in this static library; make sure it is linked in.
 static void inizializzaRisorse() { Q_INIT_RESOURCE(resources); }

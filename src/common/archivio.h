@@ -36,8 +36,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/currency.h"
 #include "common/descrizione_errore.h"
+#include "core/currency.h"
 
 // The schema version that this program reads and writes (PRAGMA user_version).
 inline constexpr int VersioneSchema = 1;

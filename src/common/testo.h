@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/formato.h"
-#include "common/valore.h"
+#include "core/formato.h"
+#include "core/valore.h"
 
 template <class T>
 inline QString formattaQ(T valore, std::string_view schema)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/con_segno.h"
 #include "common/statistiche_archivio.h"
 #include "common/testo.h"
 #include "conditions/numero_decimale.h"
+#include "core/con_segno.h"
 #include "engine/condizioni.h"
 #include "engine/sistema.h"
 

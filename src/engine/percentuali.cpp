@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "common/formato.h"
+#include "core/formato.h"
 #include "engine/combinatoria.h"
 #include "engine/sottoinsiemi.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/currency.h"
+#include "core/currency.h"
 #include "engine/tabelle.h"
 
 struct Sistema {

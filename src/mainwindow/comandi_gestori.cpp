@@ -19,7 +19,7 @@
 #include "conditions/form3.h"
 #include "conditions/numero_decimale.h"
 #include "engine/sistema.h"
-#include "common/valore.h"
+#include "core/valore.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"

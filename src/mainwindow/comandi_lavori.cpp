@@ -10,7 +10,7 @@
 #include "common/form2.h"
 #include "common/form5.h"
 #include "common/errore_riduzione.h"
-#include "common/formato.h"
+#include "core/formato.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/servizi.h"

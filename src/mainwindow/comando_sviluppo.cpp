@@ -14,11 +14,11 @@
 
 #include "common/form2.h"
 #include "common/form5.h"
-#include "common/formato.h"
 #include "common/forms.h"
 #include "common/servizi.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
+#include "core/formato.h"
 #include "engine/sistema.h"
 #include "engine/sviluppo.h"
 #include "mainwindow/frmownmnu.h"

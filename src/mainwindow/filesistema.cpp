@@ -19,10 +19,10 @@
 #include <string_view>
 
 #include "common/archivio.h"
-#include "common/cp1252.h"
 #include "common/descrizione_errore.h"
 #include "common/testo.h"
-#include "common/valore.h"
+#include "core/cp1252.h"
+#include "core/valore.h"
 
 namespace filesistema {
 

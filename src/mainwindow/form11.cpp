@@ -14,13 +14,13 @@
 #include <stdexcept>
 
 #include "common/archivio.h"
-#include "common/formato.h"
 #include "common/principale.h"
 #include "common/testo.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
 #include "conditions/frecce_spin.h"
 #include "conditions/numero_decimale.h"
+#include "core/formato.h"
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/frmownmnu.h"

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "common/currency.h"
 #include "common/forms.h"
+#include "core/currency.h"
 
 class FrecceSpin;
 class QLabel;

@@ -19,7 +19,7 @@
 #include "common/cartella.h"
 #include "common/archivio.h"
 #include "common/form2.h"
-#include "common/formato.h"
+#include "core/formato.h"
 #include "common/forms.h"
 #include "common/ui.h"
 #include "conditions/form3.h"

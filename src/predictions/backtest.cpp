@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/archivio.h"
-#include "common/casuale.h"
-#include "common/valore.h"
+#include "core/casuale.h"
+#include "core/valore.h"
 #include "engine/sistema.h"
 
 namespace backtest {

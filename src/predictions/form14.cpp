@@ -15,7 +15,6 @@
 #include <cmath>
 
 #include "common/archivio.h"
-#include "common/casuale.h"
 #include "common/controlli.h"
 #include "common/principale.h"
 #include "common/pulsante_opzione.h"
@@ -27,6 +26,7 @@
 #include "conditions/casella_pulsante.h"
 #include "conditions/form3.h"
 #include "conditions/frecce_spin.h"
+#include "core/casuale.h"
 #include "engine/sistema.h"
 #include "predictions/caselle.h"
 #include "predictions/frmstatistiche.h"

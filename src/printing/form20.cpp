@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "common/archivio.h"
-#include "common/con_segno.h"
 #include "common/controlli.h"
 #include "common/principale.h"
 #include "common/testo.h"
@@ -21,6 +20,7 @@
 #include "common/ui.h"
 #include "conditions/casella_pulsante.h"
 #include "conditions/frecce_spin.h"
+#include "core/con_segno.h"
 #include "engine/sistema.h"
 #include "printing/printer_port.h"
 

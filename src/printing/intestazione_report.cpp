@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "common/con_segno.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/testo.h"
 #include "common/ui.h"
+#include "core/con_segno.h"
 #include "engine/sistema.h"
 #include "printing/frmprintview.h"
 #include "printing/printer_port.h"

@@ -18,7 +18,7 @@
 
 #include "common/twips.h"
 #include "common/ui.h"
-#include "common/valore.h"
+#include "core/valore.h"
 #include "printing/printer_port.h"
 
 namespace {

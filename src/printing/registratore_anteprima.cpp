@@ -15,8 +15,8 @@
 #include <limits>
 
 #include "common/cartella.h"
-#include "common/casuale.h"
 #include "common/pagine_anteprima.h"
+#include "core/casuale.h"
 #include "printing/printer_port.h"
 
 namespace {

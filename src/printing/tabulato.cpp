@@ -9,9 +9,9 @@
 #include <array>
 #include <optional>
 
-#include "common/con_segno.h"
 #include "common/servizi.h"
 #include "conditions/form3.h"
+#include "core/con_segno.h"
 #include "engine/schede.h"
 #include "engine/sistema.h"
 #include "printing/intestazione_report.h"

@@ -5,11 +5,11 @@
 
 #include "common/form2.h"
 #include "common/form5.h"
-#include "common/formato.h"
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/servizi.h"
 #include "common/ui.h"
+#include "core/formato.h"
 #include "reductions/motore_riduzioni.h"
 
 namespace {

@@ -21,11 +21,11 @@
 
 #include "common/archivio.h"
 #include "common/controlli.h"
-#include "common/formato.h"
 #include "common/principale.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
+#include "core/formato.h"
 #include "engine/sistema.h"
 #include "shares/stampa_quote.h"
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/currency.h"
 #include "common/forms.h"
+#include "core/currency.h"
 
 class QGroupBox;
 class QLabel;

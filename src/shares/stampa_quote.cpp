@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "common/con_segno.h"
 #include "common/testo.h"
 #include "common/ui.h"
+#include "core/con_segno.h"
 #include "printing/disegno_anteprima.h"
 #include "printing/intestazione_report.h"
 #include "shares/form23.h"

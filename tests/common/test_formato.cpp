@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/formato.h"
+#include "core/formato.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/archivio.h"
-#include "common/importo.h"
+#include "core/importo.h"
 #include "support/cartella_temporanea.h"
 
 TEST(LeggiImporto, Tabella)

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "common/dataiso.h"
-#include "common/valore.h"
+#include "core/dataiso.h"
+#include "core/valore.h"
 
 namespace {
 

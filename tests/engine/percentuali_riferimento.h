@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "common/formato.h"
+#include "core/formato.h"
 #include "engine/percentuali.h"
 
 namespace riferimento_percentuali {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "common/archivio.h"
-#include "common/casuale.h"
+#include "core/casuale.h"
 #include "engine/sistema.h"
 #include "predictions/backtest.h"
 #include "support/archivio_generato.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/casuale.h"
 #include "common/pagine_anteprima.h"
+#include "core/casuale.h"
 #include "supporto_anteprima.h"
 
 namespace {

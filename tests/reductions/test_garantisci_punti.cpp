@@ -7,7 +7,7 @@
 #include "ambiente_riduzioni.h"
 #include "common/errore_riduzione.h"
 #include "common/form2.h"
-#include "common/formato.h"
+#include "core/formato.h"
 #include "engine/riduzione.h"
 #include "engine/verifica.h"
 #include "reductions/garantisci_punti.h"

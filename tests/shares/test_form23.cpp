@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "common/archivio.h"
-#include "common/formato.h"
 #include "common/forms.h"
 #include "common/ui.h"
+#include "core/formato.h"
 #include "engine/sistema.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/supporto_comandi.h"

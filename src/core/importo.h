@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/currency.h"
+#include "core/currency.h"
 
 inline std::optional<Currency> leggiImporto(std::string_view t)
 {

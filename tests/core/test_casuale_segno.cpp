@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "common/casuale.h"
-#include "common/con_segno.h"
+#include "core/casuale.h"
+#include "core/con_segno.h"
 
 TEST(Casuale, StessoSemeStessaSequenzaEValoriInIntervallo)
 {

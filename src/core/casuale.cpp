@@ -1,4 +1,4 @@
-#include "common/casuale.h"
+#include "core/casuale.h"
 
 #include <chrono>
 

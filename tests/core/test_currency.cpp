@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/currency.h"
+#include "core/currency.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/currency.h"
+#include "core/currency.h"
 
 namespace detail_con_segno {
 

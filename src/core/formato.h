@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/currency.h"
+#include "core/currency.h"
 
 namespace formato_detail {
 

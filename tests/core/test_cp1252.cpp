@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/cp1252.h"
+#include "core/cp1252.h"
 
 namespace {
 
