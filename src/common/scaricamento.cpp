@@ -28,13 +28,19 @@ bool statoRedirect(int stato)
     return stato == 301 || stato == 302 || stato == 303 || stato == 307 || stato == 308;
 }
 
-// Errors that Qt reports for an answer that arrived with a 4xx or 5xx status: the
-// answer itself is complete. The same codes come with a 2xx status too (a body that
-// failed to decode is UnknownContentError with 200): then the answer is not complete.
-bool erroreDiStatoHttp(QNetworkReply::NetworkError e, int stato)
+// Whether the answer, ended with Qt's error `e`, is an error answer that arrived whole.
+// Qt pairs every status of 400 or more with an error of its own (ContentNotFoundError
+// for 404, ProtocolInvalidOperationError for 400 and 418, UnknownContentError for a
+// status it has no name for, ...), reported once the answer has ended: the status
+// decides, not the code. A transfer that broke (connection and proxy errors, below
+// 200) or a malformed answer (ProtocolFailure) is no answer, whatever its status; nor
+// is 407, which a proxy sends, not the server. The same codes come with a 2xx status
+// too (a body that failed to decode is UnknownContentError with 200): then the answer
+// is not complete.
+bool rispostaDiErrore(QNetworkReply::NetworkError e, int stato)
 {
     const int n = static_cast<int>(e);
-    return stato >= 400 && ((n >= 201 && n <= 299) || (n >= 401 && n <= 499));
+    return stato >= 400 && stato != 407 && n >= 200 && e != QNetworkReply::ProtocolFailure;
 }
 
 // The request asks for the body as it stands (identity), so that Content-Length and
@@ -162,7 +168,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         } else if (errore == QNetworkReply::ProtocolUnknownError) {
             r.esito = EsitoRichiesta::IndirizzoRifiutato;
             r.descrizione = reply->errorString();
-        } else if (r.statoHttp == 0 || (errore != QNetworkReply::NoError && !erroreDiStatoHttp(errore, r.statoHttp))) {
+        } else if (r.statoHttp == 0 || (errore != QNetworkReply::NoError && !rispostaDiErrore(errore, r.statoHttp))) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = reply->errorString();
         } else if (statoRedirect(r.statoHttp) && verso.isValid()) {

@@ -15,8 +15,9 @@
 //   is never content.
 // - A total deadline (not only an idle time) and a size cap, checked on the announced
 //   Content-Length and on the bytes that arrive.
-// - Complete only without an error from Qt, or with the error that comes with a 4xx or
-//   5xx status; any other error (a body that failed to decode, with status 200) fails.
+// - Complete only without an error from Qt, or with the error that comes with a status
+//   of 400 or more (407 excepted: a proxy's); any other error (a broken connection, a
+//   body that failed to decode with status 200) fails.
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers and sockets go on).

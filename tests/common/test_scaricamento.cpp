@@ -170,6 +170,29 @@ TEST_F(Scaricamento, RispostaDiErroreCodificataEComunqueUnaRisposta)
     }
 }
 
+// Every error status the server sends is an answer with that status, whatever error Qt
+// names for it (400 and 418 come with another kind of error than 404 or 500): into
+// memory with its body, into a file with the file as it was.
+TEST_F(Scaricamento, OgniStatoDiErroreEUnaRisposta)
+{
+    for (int stato : {400, 401, 403, 404, 405, 409, 410, 418, 429, 451, 500, 501, 503, 599}) {
+        SCOPED_TRACE(stato);
+        server.errore("/x", stato);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+        EXPECT_EQ(m.statoHttp, stato);
+        EXPECT_EQ(m.corpo, "errore " + QByteArray::number(stato));
+        EXPECT_FALSE(m.riuscita());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+        EXPECT_EQ(f.statoHttp, stato);
+        EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
+}
+
 TEST_F(Scaricamento, FallimentoSenzaFilePrecedenteNonCreaNulla)
 {
     server.errore("/x", 404);
