@@ -1,7 +1,12 @@
 // The request helper and ScaricaFile against a local server on 127.0.0.1.
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +294,77 @@ TEST_F(Scaricamento, RispostaInMemoriaConStatoECorpo)
     EXPECT_EQ(r.statoHttp, 404);
     EXPECT_EQ(r.corpo, "errore 404");
     EXPECT_FALSE(r.riuscita());
+}
+
+// A chunked answer cut before its last chunk is never complete, into memory or into a
+// file, however the requests meet: several clients at once, hundreds of requests, each
+// over a connection that the server closes in the middle of the answer. Between them,
+// whole chunked answers stay complete.
+TEST(ScaricamentoAPezzi, RispostaTroncataMaiCompleta)
+{
+    ServerProva server;
+    const QByteArray intero = datiProva(3000);
+    server.pubblicaAPezzi("/intero", intero);
+    server.troncaAPezzi("/troncato", datiProva(1500));
+    const QUrl troncato = server.indirizzo("/troncato"), completo = server.indirizzo("/intero");
+    QTemporaryDir dir;
+    constexpr int Clienti = 4, Richieste = 120;
+
+    struct Conto {
+        int troncateComplete = 0;  // cut answers taken as whole
+        int fileCambiati = 0;      // target files not as they were
+        int interiMancati = 0;     // whole answers not taken as whole
+        QStringList esempi;
+    };
+    std::vector<Conto> conti(Clienti);
+    std::vector<std::unique_ptr<QThread>> fili;
+    std::atomic<int> finiti = 0;
+    QEventLoop attesa;
+    for (int c = 0; c < Clienti; ++c) {
+        const QString file = dir.filePath(QStringLiteral("c%1.bin").arg(c));
+        scriviFile(file, "vecchio");
+        fili.emplace_back(QThread::create([&, c, file] {
+            Conto& conto = conti[static_cast<size_t>(c)];
+            for (int i = 0; i < Richieste; ++i) {
+                if (i % 10 == 9) {
+                    const RispostaRichiesta r = richiestaGet(completo);
+                    if (!r.riuscita() || r.corpo != intero) {
+                        ++conto.interiMancati;
+                        conto.esempi << QStringLiteral("intera: %1 byte, %2").arg(r.corpo.size()).arg(r.descrizione);
+                    }
+                    continue;
+                }
+                const RispostaRichiesta r =
+                    i % 2 == 0 ? richiestaGet(troncato) : richiestaGetInFile(troncato, file);
+                if (r.esito != EsitoRichiesta::ErroreRete || r.riuscita()) {
+                    ++conto.troncateComplete;
+                    conto.esempi << QStringLiteral("esito %1, stato %2, %3 byte: %4")
+                                        .arg(static_cast<int>(r.esito))
+                                        .arg(r.statoHttp)
+                                        .arg(r.byteRicevuti)
+                                        .arg(r.descrizione);
+                }
+                if (contenutoFile(file) != "vecchio") {
+                    ++conto.fileCambiati;
+                    scriviFile(file, "vecchio");
+                }
+            }
+            if (++finiti == Clienti) QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+        }));
+    }
+    for (auto& f : fili) f->start();
+    attesa.exec();
+    for (auto& f : fili) f->wait();
+
+    for (int c = 0; c < Clienti; ++c) {
+        SCOPED_TRACE("cliente " + std::to_string(c));
+        const Conto& conto = conti[static_cast<size_t>(c)];
+        EXPECT_EQ(conto.troncateComplete, 0) << conto.esempi.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(conto.fileCambiati, 0);
+        EXPECT_EQ(conto.interiMancati, 0) << conto.esempi.join(QStringLiteral("; ")).toStdString();
+    }
+    EXPECT_GE(server.richieste("/troncato"), Clienti * Richieste * 9 / 10);
+    EXPECT_EQ(server.richieste("/intero"), Clienti * Richieste / 10);
 }
 
 TEST(ScaricamentoHttps, CertificatoFidatoSoloSeIndicato)
