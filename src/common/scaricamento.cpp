@@ -413,7 +413,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             r.descrizione = risposta.errore;
         } else if (redirect) {
             const QUrl prossimo =
-                corrente.resolved(QUrl::fromEncoded(risposta.intestazione("location").trimmed(), QUrl::StrictMode));
+                corrente.resolved(QUrl::fromEncoded(risposta.intestazione("location").trimmed()));
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);

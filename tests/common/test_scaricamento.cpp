@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,91 @@ TEST(ScaricamentoAPezzi, RispostaTroncataMaiCompleta)
     }
     EXPECT_GE(server.richieste("/troncato"), Clienti * Richieste * 9 / 10);
     EXPECT_EQ(server.richieste("/intero"), Clienti * Richieste / 10);
+}
+
+// A chunked answer, whole or cut, with a status of success or of error, on every road:
+// whole is complete with its status and bytes; cut is a transfer failure, the file as
+// it was.
+TEST_F(Scaricamento, RispostaAPezziInteraOTroncata)
+{
+    const QByteArray dati = datiProva(2600);  // six chunks, the last one short
+    for (int stato : {200, 404, 500}) {
+        for (bool intera : {true, false}) {
+            SCOPED_TRACE(std::to_string(stato) + (intera ? " intera" : " troncata"));
+            if (intera)
+                server.pubblicaAPezzi("/x", dati, stato);
+            else
+                server.troncaAPezzi("/x", dati, stato);
+            const bool riuscita = intera && stato == 200;
+            const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+            EXPECT_EQ(m.esito, intera ? EsitoRichiesta::Completata : EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+            EXPECT_EQ(m.riuscita(), riuscita);
+            if (intera) {
+                EXPECT_EQ(m.corpo, dati);
+                EXPECT_EQ(m.statoHttp, stato);
+            }
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+            EXPECT_EQ(f.esito, m.esito) << f.descrizione.toStdString();
+            EXPECT_EQ(contenutoFile(bersaglio()), riuscita ? dati : QByteArray("vecchio"));
+            scriviFile(bersaglio(), "vecchio");
+            EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), riuscita);
+            EXPECT_EQ(contenutoFile(bersaglio()), riuscita ? dati : QByteArray("vecchio"));
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
+}
+
+// Answers written byte by byte: what HTTP/1.1 allows is read as the body it frames;
+// a malformed or unfinished answer is a transfer failure and leaves the file as it was.
+TEST_F(Scaricamento, RisposteScritteAMano)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray risposta;
+        std::optional<QByteArray> corpo;  // empty: a transfer failure
+    };
+    const std::vector<Caso> casi = {
+        {"pezzi con estensioni e coda", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n"
+                                        "A\r\n0123456789\r\n0\r\nX-Fine: 1\r\n\r\n", "abc0123456789"},
+        {"100 Continue prima della risposta", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc",
+         "abc"},
+        {"righe finite da LF", "HTTP/1.1 200 OK\nContent-Length: 3\n\nabc", "abc"},
+        {"Content-Length ripetuto uguale", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc",
+         "abc"},
+        {"fino alla chiusura", "HTTP/1.1 200 OK\r\n\r\nabc", "abc"},
+        {"204 senza corpo", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"chiusa dopo l'ultimo pezzo, prima della riga vuota",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n", std::nullopt},
+        {"chiusa dentro un pezzo", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\nabc", std::nullopt},
+        {"dimensione non esadecimale", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"pezzo più lungo del dichiarato", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"gzip, chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"due Content-Length diversi", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+         std::nullopt},
+        {"Content-Length non numerico", "HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc", std::nullopt},
+        {"chiusa nelle intestazioni", "HTTP/1.1 200 OK\r\nContent-Le", std::nullopt},
+        {"nessuna risposta", "", std::nullopt},
+        {"non HTTP", "CIAO\r\n\r\nabc", std::nullopt},
+        {"101 cambio di protocollo", "HTTP/1.1 101 Switching Protocols\r\n\r\nabc", std::nullopt},
+        {"intestazione senza due punti", "HTTP/1.1 200 OK\r\nContent-Length 3\r\n\r\nabc", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        server.grezza("/x", c.risposta);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.esito, c.corpo ? EsitoRichiesta::Completata : EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+        if (c.corpo) {
+            EXPECT_EQ(m.corpo, *c.corpo);
+        }
+        scriviFile(bersaglio(), "vecchio");
+        EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), c.corpo.has_value());
+        EXPECT_EQ(contenutoFile(bersaglio()), c.corpo.value_or("vecchio"));
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
 }
 
 TEST(ScaricamentoHttps, CertificatoFidatoSoloSeIndicato)

@@ -214,6 +214,11 @@ void ServerProva::troncaAPezzi(const QString& percorso, const QByteArray& corpo,
     imposta(percorso, Risposta{stato, corpo, Modo::APezziTroncata, 0, {}});
 }
 
+void ServerProva::grezza(const QString& percorso, const QByteArray& byte)
+{
+    imposta(percorso, Risposta{0, byte, Modo::Grezza, 0, {}});
+}
+
 void ServerProva::rimuovi(const QString& percorso)
 {
     risposte_.remove(percorso);
@@ -265,6 +270,11 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
     const bool resta = r.modo == Modo::Completa || r.modo == Modo::APezzi;
     if (!resta) s->setProperty("chiusa", true);
     if (r.modo == Modo::Bloccata) return;
+    if (r.modo == Modo::Grezza) {
+        s->write(r.corpo);
+        s->disconnectFromHost();
+        return;
+    }
 
     QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + testoStato(r.stato) + "\r\n";
     testa += "Content-Type: application/octet-stream\r\n";
@@ -277,7 +287,8 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
     case Modo::APezzi:
     case Modo::APezziTroncata: testa += "Transfer-Encoding: chunked\r\n"; break;
     case Modo::SenzaLunghezza:
-    case Modo::Bloccata: break;
+    case Modo::Bloccata:
+    case Modo::Grezza: break;
     }
     testa += "\r\n";
     s->write(testa);

@@ -13,6 +13,7 @@
 //   server.codifica("/z", comprimiGzip("abc"), "gzip");         // 200 with Content-Encoding: gzip
 //   server.pubblicaAPezzi("/c", QByteArray(3000, 'x'));          // chunked, ends with the empty chunk
 //   server.troncaAPezzi("/t", QByteArray(1500, 'x'));            // chunked, closes before the empty chunk
+//   server.grezza("/g", "HTTP/1.1 200 OK\r\n\r\nabc");         // these very bytes, then closes
 //   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
 //   EXPECT_EQ(server.richieste("/file.bin"), 1);
 //
@@ -70,6 +71,8 @@ public:
                          // chunk (the connection stays open)
         APezziTroncata,  // Transfer-Encoding: chunked, the body in chunks, closes before the
                          // empty last chunk
+        Grezza,          // the body's bytes as the whole answer (status line and headers
+                         // included), then closes
     };
 
     // The size of the chunks of APezzi and APezziTroncata.
@@ -108,6 +111,8 @@ public:
     // its last chunk.
     void pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
     void troncaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    // `byte` sent as they stand as the whole answer, then the connection closes.
+    void grezza(const QString& percorso, const QByteArray& byte);
     // Removes the answer of a path (it gets a 404 again).
     void rimuovi(const QString& percorso);
 
