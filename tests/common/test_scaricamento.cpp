@@ -364,7 +364,8 @@ TEST(ScaricamentoAPezzi, RispostaTroncataMaiCompleta)
         EXPECT_EQ(conto.fileCambiati, 0);
         EXPECT_EQ(conto.interiMancati, 0) << conto.esempi.join(QStringLiteral("; ")).toStdString();
     }
-    EXPECT_GE(server.richieste("/troncato"), Clienti * Richieste * 9 / 10);
+    // Each request reached the server once: none was sent again after the cut.
+    EXPECT_EQ(server.richieste("/troncato"), Clienti * Richieste * 9 / 10);
     EXPECT_EQ(server.richieste("/intero"), Clienti * Richieste / 10);
 }
 
