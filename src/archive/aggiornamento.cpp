@@ -68,35 +68,64 @@ Riga controlla(int anno, const QString& giorno, const QString& scritto, std::arr
     return r;
 }
 
+// The name of a line end as the failure message writes it ("CR LF", "LF", ...).
+QString nomeFineRiga(QStringView fine)
+{
+    QStringList nomi;
+    for (const QChar c : fine) nomi << (c == u'\r' ? QStringLiteral("CR") : QStringLiteral("LF"));
+    return nomi.join(u' ');
+}
+
 // The lines of the results file's text. A line ends with CR LF, LF or CR alone, in any
-// mix, so a file saved with any system's line ends reads the same; the end of the last
-// line adds no empty line. An LF followed by a lone CR is a file whose lines end with
-// LF CR: read as two line ends it would give an empty second line, which ends the
-// reading with nothing imported and the file deleted, so it is refused instead.
+// mix, so a file saved with any system's line ends reads the same; CR CR LF, what a
+// CR LF file becomes when its line ends are converted a second time, is one line end
+// too. The end of the last line adds no empty line.
+//
+// The first empty line ends the reading, so it must be one the file's writer meant:
+// - between two line ends of the same kind (LF LF, CR CR, CR LF CR LF) it is an empty
+//   line, and so is an empty first line;
+// - between two ends of different kinds (LF then CR, CR LF then CR, LF then CR LF, ...)
+//   it comes from line ends mixed up, not from the writer: read as an empty line it
+//   would end the reading early and the file would be deleted with its draws unread.
+//   With a non-empty line after it the file is refused, naming the line before it;
+// - line ends after the last non-empty line are the file's end and are dropped,
+//   whatever their kinds.
 QStringList righeDelFile(const QString& testo)
 {
     QStringList righe;
-    bool conRigaVuota = false;
+    std::vector<QStringView> fini;  // the end of each line, as written
+    const QStringView t(testo);
     qsizetype inizio = 0;
-    const qsizetype n = testo.size();
+    const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = testo[i];
-        if (c != u'\r' && c != u'\n') continue;
-        righe.append(testo.mid(inizio, i - inizio));
-        conRigaVuota = conRigaVuota || righe.back().isEmpty();
-        if (c == u'\r' && i + 1 < n && testo[i + 1] == u'\n') {
-            ++i;  // CR LF
-        } else if (c == u'\n' && i + 1 < n && testo[i + 1] == u'\r' && (i + 2 == n || testo[i + 2] != u'\n')) {
-            // Only the first empty line matters (it ends the reading): an LF CR after
-            // it lies among the lines that are never read.
-            if (!conRigaVuota)
-                throw Fallimento{QStringLiteral("tmp.txt, riga %1: la riga termina con LF CR; le righe devono "
-                                                "terminare con CR LF, LF o CR.")
-                                     .arg(righe.size())};
-        }
+        if (t[i] != u'\r' && t[i] != u'\n') continue;
+        qsizetype lunghezza = 1;
+        if (t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n')
+            lunghezza = 2;  // CR LF
+        else if (t[i] == u'\r' && i + 2 < n && t[i + 1] == u'\r' && t[i + 2] == u'\n')
+            lunghezza = 3;  // CR CR LF
+        righe.append(t.mid(inizio, i - inizio).toString());
+        fini.push_back(t.mid(i, lunghezza));
+        i += lunghezza - 1;
         inizio = i + 1;
     }
-    if (inizio < n) righe.append(testo.mid(inizio));
+    if (inizio < n) righe.append(t.mid(inizio).toString());
+
+    for (qsizetype k = 0; k < righe.size(); ++k) {
+        if (!righe[k].isEmpty()) continue;
+        // Only the first empty line matters: whatever follows an empty line is never read.
+        const auto prima = static_cast<size_t>(k - 1), questa = static_cast<size_t>(k);
+        if (k == 0 || fini[prima] == fini[questa]) break;
+        const bool segueTesto =
+            std::any_of(righe.cbegin() + k + 1, righe.cend(), [](const QString& r) { return !r.isEmpty(); });
+        if (segueTesto)
+            throw Fallimento{QStringLiteral("tmp.txt, riga %1: la riga termina con %2; le righe devono "
+                                            "terminare con CR LF, LF o CR.")
+                                 .arg(k)
+                                 .arg(nomeFineRiga(fini[prima]) + u' ' + nomeFineRiga(fini[questa]))};
+        righe.resize(k);
+        break;
+    }
     return righe;
 }
 

@@ -15,8 +15,11 @@
 //   is never content.
 // - A total deadline (not only an idle time) and a size cap, checked on the announced
 //   Content-Length and on the bytes that arrive.
-// - Complete only without an error from Qt, or with the error that comes with a 4xx or
-//   5xx status; any other error (a body that failed to decode, with status 200) fails.
+// - Complete only when the answer ended by its own framing: Content-Length bytes, the
+//   empty last chunk of a chunked body, or, with neither, the close of the connection.
+//   A connection that closes before that end is a failure, whatever the status; so is
+//   a malformed answer. Any status is an answer (407 excepted: a proxy's). Each request
+//   is sent once over its own HTTP/1.1 connection (TLS for https), never sent again.
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers and sockets go on).

@@ -18,6 +18,7 @@
 #include "common/ui.h"
 #include "supporto_archivio.h"
 #include "support/cartella_temporanea.h"
+#include "support/file_prova.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
          "tmp.txt, riga 1: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
         {"LF CR dopo due righe", "a\nb\n\r01/02/2024 1 6 7 8 9 10\n",
          "tmp.txt, riga 2: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
-        {"LF CR in fondo", "a\nb\n01/02/2024 1 6 7 8 9 10\n\r",
+        {"LF CR prima di un'altra riga", "a\nb\n01/02/2024 1 6 7 8 9 10\n\r02/01/2024 1 6 7 8 9 11\n",
          "tmp.txt, riga 3: la riga termina con LF CR; le righe devono terminare con CR LF, LF o CR."},
     };
     for (const Caso& c : casi) {
@@ -272,13 +273,14 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
     }
 }
 
-// 3,000 draws, two a day, newest first, as the lines of a results file.
-QByteArrayList estrazioniDelFile()
+// `quante` draws (3,000 unless told), two a day, newest first, as the lines of a
+// results file after its two heading lines.
+QByteArrayList estrazioniDelFile(int quante = 3000)
 {
     QByteArrayList righe{"Estrazioni Quorvantel", "Data Concorso N1 N2 N3 N4 N5"};
     uint32_t seme = 12345;
     QDate giorno(2024, 12, 31);
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < quante; ++k) {
         if (k > 0 && k % 2 == 0) giorno = giorno.addDays(-1);
         std::vector<int> n;
         while (n.size() < 5) {
@@ -286,15 +288,16 @@ QByteArrayList estrazioniDelFile()
             const int x = static_cast<int>((seme >> 16) % 55) + 1;
             if (std::find(n.begin(), n.end(), x) == n.end()) n.push_back(x);
         }
-        QByteArray r = giorno.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ' ' + QByteArray::number(3000 - k);
+        QByteArray r = giorno.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ' ' + QByteArray::number(quante - k);
         for (int x : n) r += ' ' + QByteArray::number(x);
         righe << r;
     }
     return righe;
 }
 
-// The same draws give the same archive whatever ends their lines: LF, CR LF, CR alone
-// or a mix of the three; the import ends at the first empty line however it is ended.
+// The same draws give the same archive whatever ends their lines: LF, CR LF, CR alone,
+// CR CR LF (a CR LF file converted once more) or a mix; the import ends at the first
+// empty line, made by two ends of the same kind.
 TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
 {
     const QByteArrayList righeFile = estrazioniDelFile();
@@ -303,7 +306,11 @@ TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
         std::vector<QByteArray> fini;  // used in turn, line after line
     };
     const std::vector<Caso> casi = {
-        {"LF", {"\n"}}, {"CR LF", {"\r\n"}}, {"CR", {"\r"}}, {"misto", {"\r", "\n", "\r\n", "\r", "\r\n"}}};
+        {"LF", {"\n"}},
+        {"CR LF", {"\r\n"}},
+        {"CR", {"\r"}},
+        {"CR CR LF", {"\r\r\n"}},
+        {"misto", {"\r", "\n", "\r\n", "\r", "\r\r\n", "\r\n"}}};
     std::optional<QStringList> atteso;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -313,8 +320,9 @@ TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
             QByteArray testo;
             size_t k = 0;
             for (const QByteArray& r : righeFile) testo += r + c.fini[k++ % c.fini.size()];
-            // A file going on after an empty line: the rest is never read, an LF CR there too.
-            if (*coda) testo += c.fini[k % c.fini.size()] + coda + "\n\r";
+            // A file going on after an empty line (ended as the line before it): the rest
+            // is never read, an LF CR there too.
+            if (*coda) testo += c.fini[(k - 1) % c.fini.size()] + coda + "\n\r";
             QFile f(cartella.file("tmp.txt"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(testo);
@@ -332,6 +340,96 @@ TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
             EXPECT_TRUE(r.back().startsWith("3000 2024-12-31 "));
             if (!atteso) atteso = r;
             EXPECT_EQ(r, *atteso);
+        }
+    }
+}
+
+// Two line ends in a row, each pair at the end of line 1, line 2, the first draw line,
+// a middle draw line and the last line, in files whose other lines end with LF, CR LF
+// or CR. A pair that reads as one end (CR then LF, CR then CR LF) changes nothing; two
+// ends of the same kind make an empty line, which ends the import; two ends of
+// different kinds refuse the file, naming the line, unless nothing but line ends
+// follows them. A file is never deleted with draws unread before its first empty line.
+TEST(AggiornamentoDaFile, DueFiniRigaDiSeguitoInOgniPosto)
+{
+    constexpr int Estrazioni = 20;  // lines 3 to 22
+    const QByteArrayList righeFile = estrazioniDelFile(Estrazioni);
+    enum class Esito { UnaFine, RigaVuota, Rifiutato };
+    struct Coppia {
+        QByteArray fini;
+        Esito esito;
+        const char* nome;  // as the message names it
+    };
+    const std::vector<Coppia> coppie = {
+        {"\r\n", Esito::UnaFine, ""},
+        {"\r\r\n", Esito::UnaFine, ""},
+        {"\n\n", Esito::RigaVuota, ""},
+        {"\r\r", Esito::RigaVuota, ""},
+        {"\r\n\r\n", Esito::RigaVuota, ""},
+        {"\r\r\n\r\r\n", Esito::RigaVuota, ""},
+        {"\n\r", Esito::Rifiutato, "LF CR"},
+        {"\n\r\n", Esito::Rifiutato, "LF CR LF"},
+        {"\n\r\r\n", Esito::Rifiutato, "LF CR CR LF"},
+        {"\r\n\n", Esito::Rifiutato, "CR LF LF"},
+        {"\r\n\r", Esito::Rifiutato, "CR LF CR"},
+        {"\r\n\r\r\n", Esito::Rifiutato, "CR LF CR CR LF"},
+        {"\r\r\n\n", Esito::Rifiutato, "CR CR LF LF"},
+        {"\r\r\n\r", Esito::Rifiutato, "CR CR LF CR"},
+        {"\r\r\n\r\n", Esito::Rifiutato, "CR CR LF CR LF"},
+        {"\r\r\r\n", Esito::Rifiutato, "CR CR CR LF"},
+    };
+    const int ultima = Estrazioni + 2;
+
+    const std::vector<int> posti = {1, 2, 3, 12, ultima};
+
+    // One folder for every file: each import starts from an empty archive.
+    CartellaTemporanea cartella;
+    scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+
+    // The archive made by the draws of lines 3 to `riga` of a plain LF file.
+    std::map<int, QStringList> archivioFinoA;
+    for (int riga : posti) {
+        esegui("DELETE FROM colonne");
+        scriviFile(cartella.file("tmp.txt"), righeFile.mid(0, riga).join('\n') + '\n');
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(opzioni({}, 2024)), EsitoAggiornamento::Completato);
+        archivioFinoA[riga] = righe();
+    }
+    ASSERT_EQ(archivioFinoA[ultima].size(), Estrazioni);
+    ASSERT_EQ(archivioFinoA[12].size(), 10);
+
+    for (const char* base : {"\n", "\r\n", "\r"}) {
+        for (const Coppia& c : coppie) {
+            for (int riga : posti) {
+                SCOPED_TRACE(QByteArray(c.fini).replace('\r', "CR ").replace('\n', "LF ").toStdString() + "alla riga " +
+                             std::to_string(riga) + ", le altre " + (base[0] == '\n' ? "LF" : base[1] ? "CR LF" : "CR"));
+                esegui("DELETE FROM colonne");
+                QByteArray testo;
+                for (int k = 1; k <= ultima; ++k) testo += righeFile[k - 1] + (k == riga ? c.fini : QByteArray(base));
+                scriviFile(cartella.file("tmp.txt"), testo);
+                ui::Copione copione;
+                copione.rispondi(ui::Risposta::Ok);
+                const EsitoAggiornamento esito = AggiornaArchivio(opzioni({}, 2024));
+                if (c.esito == Esito::Rifiutato && riga < ultima) {
+                    EXPECT_EQ(esito, EsitoAggiornamento::Fallito);
+                    EXPECT_EQ(copione.messaggi(),
+                              QStringList{aggiornamento::NonEffettuato +
+                                          QStringLiteral("\ntmp.txt, riga %1: la riga termina con %2; le righe devono "
+                                                         "terminare con CR LF, LF o CR.")
+                                              .arg(riga)
+                                              .arg(QString::fromLatin1(c.nome))});
+                    EXPECT_EQ(contenutoFile(cartella.file("tmp.txt")), testo);
+                    EXPECT_TRUE(righe().isEmpty());
+                    EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
+                    continue;
+                }
+                // An empty line after line `riga` leaves the draws of lines 3 to `riga`.
+                EXPECT_EQ(esito, EsitoAggiornamento::Completato);
+                EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::Completato});
+                EXPECT_FALSE(QFileInfo::exists(cartella.file("tmp.txt")));
+                EXPECT_EQ(righe(), archivioFinoA[c.esito == Esito::RigaVuota ? riga : ultima]);
+            }
         }
     }
 }

@@ -136,6 +136,65 @@ TEST_F(Pagine, AnnoMancanteConPaginaDiErroreCodificata)
     }
 }
 
+// A year answered with any error status reads as a page without draws: "Nessuna
+// estrazione trovata nell'HTML", and the update goes on with the next year.
+TEST_F(Pagine, AnnoConStatoDiErroreEAnnoSeguente)
+{
+    const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    tls.pubblica(Percorso2024, supporto::paginaRisultati({{"01/01/2024", {6, 7, 8, 9, 10}}}));
+    for (int stato : {400, 401, 403, 404, 410, 418, 429, 500, 503}) {
+        SCOPED_TRACE(stato);
+        CartellaTemporanea cartella;
+        supporto::aggiungi("2023-12-30", {1, 2, 3, 4, 5});
+        tls.errore(Percorso2023, stato);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok).rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
+        EXPECT_EQ(copione.messaggi(), (QStringList{aggiornamento::NessunaEstrazione, aggiornamento::Completato}));
+        EXPECT_EQ(supporto::righe(), (QStringList{"1 2023-12-30 1 2 3 4 5 2 3 15", "2 2024-01-01 6 7 8 9 10 3 2 40"}));
+    }
+}
+
+// A page sent in chunks is read whole; cut before its last chunk, it is a transfer
+// failure: nothing stored, not the draws that arrived.
+TEST_F(Pagine, PaginaAPezziInteraOTroncata)
+{
+    std::vector<supporto::Giocata> anno;  // 31/12/2024 down to 01/01/2024, newest first
+    for (QDate d(2024, 12, 31); d.year() == 2024; d = d.addDays(-1)) {
+        std::array<int, 5> n{};
+        for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
+        anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
+    }
+    const QByteArray pagina = supporto::paginaRisultati(anno);
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    {
+        CartellaTemporanea cartella;
+        scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+        tls.troncaAPezzi(Percorso2024, pagina.left(pagina.size() / 2));
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Fallito);
+        EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::NonEffettuato});
+        EXPECT_TRUE(supporto::righe().isEmpty());
+    }
+    CartellaTemporanea cartella;
+    scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+    tls.pubblicaAPezzi(Percorso2024, pagina);
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
+    EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::Completato});
+    const QStringList r = supporto::righe();
+    ASSERT_EQ(r.size(), 366);
+    EXPECT_TRUE(r.front().startsWith("1 2024-01-01 "));
+    EXPECT_TRUE(r.back().startsWith("366 2024-12-31 "));
+}
+
 // A page sent compressed (damaged, cut, a bomb) or under an unknown encoding is a
 // transfer failure: the update stores nothing, not the part that could be read.
 TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)

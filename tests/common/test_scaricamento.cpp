@@ -1,7 +1,13 @@
 // The request helper and ScaricaFile against a local server on 127.0.0.1.
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +176,29 @@ TEST_F(Scaricamento, RispostaDiErroreCodificataEComunqueUnaRisposta)
     }
 }
 
+// Every error status the server sends is an answer with that status, whatever error Qt
+// names for it (400 and 418 come with another kind of error than 404 or 500): into
+// memory with its body, into a file with the file as it was.
+TEST_F(Scaricamento, OgniStatoDiErroreEUnaRisposta)
+{
+    for (int stato : {400, 401, 403, 404, 405, 409, 410, 418, 429, 451, 500, 501, 503, 599}) {
+        SCOPED_TRACE(stato);
+        server.errore("/x", stato);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+        EXPECT_EQ(m.statoHttp, stato);
+        EXPECT_EQ(m.corpo, "errore " + QByteArray::number(stato));
+        EXPECT_FALSE(m.riuscita());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+        EXPECT_EQ(f.statoHttp, stato);
+        EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
+}
+
 TEST_F(Scaricamento, FallimentoSenzaFilePrecedenteNonCreaNulla)
 {
     server.errore("/x", 404);
@@ -266,6 +295,163 @@ TEST_F(Scaricamento, RispostaInMemoriaConStatoECorpo)
     EXPECT_EQ(r.statoHttp, 404);
     EXPECT_EQ(r.corpo, "errore 404");
     EXPECT_FALSE(r.riuscita());
+}
+
+// A chunked answer cut before its last chunk is never complete, into memory or into a
+// file, however the requests meet: several clients at once, hundreds of requests, each
+// over a connection that the server closes in the middle of the answer. Between them,
+// whole chunked answers stay complete.
+TEST(ScaricamentoAPezzi, RispostaTroncataMaiCompleta)
+{
+    ServerProva server;
+    const QByteArray intero = datiProva(3000);
+    server.pubblicaAPezzi("/intero", intero);
+    server.troncaAPezzi("/troncato", datiProva(1500));
+    const QUrl troncato = server.indirizzo("/troncato"), completo = server.indirizzo("/intero");
+    QTemporaryDir dir;
+    constexpr int Clienti = 4, Richieste = 120;
+
+    struct Conto {
+        int troncateComplete = 0;  // cut answers taken as whole
+        int fileCambiati = 0;      // target files not as they were
+        int interiMancati = 0;     // whole answers not taken as whole
+        QStringList esempi;
+    };
+    std::vector<Conto> conti(Clienti);
+    std::vector<std::unique_ptr<QThread>> fili;
+    std::atomic<int> finiti = 0;
+    QEventLoop attesa;
+    for (int c = 0; c < Clienti; ++c) {
+        const QString file = dir.filePath(QStringLiteral("c%1.bin").arg(c));
+        scriviFile(file, "vecchio");
+        fili.emplace_back(QThread::create([&, c, file] {
+            Conto& conto = conti[static_cast<size_t>(c)];
+            for (int i = 0; i < Richieste; ++i) {
+                if (i % 10 == 9) {
+                    const RispostaRichiesta r = richiestaGet(completo);
+                    if (!r.riuscita() || r.corpo != intero) {
+                        ++conto.interiMancati;
+                        conto.esempi << QStringLiteral("intera: %1 byte, %2").arg(r.corpo.size()).arg(r.descrizione);
+                    }
+                    continue;
+                }
+                const RispostaRichiesta r =
+                    i % 2 == 0 ? richiestaGet(troncato) : richiestaGetInFile(troncato, file);
+                if (r.esito != EsitoRichiesta::ErroreRete || r.riuscita()) {
+                    ++conto.troncateComplete;
+                    conto.esempi << QStringLiteral("esito %1, stato %2, %3 byte: %4")
+                                        .arg(static_cast<int>(r.esito))
+                                        .arg(r.statoHttp)
+                                        .arg(r.byteRicevuti)
+                                        .arg(r.descrizione);
+                }
+                if (contenutoFile(file) != "vecchio") {
+                    ++conto.fileCambiati;
+                    scriviFile(file, "vecchio");
+                }
+            }
+            if (++finiti == Clienti) QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+        }));
+    }
+    for (auto& f : fili) f->start();
+    attesa.exec();
+    for (auto& f : fili) f->wait();
+
+    for (int c = 0; c < Clienti; ++c) {
+        SCOPED_TRACE("cliente " + std::to_string(c));
+        const Conto& conto = conti[static_cast<size_t>(c)];
+        EXPECT_EQ(conto.troncateComplete, 0) << conto.esempi.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(conto.fileCambiati, 0);
+        EXPECT_EQ(conto.interiMancati, 0) << conto.esempi.join(QStringLiteral("; ")).toStdString();
+    }
+    // Each request reached the server once: none was sent again after the cut.
+    EXPECT_EQ(server.richieste("/troncato"), Clienti * Richieste * 9 / 10);
+    EXPECT_EQ(server.richieste("/intero"), Clienti * Richieste / 10);
+}
+
+// A chunked answer, whole or cut, with a status of success or of error, on every road:
+// whole is complete with its status and bytes; cut is a transfer failure, the file as
+// it was.
+TEST_F(Scaricamento, RispostaAPezziInteraOTroncata)
+{
+    const QByteArray dati = datiProva(2600);  // six chunks, the last one short
+    for (int stato : {200, 404, 500}) {
+        for (bool intera : {true, false}) {
+            SCOPED_TRACE(std::to_string(stato) + (intera ? " intera" : " troncata"));
+            if (intera)
+                server.pubblicaAPezzi("/x", dati, stato);
+            else
+                server.troncaAPezzi("/x", dati, stato);
+            const bool riuscita = intera && stato == 200;
+            const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+            EXPECT_EQ(m.esito, intera ? EsitoRichiesta::Completata : EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+            EXPECT_EQ(m.riuscita(), riuscita);
+            if (intera) {
+                EXPECT_EQ(m.corpo, dati);
+                EXPECT_EQ(m.statoHttp, stato);
+            }
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+            EXPECT_EQ(f.esito, m.esito) << f.descrizione.toStdString();
+            EXPECT_EQ(contenutoFile(bersaglio()), riuscita ? dati : QByteArray("vecchio"));
+            scriviFile(bersaglio(), "vecchio");
+            EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), riuscita);
+            EXPECT_EQ(contenutoFile(bersaglio()), riuscita ? dati : QByteArray("vecchio"));
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
+}
+
+// Answers written byte by byte: what HTTP/1.1 allows is read as the body it frames;
+// a malformed or unfinished answer is a transfer failure and leaves the file as it was.
+TEST_F(Scaricamento, RisposteScritteAMano)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray risposta;
+        std::optional<QByteArray> corpo;  // empty: a transfer failure
+    };
+    const std::vector<Caso> casi = {
+        {"pezzi con estensioni e coda", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n"
+                                        "A\r\n0123456789\r\n0\r\nX-Fine: 1\r\n\r\n", "abc0123456789"},
+        {"100 Continue prima della risposta", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc",
+         "abc"},
+        {"righe finite da LF", "HTTP/1.1 200 OK\nContent-Length: 3\n\nabc", "abc"},
+        {"Content-Length ripetuto uguale", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc",
+         "abc"},
+        {"fino alla chiusura", "HTTP/1.1 200 OK\r\n\r\nabc", "abc"},
+        {"204 senza corpo", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"chiusa dopo l'ultimo pezzo, prima della riga vuota",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n", std::nullopt},
+        {"chiusa dentro un pezzo", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\nabc", std::nullopt},
+        {"dimensione non esadecimale", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"pezzo più lungo del dichiarato", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"gzip, chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         std::nullopt},
+        {"due Content-Length diversi", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+         std::nullopt},
+        {"Content-Length non numerico", "HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc", std::nullopt},
+        {"chiusa nelle intestazioni", "HTTP/1.1 200 OK\r\nContent-Le", std::nullopt},
+        {"nessuna risposta", "", std::nullopt},
+        {"non HTTP", "CIAO\r\n\r\nabc", std::nullopt},
+        {"101 cambio di protocollo", "HTTP/1.1 101 Switching Protocols\r\n\r\nabc", std::nullopt},
+        {"intestazione senza due punti", "HTTP/1.1 200 OK\r\nContent-Length 3\r\n\r\nabc", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        server.grezza("/x", c.risposta);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.esito, c.corpo ? EsitoRichiesta::Completata : EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+        if (c.corpo) {
+            EXPECT_EQ(m.corpo, *c.corpo);
+        }
+        scriviFile(bersaglio(), "vecchio");
+        EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), c.corpo.has_value());
+        EXPECT_EQ(contenutoFile(bersaglio()), c.corpo.value_or("vecchio"));
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
 }
 
 TEST(ScaricamentoHttps, CertificatoFidatoSoloSeIndicato)

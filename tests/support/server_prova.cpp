@@ -204,6 +204,21 @@ void ServerProva::codifica(const QString& percorso, const QByteArray& corpo, con
     imposta(percorso, Risposta{stato, corpo, Modo::Completa, 0, {{"Content-Encoding", codifica}}});
 }
 
+void ServerProva::pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato)
+{
+    imposta(percorso, Risposta{stato, corpo, Modo::APezzi, 0, {}});
+}
+
+void ServerProva::troncaAPezzi(const QString& percorso, const QByteArray& corpo, int stato)
+{
+    imposta(percorso, Risposta{stato, corpo, Modo::APezziTroncata, 0, {}});
+}
+
+void ServerProva::grezza(const QString& percorso, const QByteArray& byte)
+{
+    imposta(percorso, Risposta{0, byte, Modo::Grezza, 0, {}});
+}
+
 void ServerProva::rimuovi(const QString& percorso)
 {
     risposte_.remove(percorso);
@@ -252,22 +267,42 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
         r = *it;
     else
         r = Risposta{404, "non trovato", Modo::Completa, 0, {}};
-    if (r.modo != Modo::Completa) s->setProperty("chiusa", true);
+    const bool resta = r.modo == Modo::Completa || r.modo == Modo::APezzi;
+    if (!resta) s->setProperty("chiusa", true);
     if (r.modo == Modo::Bloccata) return;
+    if (r.modo == Modo::Grezza) {
+        s->write(r.corpo);
+        s->disconnectFromHost();
+        return;
+    }
 
     QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + testoStato(r.stato) + "\r\n";
     testa += "Content-Type: application/octet-stream\r\n";
-    if (r.modo != Modo::Completa) testa += "Connection: close\r\n";
+    if (!resta) testa += "Connection: close\r\n";
     for (const auto& [nome, valore] : r.intestazioni) testa += nome + ": " + valore + "\r\n";
     switch (r.modo) {
     case Modo::Completa: testa += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n"; break;
     case Modo::Troncata: testa += "Content-Length: " + QByteArray::number(r.lunghezzaDichiarata) + "\r\n"; break;
     case Modo::Goccia: testa += "Content-Length: 100000000\r\n"; break;
+    case Modo::APezzi:
+    case Modo::APezziTroncata: testa += "Transfer-Encoding: chunked\r\n"; break;
     case Modo::SenzaLunghezza:
-    case Modo::Bloccata: break;
+    case Modo::Bloccata:
+    case Modo::Grezza: break;
     }
     testa += "\r\n";
     s->write(testa);
+    if (r.modo == Modo::APezzi || r.modo == Modo::APezziTroncata) {
+        for (qsizetype i = 0; i < r.corpo.size(); i += BytePerPezzo) {
+            const QByteArray pezzo = r.corpo.mid(i, BytePerPezzo);
+            s->write(QByteArray::number(pezzo.size(), 16) + "\r\n" + pezzo + "\r\n");
+        }
+        if (r.modo == Modo::APezzi)
+            s->write("0\r\n\r\n");
+        else
+            s->disconnectFromHost();
+        return;
+    }
     if (r.modo == Modo::Goccia) {
         auto* t = new QTimer(s);
         connect(t, &QTimer::timeout, s, [s] { s->write("x"); });

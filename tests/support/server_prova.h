@@ -11,6 +11,9 @@
 //   server.goccia("/lento");                                    // one byte every few ms, never ends
 //   server.reindirizza("/vecchio", "http://127.0.0.1:1/nuovo"); // 302 with Location
 //   server.codifica("/z", comprimiGzip("abc"), "gzip");         // 200 with Content-Encoding: gzip
+//   server.pubblicaAPezzi("/c", QByteArray(3000, 'x'));          // chunked, ends with the empty chunk
+//   server.troncaAPezzi("/t", QByteArray(1500, 'x'));            // chunked, closes before the empty chunk
+//   server.grezza("/g", "HTTP/1.1 200 OK\r\n\r\nabc");         // these very bytes, then closes
 //   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
 //   EXPECT_EQ(server.richieste("/file.bin"), 1);
 //
@@ -18,8 +21,9 @@
 //   ParametriRichiesta p;  p.certificatiFidati = {tls.certificato()};
 //   richiestaGet(tls.indirizzo("/pagina"), p);
 //
-// Any path without an answer gets a 404. A complete answer keeps the connection open
-// for the next request (HTTP/1.1 keep-alive); the other kinds close it.
+// Any path without an answer gets a 404. A complete answer (whole with Content-Length
+// or whole in chunks) keeps the connection open for the next request (HTTP/1.1
+// keep-alive); the other kinds close it.
 #pragma once
 
 #include <QByteArray>
@@ -63,7 +67,16 @@ public:
         Troncata,        // announces lunghezzaDichiarata, sends the body, closes
         Bloccata,        // reads the request and never answers
         Goccia,          // announces a large body and sends one byte every few ms, forever
+        APezzi,          // Transfer-Encoding: chunked, the body in chunks, then the empty last
+                         // chunk (the connection stays open)
+        APezziTroncata,  // Transfer-Encoding: chunked, the body in chunks, closes before the
+                         // empty last chunk
+        Grezza,          // the body's bytes as the whole answer (status line and headers
+                         // included), then closes
     };
+
+    // The size of the chunks of APezzi and APezziTroncata.
+    static constexpr int BytePerPezzo = 500;
 
     struct Risposta {
         int stato = 200;
@@ -94,6 +107,12 @@ public:
     // <codifica>", whatever the request's Accept-Encoding asked (Content-Length counts
     // the bytes sent).
     void codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica, int stato = 200);
+    // An answer (200 unless told) sent with chunked transfer coding, whole or cut before
+    // its last chunk.
+    void pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    void troncaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    // `byte` sent as they stand as the whole answer, then the connection closes.
+    void grezza(const QString& percorso, const QByteArray& byte);
     // Removes the answer of a path (it gets a 404 again).
     void rimuovi(const QString& percorso);
 
