@@ -1,13 +1,10 @@
 // Build step: turns the user guide, written in Markdown with its pictures beside it,
 // into guida.pdf (A4, page numbers at the foot) with Qt's own text document and PDF
 // writer, on the pages that guida::impagina lays out. Any failure (a source that
-// cannot be read, a picture that cannot be loaded, a PDF that cannot be written) ends
-// with a non-zero status, so the build stops; the PDF is replaced only when it was
-// written whole.
+// cannot be read, a picture that cannot be loaded, content wider than the page, a PDF
+// that cannot be written) ends with a non-zero status and a message naming it, so the
+// build stops; the PDF is replaced only when it was written whole.
 //   crea_guida <guida.md> <guida.pdf>
-#include <QAbstractTextDocumentLayout>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,32 +23,14 @@ bool errore(const QString& testo)
     return false;
 }
 
-// Draws the laid-out pages, each with its number at the foot, right-aligned to the
-// text. False when the writer could not start a page.
+// Draws the laid-out pages. False when the writer could not start a page.
 bool disegnaPagine(QTextDocument& doc, QPdfWriter& writer)
 {
     QPainter p;
     if (!p.begin(&writer)) return false;
-    const QSizeF pagina = doc.pageSize();
-    const qreal margine = guida::margine(writer);
-    const QFont carattere = doc.defaultFont();
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0 && !writer.newPage()) return false;
-        const QRectF vista(0, i * pagina.height(), pagina.width(), pagina.height());
-        p.save();
-        p.translate(0, -vista.top());
-        p.setClipRect(vista);
-        QAbstractTextDocumentLayout::PaintContext contesto;
-        contesto.clip = vista;
-        contesto.palette.setColor(QPalette::Text, Qt::black);
-        doc.documentLayout()->draw(&p, contesto);
-        p.restore();
-        p.setFont(carattere);
-        const QString numero = QString::number(i + 1);
-        const QFontMetricsF metrica(carattere, &writer);
-        p.drawText(QPointF(pagina.width() - margine - metrica.horizontalAdvance(numero),
-                           pagina.height() - margine + metrica.ascent() + writer.logicalDpiY() * 5 / 72.0),
-                   numero);
+        guida::disegnaPagina(doc, p, i);
     }
     return p.end();
 }
@@ -68,7 +47,7 @@ bool creaGuida(const QString& sorgente, const QString& destinazione)
         QPdfWriter writer(&pdf);
         writer.setTitle(QStringLiteral("Quorvantel - Guida del programma"));
         writer.setCreator(QStringLiteral("Quorvantel"));
-        guida::impagina(doc, writer);
+        if (!guida::impagina(doc, writer, motivo)) return errore(motivo);
         if (!disegnaPagine(doc, writer)) return errore(QStringLiteral("cannot write %1").arg(destinazione));
     }
     // flush() before commit(): a short final write must not leave a cut guide in place.

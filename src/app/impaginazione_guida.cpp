@@ -2,12 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -16,7 +18,10 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace guida {
@@ -64,7 +69,86 @@ bool preparaImmagini(QTextDocument& doc, QString& errore)
     return true;
 }
 
-// Tables with one thin rule between cells, some room inside them and a grey heading row.
+// --- examples ----------------------------------------------------------------------------
+
+// Every line of an example holds the example's number, from 1.
+constexpr int ProprietaEsempio = QTextFormat::UserProperty + 1;
+
+// The language word that marks, in the source, the opening fence of an example,
+// followed by the example's position in the list of languages.
+const QString MarcaEsempio = QStringLiteral("qvguidaesempio");
+
+// The text document keeps no boundary between two fenced examples with only blank
+// lines between them, but each line keeps the language word of its fence: the source
+// is read with every opening fence given a language word of its own, and `lingue`
+// gets the language each fence had, to be put back.
+QString marcaEsempi(const QString& testo, QStringList& lingue)
+{
+    // An opening fence: after the indent, quote marks and list marker of its line,
+    // three or more backticks or tildes and the rest of the line (where a backtick
+    // fence takes no backtick).
+    static const QRegularExpression apertura(
+        QStringLiteral("^([ \\t>]*(?:(?:[-+*]|\\d{1,9}[.)])[ \\t]+)?)(`{3,}|~{3,})(.*)$"));
+    QStringList righe = testo.split(u'\n');
+    QChar recinto;
+    qsizetype lunghezza = 0;  // of the fence open, 0 outside an example
+    for (QString& riga : righe) {
+        const bool cr = riga.endsWith(u'\r');
+        const QString r = cr ? riga.chopped(1) : riga;
+        if (lunghezza > 0) {
+            qsizetype i = 0;
+            while (i < r.size() && (r[i] == u' ' || r[i] == u'\t' || r[i] == u'>')) ++i;
+            qsizetype j = i;
+            while (j < r.size() && r[j] == recinto) ++j;
+            if (j - i >= lunghezza && r.mid(j).trimmed().isEmpty()) lunghezza = 0;
+            continue;
+        }
+        const QRegularExpressionMatch m = apertura.match(r);
+        if (!m.hasMatch()) continue;
+        const QString recintoAperto = m.captured(2);
+        const QString info = m.captured(3).trimmed();
+        if (recintoAperto[0] == u'`' && info.contains(u'`')) continue;
+        recinto = recintoAperto[0];
+        lunghezza = recintoAperto.size();
+        riga = m.captured(1) + recintoAperto + MarcaEsempio + QString::number(lingue.size()) +
+               (info.isEmpty() ? QString() : u' ' + info) + (cr ? QStringLiteral("\r") : QString());
+        lingue << info.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    }
+    return righe.join(u'\n');
+}
+
+// Numbers the examples: a run of code lines (a fenced or an indented code block) is
+// one example, unless its fence's language word changes, or it passes from a fenced
+// block to an indented one. The languages of the fences are put back.
+void numeraEsempi(QTextDocument& doc, const QStringList& lingue)
+{
+    int numero = 0;
+    bool eraEsempio = false, eraRecinto = false;
+    QString linguaPrecedente;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(QTextFormat::BlockCodeLanguage)) {
+            eraEsempio = false;
+            continue;
+        }
+        const QString lingua = f.stringProperty(QTextFormat::BlockCodeLanguage);
+        const bool recinto = f.hasProperty(QTextFormat::BlockCodeFence);
+        if (!eraEsempio || lingua != linguaPrecedente || recinto != eraRecinto) ++numero;
+        if (lingua.startsWith(MarcaEsempio)) {
+            bool ok = false;
+            const int k = QStringView(lingua).mid(MarcaEsempio.size()).toInt(&ok);
+            f.setProperty(QTextFormat::BlockCodeLanguage, ok && k >= 0 && k < lingue.size() ? lingue[k] : QString());
+        }
+        f.setProperty(ProprietaEsempio, numero);
+        QTextCursor(b).setBlockFormat(f);
+        eraEsempio = true;
+        eraRecinto = recinto;
+        linguaPrecedente = lingua;
+    }
+}
+
+// Tables with one thin rule between cells, some room inside them and a grey heading
+// row, repeated at the top of every page the table goes on to.
 void impaginaTabelle(QTextFrame* cornice)
 {
     for (QTextFrame* f : cornice->childFrames()) {
@@ -75,6 +159,8 @@ void impaginaTabelle(QTextFrame* cornice)
             formato.setBorderBrush(QColor(120, 120, 120));
             formato.setCellPadding(3);
             formato.setCellSpacing(0);
+            // A table of one row has no row to repeat it over.
+            formato.setHeaderRowCount(t->rows() > 1 ? 1 : 0);
             t->setFormat(formato);
             for (int c = 0; c < t->columns(); ++c) {
                 QTextTableCell cella = t->cellAt(0, c);
@@ -87,31 +173,244 @@ void impaginaTabelle(QTextFrame* cornice)
     }
 }
 
-// The lines of one example: consecutive blocks of a fenced code block.
+// A line of an example.
 bool rigaDiEsempio(const QTextBlock& b)
 {
-    return b.isValid() && b.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+    return b.isValid() && b.blockFormat().intProperty(ProprietaEsempio) > 0;
 }
 
-// An example that would run from one page onto the next starts on the next one
-// instead, unless it is longer than half a page (moved, it would leave too much of a
-// page empty). One pass from the top: a move shifts only what follows it, which is
-// laid out again before the next example is looked at.
-void tieniEsempiInteri(QTextDocument& doc)
+// A block of a table's cell.
+bool inTabella(const QTextDocument& doc, const QTextBlock& b)
 {
-    const qreal altezzaPagina = doc.pageSize().height();
+    return qobject_cast<QTextTable*>(doc.frameAt(b.position())) != nullptr;
+}
+
+// --- what runs past the margin ------------------------------------------------------------
+
+// A word wider than the text (a long address or name in a paragraph, a list or a
+// heading) would run past the margin: it may break anywhere, through zero-width spaces
+// between its characters. Examples and tables are left as they are: they are checked
+// below.
+void spezzaParoleLunghe(QTextDocument& doc, qreal destra)
+{
+    doc.pageCount();  // the whole document laid out
+    std::vector<std::pair<int, int>> parole;  // where each word starts in the document, its length
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (rigaDiEsempio(b) || inTabella(doc, b)) continue;
+        const QString t = b.text();
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            if (rigaNelDocumento(doc, b, i).right() <= destra + 1) continue;
+            const QTextLine l = b.layout()->lineAt(i);
+            const int fine = l.textStart() + l.textLength();
+            auto separa = [&t](int k) { return t[k].isSpace() || t[k] == QChar::ObjectReplacementCharacter; };
+            for (int k = l.textStart(); k < fine;) {
+                if (separa(k)) {
+                    ++k;
+                    continue;
+                }
+                int e = k;
+                while (e < fine && !separa(e)) ++e;
+                parole.emplace_back(b.position() + k, e - k);
+                k = e;
+            }
+        }
+    }
+    if (parole.empty()) return;
+    // From the last word back, so that the positions of the earlier ones hold.
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (auto p = parole.rbegin(); p != parole.rend(); ++p) {
+        for (int k = p->second - 1; k >= 1; --k) {
+            if (doc.characterAt(p->first + k).isLowSurrogate()) continue;
+            c.setPosition(p->first + k);
+            c.insertText(QString(QChar(0x200B)));
+        }
+    }
+    c.endEditBlock();
+}
+
+// The heading row of a table, its cells' texts between " | ".
+QString intestazione(const QTextTable* t)
+{
+    QStringList celle;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cella = t->cellAt(0, c);
+        QTextCursor k = cella.firstCursorPosition();
+        k.setPosition(cella.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        celle << k.selectedText();
+    }
+    return celle.join(QStringLiteral(" | "));
+}
+
+// What still runs past the right margin (an example line, a table whose columns do not
+// fit) would be cut at the page's edge: false, with `errore` naming it.
+bool dentroIMargini(const QTextDocument& doc, qreal destra, QString& errore)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            // One device pixel of rounding (1/1200 inch).
+            if (rigaNelDocumento(doc, b, i).right() <= destra + 1) continue;
+            if (const auto* t = qobject_cast<QTextTable*>(doc.frameAt(b.position())))
+                errore = QStringLiteral("a table is wider than the page: \"%1\"").arg(intestazione(t));
+            else if (rigaDiEsempio(b))
+                errore = QStringLiteral("an example line is wider than the page: \"%1\"").arg(b.text());
+            else {
+                const QTextLine l = b.layout()->lineAt(i);
+                errore = QStringLiteral("a line runs past the margin: \"%1\"").arg(b.text().mid(l.textStart(), l.textLength()));
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- what stays together on a page ---------------------------------------------------------
+
+// The document heights of the top of the first line and of the bottom of the last one
+// of an extent of the document.
+struct Tratto {
+    qreal alto = 0, basso = 0;
+};
+
+Tratto righeDelBlocco(const QTextDocument& doc, const QTextBlock& b, int quante)
+{
+    const int n = std::max(1, std::min(quante, b.layout()->lineCount()));
+    return {rigaNelDocumento(doc, b, 0).top(), rigaNelDocumento(doc, b, n - 1).bottom()};
+}
+
+// The rows `da`..`a` of a table, the lines of all their cells.
+Tratto righeDellaTabella(const QTextDocument& doc, const QTextTable* t, int da, int a)
+{
+    Tratto r{std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest()};
+    for (int riga = da; riga <= a; ++riga) {
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cella = t->cellAt(riga, c);
+            const int fine = cella.lastCursorPosition().position();
+            for (QTextBlock b = cella.firstCursorPosition().block(); b.isValid() && b.position() <= fine; b = b.next()) {
+                const Tratto l = righeDelBlocco(doc, b, b.layout()->lineCount());
+                r.alto = std::min(r.alto, l.alto);
+                r.basso = std::max(r.basso, l.basso);
+            }
+        }
+    }
+    return r;
+}
+
+QTextBlock ultimaRigaDiEsempio(QTextBlock b)
+{
+    const int n = esempioDi(b);
+    while (b.next().isValid() && esempioDi(b.next()) == n) b = b.next();
+    return b;
+}
+
+// An example: all its lines when it takes at most half a page (moved to the next page,
+// a longer one would leave too much of a page empty), otherwise its first two.
+Tratto righeDellEsempio(const QTextDocument& doc, const QTextBlock& primo)
+{
+    const QTextBlock ultimo = ultimaRigaDiEsempio(primo);
+    const Tratto tutto{rigaNelDocumento(doc, primo, 0).top(),
+                       rigaNelDocumento(doc, ultimo, ultimo.layout()->lineCount() - 1).bottom()};
+    if (tutto.basso - tutto.alto <= doc.pageSize().height() / 2) return tutto;
+    if (primo.layout()->lineCount() >= 2 || primo == ultimo) return righeDelBlocco(doc, primo, 2);
+    return {tutto.alto, righeDelBlocco(doc, primo.next(), 1).basso};
+}
+
+bool suUnaPagina(const QTextDocument& doc, const Tratto& t)
+{
+    return paginaDi(doc, t.alto) == paginaDi(doc, t.basso - 1);
+}
+
+// True when something of the document lies before `b` on the page where `b` starts:
+// only then can moving `b` to the next page help.
+bool nonPrimoSullaPagina(const QTextDocument& doc, const QTextBlock& b)
+{
+    const QTextBlock prima = b.previous();
+    if (!prima.isValid()) return false;
+    const int righe = prima.layout()->lineCount();
+    const qreal finePrima = righe > 0 ? rigaNelDocumento(doc, prima, righe - 1).bottom()
+                                      : doc.documentLayout()->blockBoundingRect(prima).bottom();
+    return paginaDi(doc, finePrima - 1) == paginaDi(doc, rigaNelDocumento(doc, b, 0).top());
+}
+
+void pagineNuovaPrima(QTextDocument& doc, const QTextBlock& b)
+{
+    QTextBlockFormat f = b.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(b).setBlockFormat(f);
+    doc.pageCount();  // what follows laid out again
+}
+
+// A table's rows after its heading row, each on one page: a row that would run over
+// the foot of a page goes to the next one, where the table's layout draws the heading
+// row again above it. The row before it is made taller, down to the foot of the page
+// (its bottom padding; the layout knows no other way to move a row). A row taller
+// than a page stays where it is.
+void righeIntere(QTextDocument& doc, QTextTable* t, qreal margine, qreal scala)
+{
+    const qreal altezza = doc.pageSize().height();
+    for (int r = 2; r < t->rows(); ++r) {
+        const Tratto riga = righeDellaTabella(doc, t, r, r);
+        if (suUnaPagina(doc, riga) || riga.basso - riga.alto > altezza - 2 * margine) continue;
+        // From the row's first line to the foot of the text, and a pixel more.
+        const qreal spazio = (paginaDi(doc, riga.alto) + 1) * altezza - margine - riga.alto;
+        for (int c = 0; c < t->columns(); ++c) {
+            QTextTableCell cella = t->cellAt(r - 1, c);
+            QTextTableCellFormat f = cella.format().toTableCellFormat();
+            f.setBottomPadding(f.bottomPadding() + spazio / scala + 1);
+            cella.setFormat(f);
+        }
+        doc.pageCount();  // what follows laid out again
+    }
+}
+
+// What must not be parted by the foot of a page starts the next page instead:
+// - a heading (or headings one after the other) and the first lines that follow it:
+//   two lines of a paragraph, a table's heading row with its first row, an example
+//   as below;
+// - a table's heading row and its first row; each of its other rows, as above;
+// - an example, unless it is longer than half a page (moved, it would leave too much
+//   of a page empty; it keeps its first two lines together).
+// One pass from the top: a move shifts only what follows it, which is laid out again
+// before it is looked at. `margine` is the page's margin in the device's pixels,
+// `scala` the device's pixels in a pixel of the document's formats.
+void tieniInsieme(QTextDocument& doc, qreal margine, qreal scala)
+{
     doc.pageCount();  // the whole document laid out
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (!rigaDiEsempio(b) || rigaDiEsempio(b.previous())) continue;
-        QTextBlock ultima = b;
-        while (rigaDiEsempio(ultima.next())) ultima = ultima.next();
-        const qreal inizio = rigaNelDocumento(doc, b, 0).top();
-        const qreal fine = rigaNelDocumento(doc, ultima, ultima.layout()->lineCount() - 1).bottom();
-        if (paginaDi(doc, inizio) == paginaDi(doc, fine - 1) || fine - inizio > altezzaPagina / 2) continue;
-        QTextBlockFormat f = b.blockFormat();
-        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).setBlockFormat(f);
-        doc.pageCount();
+        if (inTabella(doc, b)) {
+            // Only at a table's first cell.
+            auto* t = qobject_cast<QTextTable*>(doc.frameAt(b.position()));
+            if (b.position() != t->cellAt(0, 0).firstCursorPosition().position()) continue;
+            if (t->rows() > 1 && !suUnaPagina(doc, righeDellaTabella(doc, t, 0, 1)) && nonPrimoSullaPagina(doc, b)) {
+                QTextTableFormat f = t->format();
+                f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+                t->setFormat(f);
+                doc.pageCount();
+            }
+            righeIntere(doc, t, margine, scala);
+            continue;
+        }
+        if (b.blockFormat().headingLevel() > 0) {
+            QTextBlock ultimo = b;
+            while (ultimo.next().isValid() && ultimo.next().blockFormat().headingLevel() > 0 && !inTabella(doc, ultimo.next()))
+                ultimo = ultimo.next();
+            Tratto insieme{rigaNelDocumento(doc, b, 0).top(), righeDelBlocco(doc, ultimo, ultimo.layout()->lineCount()).basso};
+            const QTextBlock dopo = ultimo.next();
+            if (dopo.isValid()) {
+                if (const auto* t = qobject_cast<QTextTable*>(doc.frameAt(dopo.position())))
+                    insieme.basso = righeDellaTabella(doc, t, 0, std::min(1, t->rows() - 1)).basso;
+                else if (rigaDiEsempio(dopo))
+                    insieme.basso = righeDellEsempio(doc, dopo).basso;
+                else
+                    insieme.basso = righeDelBlocco(doc, dopo, 2).basso;
+            }
+            if (!suUnaPagina(doc, insieme) && nonPrimoSullaPagina(doc, b)) pagineNuovaPrima(doc, b);
+            b = ultimo;
+            continue;
+        }
+        if (rigaDiEsempio(b) && esempioDi(b.previous()) != esempioDi(b)) {
+            if (!suUnaPagina(doc, righeDellEsempio(doc, b)) && nonPrimoSullaPagina(doc, b)) pagineNuovaPrima(doc, b);
+        }
     }
 }
 
@@ -139,10 +438,22 @@ bool carica(QTextDocument& doc, const QString& sorgente, QString& errore)
     QTextOption testi = doc.defaultTextOption();
     testi.setWrapMode(QTextOption::WordWrap);
     doc.setDefaultTextOption(testi);
-    doc.setMarkdown(testo);
+    QStringList lingue;
+    doc.setMarkdown(marcaEsempi(testo, lingue));
+    // A line taken for a fence that was none would show its mark: read as written.
+    if (doc.toPlainText().contains(MarcaEsempio)) {
+        lingue.clear();
+        doc.setMarkdown(testo);
+    }
+    numeraEsempi(doc, lingue);
     if (!preparaImmagini(doc, errore)) return false;
     impaginaTabelle(doc.rootFrame());
     return true;
+}
+
+int esempioDi(const QTextBlock& b)
+{
+    return b.isValid() ? b.blockFormat().intProperty(ProprietaEsempio) : 0;
 }
 
 qreal margine(const QPdfWriter& writer)
@@ -163,7 +474,7 @@ QRectF rigaNelDocumento(const QTextDocument& doc, const QTextBlock& b, int i)
     return QRectF(blocco.left() + l.x(), blocco.top() + l.y(), l.naturalTextWidth(), l.height());
 }
 
-void impagina(QTextDocument& doc, QPdfWriter& writer)
+bool impagina(QTextDocument& doc, QPdfWriter& writer, QString& errore)
 {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     // Measured on the writer: fonts and pictures take their printed sizes.
@@ -174,7 +485,35 @@ void impagina(QTextDocument& doc, QPdfWriter& writer)
     pagina.setMargin(MargineCm / 2.54 * 96.0);
     doc.rootFrame()->setFrameFormat(pagina);
     doc.setPageSize(QSizeF(writer.width(), writer.height()));
-    tieniEsempiInteri(doc);
+    errore.clear();
+    const qreal destra = writer.width() - margine(writer);
+    spezzaParoleLunghe(doc, destra);
+    doc.pageCount();
+    if (!dentroIMargini(doc, destra, errore)) return false;
+    tieniInsieme(doc, margine(writer), writer.logicalDpiY() / 96.0);
+    return true;
+}
+
+void disegnaPagina(QTextDocument& doc, QPainter& p, int pagina)
+{
+    const QSizeF formato = doc.pageSize();
+    const qreal margine = MargineCm / 2.54 * p.device()->logicalDpiY();
+    const QRectF vista(0, pagina * formato.height(), formato.width(), formato.height());
+    p.save();
+    p.translate(0, -vista.top());
+    p.setClipRect(vista);
+    QAbstractTextDocumentLayout::PaintContext contesto;
+    contesto.clip = vista;
+    contesto.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, contesto);
+    p.restore();
+    const QFont carattere = doc.defaultFont();
+    p.setFont(carattere);
+    const QString numero = QString::number(pagina + 1);
+    const QFontMetricsF metrica(carattere, p.device());
+    p.drawText(QPointF(formato.width() - margine - metrica.horizontalAdvance(numero),
+                       formato.height() - margine + metrica.ascent() + p.device()->logicalDpiY() * 5 / 72.0),
+               numero);
 }
 
 }  // namespace guida

@@ -7,10 +7,13 @@
 //   QString errore;
 //   if (!guida::carica(doc, "resources/guida/guida.md", errore)) ...   // errore says why
 //   QPdfWriter writer(&file);
-//   guida::impagina(doc, writer);        // doc.pageCount() pages of writer's size
+//   if (!guida::impagina(doc, writer, errore)) ...   // doc.pageCount() pages of writer's size
+//   QPainter p(&writer);
+//   guida::disegnaPagina(doc, p, 0);      // page 1, with its number at the foot
 //   guida::paginaDi(doc, guida::rigaNelDocumento(doc, block, 0).top());   // its page, from 0
 #pragma once
 
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
 #include <QString>
@@ -27,8 +30,18 @@ bool carica(QTextDocument& doc, const QString& sorgente, QString& errore);
 
 // Lays `doc` out on A4 portrait pages of `writer`, with 2 cm margins on every side.
 // On return the whole document is laid out, measured in the writer's device pixels,
-// one page being writer.height() high.
-void impagina(QTextDocument& doc, QPdfWriter& writer);
+// one page being writer.height() high. No heading ends a page, no table row is split
+// over two pages (a table going on to a new page shows its heading row again there),
+// and each example lies on one page unless it is longer than half a page. A word
+// longer than a line of text breaks where the line ends. False, with `errore` naming
+// it, when something else would run past the right margin: an example line or a
+// table wider than the page.
+bool impagina(QTextDocument& doc, QPdfWriter& writer, QString& errore);
+
+// Draws page `pagina` (from 0) of a laid-out document on `p`, whose device has the
+// size and resolution of the writer it was laid out for: the text of that page and
+// its number at the foot, right-aligned to the text.
+void disegnaPagina(QTextDocument& doc, QPainter& p, int pagina);
 
 // The page, from 0, that holds the document height `y` of a laid-out document.
 int paginaDi(const QTextDocument& doc, qreal y);
@@ -37,6 +50,10 @@ int paginaDi(const QTextDocument& doc, qreal y);
 // block's own rectangle is not enough: a line that would cross the foot of a page is
 // moved onto the next one within its block.
 QRectF rigaNelDocumento(const QTextDocument& doc, const QTextBlock& b, int i);
+
+// The example (a code block of the source) that block `b` is a line of, numbered from
+// 1 in the order of the document; 0 when `b` is no line of an example.
+int esempioDi(const QTextBlock& b);
 
 // The margin of every side of a page, in the writer's device pixels.
 qreal margine(const QPdfWriter& writer);

@@ -5,14 +5,24 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
+#include <algorithm>
+#include <climits>
+#include <limits>
 #include <memory>
+#include <set>
 
 #include "app/impaginazione_guida.h"
 #include "mainwindow/comandi_gestori.h"
@@ -85,45 +95,175 @@ TEST(GuidaPdf, LaBuildHaFattoUnPdfDiPiuPagineConLeImmagini)
 
 namespace {
 
+// What a page shows, as drawn: each piece of text and each other mark (a rule, a
+// picture), where it lands on the page, in the device pixels of the writer.
+class RegistroPagina : public QPaintEngine {
+public:
+    struct Segno {
+        QRectF dove;
+        QString testo;  // empty for a mark that is not text
+    };
+    std::vector<Segno> segni;
+
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+
+    RegistroPagina() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& stato) override
+    {
+        if (stato.state() & QPaintEngine::DirtyTransform) trasformazione_ = stato.transform();
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& t) override
+    {
+        segni.push_back({trasformazione_.mapRect(QRectF(p.x(), p.y() - t.ascent(), t.width(), t.ascent() + t.descent())),
+                         t.text()});
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { segna(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { segna(r); }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { segna(r); }
+    void drawPath(const QPainterPath& p) override { segna(p.boundingRect()); }
+    void drawPolygon(const QPointF* punti, int n, PolygonDrawMode) override
+    {
+        QPolygonF poligono;
+        for (int i = 0; i < n; ++i) poligono << punti[i];
+        segna(poligono.boundingRect());
+    }
+    void drawRects(const QRectF* r, int n) override
+    {
+        for (int i = 0; i < n; ++i) segna(r[i]);
+    }
+    void drawLines(const QLineF* l, int n) override
+    {
+        for (int i = 0; i < n; ++i) segna(QRectF(l[i].p1(), l[i].p2()).normalized());
+    }
+
+private:
+    QTransform trasformazione_;
+    void segna(const QRectF& r) { segni.push_back({trasformazione_.mapRect(r), QString()}); }
+};
+
+// A page of the writer's size and resolution that records what is drawn on it.
+class PaginaRegistrata : public QPaintDevice {
+public:
+    explicit PaginaRegistrata(const QPdfWriter& w) : larghezza_(w.width()), altezza_(w.height()), dpi_(w.logicalDpiY()) {}
+    mutable RegistroPagina registro;
+    QPaintEngine* paintEngine() const override { return &registro; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return larghezza_;
+        case PdmHeight: return altezza_;
+        case PdmWidthMM: return static_cast<int>(larghezza_ * 25.4 / dpi_);
+        case PdmHeightMM: return static_cast<int>(altezza_ * 25.4 / dpi_);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return dpi_;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int larghezza_, altezza_, dpi_;
+};
+
 // A guide laid out on its pages as the build lays it out for guida.pdf.
 struct GuidaImpaginata {
     QTextDocument doc;
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
+    bool impaginata = false;
+    QString errore;
 
     explicit GuidaImpaginata(const QString& sorgente)
     {
-        QString errore;
         if (!guida::carica(doc, sorgente, errore)) {
             ADD_FAILURE() << errore.toStdString();
             return;
         }
         buffer.open(QIODevice::WriteOnly);
         writer = std::make_unique<QPdfWriter>(&buffer);
-        guida::impagina(doc, *writer);
+        impaginata = guida::impagina(doc, *writer, errore);
     }
 
     QRectF riga(const QTextBlock& b, int i) const { return guida::rigaNelDocumento(doc, b, i); }
+    int pagina(qreal y) const { return guida::paginaDi(doc, y); }
 
-    // Every code block (the lines of one fenced example) that does not lie on a single
-    // page, by its first line.
+    // What page `i` (from 0) shows: the marks drawn between its top and its foot (a
+    // block that runs onto the next page is drawn whole; the page cuts what lies below
+    // it). A mark past a side of the page is kept: it is what is looked for.
+    std::vector<RegistroPagina::Segno> segniDellaPagina(int i)
+    {
+        PaginaRegistrata p(*writer);
+        {
+            QPainter pittore(&p);
+            guida::disegnaPagina(doc, pittore, i);
+        }
+        std::vector<RegistroPagina::Segno> sulla;
+        for (const auto& s : p.registro.segni)
+            if (s.dove.center().y() >= 0 && s.dove.center().y() < writer->height()) sulla.push_back(s);
+        return sulla;
+    }
+
+    // Every piece of text or other mark drawn past a side margin, by its page.
+    QStringList fuoriDaiMargini()
+    {
+        QStringList fuori;
+        const qreal m = guida::margine(*writer);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            for (const auto& s : segniDellaPagina(i)) {
+                // One device pixel of rounding (1/1200 inch), and a rule's half width.
+                if (s.dove.left() < m - 8 || s.dove.right() > writer->width() - m + 8)
+                    fuori << QStringLiteral("page %1: %2").arg(i + 1).arg(s.testo.isEmpty() ? QStringLiteral("(a mark)") : s.testo);
+            }
+        }
+        return fuori;
+    }
+
+    // The page of every line of the blocks whose text starts with `prefisso`.
+    std::set<int> pagineDelleRighe(const QString& prefisso) const
+    {
+        std::set<int> pagine;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (!b.text().startsWith(prefisso)) continue;
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                pagine.insert(pagina(riga(b, i).top()));
+                pagine.insert(pagina(riga(b, i).bottom() - 1));
+            }
+        }
+        return pagine;
+    }
+
+    // Every example of the guide (as the layout counts them) that does not lie on a
+    // single page, by its first line.
     QStringList esempiSuDuePagine() const
     {
         QStringList spezzati;
         QTextBlock primo;
         int paginaPrimo = 0;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            if (!b.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) {
+            const int esempio = guida::esempioDi(b);
+            if (esempio == 0) {
                 primo = QTextBlock();
                 continue;
             }
-            if (!primo.isValid()) {
+            if (!primo.isValid() || guida::esempioDi(primo) != esempio) {
                 primo = b;
-                paginaPrimo = guida::paginaDi(doc, riga(b, 0).top());
+                paginaPrimo = pagina(riga(b, 0).top());
             }
             for (int i = 0; i < b.layout()->lineCount(); ++i) {
                 const QRectF r = riga(b, i);
-                if (guida::paginaDi(doc, r.top()) != paginaPrimo || guida::paginaDi(doc, r.bottom() - 1) != paginaPrimo) {
+                if (pagina(r.top()) != paginaPrimo || pagina(r.bottom() - 1) != paginaPrimo) {
                     if (!spezzati.contains(primo.text())) spezzati << primo.text();
                 }
             }
@@ -133,20 +273,14 @@ struct GuidaImpaginata {
 
     // Every place where a line of text (in a paragraph or a table cell) is broken
     // inside a word, as "...before|after...": a line may start only after a blank, a
-    // forced line end, "/" or "_". And every line that runs past the right margin.
-    QStringList righeSpezzateOFuori() const
+    // forced line end, "/" or "_".
+    QStringList paroleSpezzate() const
     {
         QStringList difetti;
-        const qreal destra = doc.pageSize().width() - guida::margine(*writer);
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             const QString t = b.text();
-            for (int i = 0; i < b.layout()->lineCount(); ++i) {
-                const QTextLine l = b.layout()->lineAt(i);
-                // One device pixel of rounding (1/1200 inch).
-                if (riga(b, i).right() > destra + 1)
-                    difetti << QStringLiteral("past the margin: ") + t.mid(l.textStart(), l.textLength());
-                if (i == 0) continue;
-                const qsizetype p = l.textStart();
+            for (int i = 1; i < b.layout()->lineCount(); ++i) {
+                const qsizetype p = b.layout()->lineAt(i).textStart();
                 const QChar prima = t[p - 1];
                 if (prima.isSpace() || prima == QChar::LineSeparator || prima == u'/' || prima == u'_' ||
                     prima == QChar::ObjectReplacementCharacter || t[p] == QChar::ObjectReplacementCharacter)
@@ -156,22 +290,124 @@ struct GuidaImpaginata {
         }
         return difetti;
     }
+
+    // The extent, top to bottom, of the lines of row `r` of table `t`.
+    std::pair<qreal, qreal> estensioneRiga(QTextTable* t, int r) const
+    {
+        qreal alto = std::numeric_limits<qreal>::max(), basso = std::numeric_limits<qreal>::lowest();
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cella = t->cellAt(r, c);
+            for (QTextBlock b = cella.firstCursorPosition().block();
+                 b.isValid() && b.position() <= cella.lastCursorPosition().position(); b = b.next()) {
+                for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                    alto = std::min(alto, riga(b, i).top());
+                    basso = std::max(basso, riga(b, i).bottom());
+                }
+            }
+        }
+        return {alto, basso};
+    }
+
+    std::vector<QTextTable*> tabelle() const
+    {
+        std::vector<QTextTable*> t;
+        for (QTextFrame* f : doc.rootFrame()->childFrames())
+            if (auto* tab = qobject_cast<QTextTable*>(f)) t.push_back(tab);
+        return t;
+    }
+
+    static QString testoCella(QTextTable* t, int r, int c)
+    {
+        const QTextTableCell cella = t->cellAt(r, c);
+        QTextCursor k = cella.firstCursorPosition();
+        k.setPosition(cella.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return k.selectedText();
+    }
+
+    // Every table row whose lines lie on two pages, every heading row left alone at the
+    // foot of a page, and every page on which a table goes on without its heading row
+    // drawn above its rows, by the row's first cell.
+    QStringList righeSpezzateESenzaIntestazione()
+    {
+        QStringList difetti;
+        for (QTextTable* t : tabelle()) {
+            const int paginaIntestazione = pagina(estensioneRiga(t, 0).first);
+            if (t->rows() > 1 && pagina(estensioneRiga(t, 1).first) != paginaIntestazione)
+                difetti << QStringLiteral("heading row alone: ") + testoCella(t, 0, 0);
+            std::set<int> pagineContinuate;
+            for (int r = 0; r < t->rows(); ++r) {
+                const auto [alto, basso] = estensioneRiga(t, r);
+                if (pagina(alto) != pagina(basso - 1)) difetti << QStringLiteral("row split: ") + testoCella(t, r, 0);
+                if (pagina(alto) != paginaIntestazione) pagineContinuate.insert(pagina(alto));
+            }
+            for (int p : pagineContinuate) {
+                // The first row of the table on that page, and the heading drawn above it.
+                qreal primaRiga = std::numeric_limits<qreal>::max();
+                for (int r = 1; r < t->rows(); ++r)
+                    if (pagina(estensioneRiga(t, r).first) == p)
+                        primaRiga = std::min(primaRiga, estensioneRiga(t, r).first - p * doc.pageSize().height());
+                const auto segni = segniDellaPagina(p);
+                for (int c = 0; c < t->columns(); ++c) {
+                    const QString intestazione = testoCella(t, 0, c);
+                    const bool disegnata = std::any_of(segni.begin(), segni.end(), [&](const RegistroPagina::Segno& s) {
+                        return s.testo.contains(intestazione) && s.dove.bottom() <= primaRiga + 1;
+                    });
+                    if (!disegnata)
+                        difetti << QStringLiteral("page %1 without the heading \"%2\" of the table of \"%3\"")
+                                       .arg(p + 1)
+                                       .arg(intestazione, testoCella(t, 1, 0));
+                }
+            }
+        }
+        return difetti;
+    }
+
+    // Every heading that ends its page: the first lines that follow it (two lines of a
+    // paragraph, the first line of an example, a table's heading row and its first row)
+    // are not on the heading's page.
+    QStringList titoliInFondoAllaPagina() const
+    {
+        QStringList difetti;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().headingLevel() == 0) continue;
+            const int p = pagina(riga(b, b.layout()->lineCount() - 1).bottom() - 1);
+            const QTextBlock dopo = b.next();
+            if (!dopo.isValid()) continue;
+            qreal fine = 0;
+            if (QTextTable* t = qobject_cast<QTextTable*>(doc.frameAt(dopo.position()))) {
+                fine = estensioneRiga(t, std::min(1, t->rows() - 1)).second;
+            } else if (dopo.blockFormat().headingLevel() > 0) {
+                continue;  // the heading that follows is looked at on its own
+            } else {
+                const int righe = dopo.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ? 1 : 2;
+                fine = riga(dopo, std::min(righe, dopo.layout()->lineCount()) - 1).bottom();
+            }
+            if (pagina(fine - 1) != p) difetti << b.text();
+        }
+        return difetti;
+    }
 };
 
 }  // namespace
 
-// The guide as the reader gets it: no example split over two pages, no word cut at
-// the end of a line, no line past the margin (the settings' long names and addresses
-// above all).
+// The guide as the reader gets it: no example split over two pages, no heading at the
+// foot of a page, no table row split, a table going on on a new page under its
+// heading row, no word cut at the end of a line, nothing past the margins (the
+// settings' long names and addresses above all).
 TEST(GuidaPagine, EsempiInteriEParoleIntere)
 {
     GuidaImpaginata g(QStringLiteral(QV_GUIDA_SORGENTE));
+    ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
     ASSERT_GT(g.doc.pageCount(), 1);
     const QStringList spezzati = g.esempiSuDuePagine();
     EXPECT_TRUE(spezzati.isEmpty()) << "examples over two pages, starting with: "
                                     << spezzati.join(QStringLiteral(" | ")).toStdString();
-    const QStringList difetti = g.righeSpezzateOFuori();
-    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(g.paroleSpezzate().isEmpty()) << g.paroleSpezzate().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(g.fuoriDaiMargini().isEmpty()) << g.fuoriDaiMargini().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(g.titoliInFondoAllaPagina().isEmpty())
+        << "headings at the foot of a page: " << g.titoliInFondoAllaPagina().join(QStringLiteral(" | ")).toStdString();
+    const QStringList righe = g.righeSpezzateESenzaIntestazione();
+    EXPECT_TRUE(righe.isEmpty()) << righe.join(QStringLiteral("\n")).toStdString();
 }
 
 namespace {
@@ -186,6 +422,20 @@ QString scriviGuida(const QTemporaryDir& cartella, const QString& md)
     return percorso;
 }
 
+QString riempimento(int paragrafi)
+{
+    QString md;
+    for (int p = 0; p < paragrafi; ++p) md += QStringLiteral("Un paragrafo di riempimento.\n\n");
+    return md;
+}
+
+QString esempio(const QString& nome, int righe)
+{
+    QString md = QStringLiteral("```\n");
+    for (int r = 1; r <= righe; ++r) md += QStringLiteral("%1, riga %2\n").arg(nome).arg(r);
+    return md + QStringLiteral("```\n");
+}
+
 }  // namespace
 
 // The layout's own rule, wherever an example falls: an example of ten lines after 0,
@@ -196,16 +446,143 @@ TEST(GuidaPagine, UnEsempioInFondoAllaPaginaPassaIntero)
     ASSERT_TRUE(cartella.isValid());
     bool allaSecondaPagina = false;
     for (int paragrafi = 0; paragrafi <= 60; ++paragrafi) {
-        QString md;
-        for (int p = 0; p < paragrafi; ++p) md += QStringLiteral("Un paragrafo di riempimento.\n\n");
-        md += QStringLiteral("```\n");
-        for (int r = 1; r <= 10; ++r) md += QStringLiteral("esempio, riga %1\n").arg(r);
-        md += QStringLiteral("```\n");
-        GuidaImpaginata g(scriviGuida(cartella, md));
+        GuidaImpaginata g(scriviGuida(cartella, riempimento(paragrafi) + esempio(QStringLiteral("esempio"), 10)));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
         EXPECT_TRUE(g.esempiSuDuePagine().isEmpty()) << "after " << paragrafi << " paragraphs";
         allaSecondaPagina = allaSecondaPagina || g.doc.pageCount() > 1;
     }
     // The counts above did reach the foot of the page.
+    EXPECT_TRUE(allaSecondaPagina);
+}
+
+namespace {
+
+struct CasoEsempi {
+    const char* nome;
+    QString (*dopo)();  // what follows the filler: the short example "corto" among others
+    bool conLungo;      // and before it the long example "lungo"
+};
+
+void PrintTo(const CasoEsempi& c, std::ostream* os) { *os << c.nome; }
+
+class EsempiVicini : public ::testing::TestWithParam<CasoEsempi> {};
+
+const CasoEsempi CasiEsempi[] = {
+    // Together longer than half a page: the long one may run over, the short one not.
+    {"un esempio lungo e uno corto separati da una riga vuota",
+     [] { return esempio(QStringLiteral("lungo"), 50) + QStringLiteral("\n") + esempio(QStringLiteral("corto"), 4); },
+     true},
+    {"un esempio corto dopo uno lungo senza righe fra loro",
+     [] { return esempio(QStringLiteral("lungo"), 50) + esempio(QStringLiteral("corto"), 4); }, true},
+    {"un esempio corto scritto rientrato",
+     [] { return QStringLiteral("Prima dell'esempio.\n\n    corto, riga 1\n    corto, riga 2\n    corto, riga 3\n    corto, riga 4\n"); },
+     false},
+};
+
+}  // namespace
+
+// Each example is kept whole on its own, whatever example comes right before it and
+// however it is written (between fences or indented).
+TEST_P(EsempiVicini, OgniEsempioCortoRestaIntero)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    bool diviso = false;
+    for (int paragrafi = 0; paragrafi <= 60; ++paragrafi) {
+        GuidaImpaginata g(scriviGuida(cartella, riempimento(paragrafi) + GetParam().dopo()));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        EXPECT_EQ(g.pagineDelleRighe(QStringLiteral("corto, ")).size(), 1u) << "after " << paragrafi << " paragraphs";
+        diviso = diviso || g.pagineDelleRighe(QStringLiteral("lungo, ")).size() > 1;
+    }
+    // The long example, longer than half a page, did run over the foot of a page at
+    // some count, with the short one after it.
+    if (GetParam().conLungo) {
+        EXPECT_TRUE(diviso);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidaPagine, EsempiVicini, ::testing::ValuesIn(CasiEsempi));
+
+namespace {
+
+struct CasoTitolo {
+    const char* nome;
+    const char* dopo;  // what follows the heading
+};
+
+void PrintTo(const CasoTitolo& c, std::ostream* os) { *os << c.nome; }
+
+class TitoloInFondo : public ::testing::TestWithParam<CasoTitolo> {};
+
+const CasoTitolo CasiTitolo[] = {
+    {"un paragrafo",
+     "## Il titolo\n\nUn paragrafo lungo abbastanza da andare a capo più volte: la prima riga e la seconda "
+     "devono stare sulla pagina del titolo, perché un titolo da solo in fondo alla pagina non dice niente al "
+     "lettore e lo costringe a girare pagina per sapere di che cosa si parla. Ancora qualche parola per la "
+     "terza riga del paragrafo.\n"},
+    {"una tabella", "## Il titolo\n\n| A | B |\n|---|---|\n| uno | due |\n| tre | quattro |\n"},
+    {"un esempio", "## Il titolo\n\n```\nriga 1\nriga 2\n```\n"},
+    {"due titoli e un paragrafo", "## Il titolo\n\n### Il sottotitolo\n\nUn paragrafo.\n"},
+    {"un elenco", "## Il titolo\n\n- la prima voce\n- la seconda voce\n"},
+};
+
+}  // namespace
+
+// A heading never ends a page: wherever it falls, it goes with the first lines that
+// follow it.
+TEST_P(TitoloInFondo, IlTitoloVaConLeRigheCheLoSeguono)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    bool allaSecondaPagina = false;
+    for (int paragrafi = 40; paragrafi <= 70; ++paragrafi) {
+        GuidaImpaginata g(scriviGuida(cartella, riempimento(paragrafi) + QString::fromUtf8(GetParam().dopo)));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        EXPECT_TRUE(g.titoliInFondoAllaPagina().isEmpty()) << "after " << paragrafi << " paragraphs";
+        allaSecondaPagina = allaSecondaPagina || g.doc.pageCount() > 1;
+    }
+    EXPECT_TRUE(allaSecondaPagina);
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidaPagine, TitoloInFondo, ::testing::ValuesIn(CasiTitolo));
+
+// A long table whose rows take several lines: no row is split between two pages, and
+// on every page it goes on to, its heading row is drawn again above its rows.
+TEST(GuidaPagine, UnaTabellaLungaNonSpezzaLeRigheERipeteLIntestazione)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    for (int paragrafi : {0, 3, 7}) {
+        QString md = riempimento(paragrafi) + QStringLiteral("| Numero | Descrizione |\n|---|---|\n");
+        for (int r = 1; r <= 60; ++r)
+            md += QStringLiteral("| %1 | Una descrizione lunga abbastanza da prendere più righe nella sua cella, "
+                                 "perché una riga della tabella divisa fra due pagine si legge male. |\n")
+                      .arg(r);
+        GuidaImpaginata g(scriviGuida(cartella, md));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        ASSERT_GT(g.doc.pageCount(), 2);
+        const QStringList difetti = g.righeSpezzateESenzaIntestazione();
+        EXPECT_TRUE(difetti.isEmpty()) << "after " << paragrafi << " paragraphs:\n"
+                                       << difetti.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
+// A short table after a paragraph, wherever it falls: its heading row never stays
+// alone at the foot of a page.
+TEST(GuidaPagine, LIntestazioneDiUnaTabellaNonRestaSolaInFondo)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    bool allaSecondaPagina = false;
+    for (int paragrafi = 40; paragrafi <= 70; ++paragrafi) {
+        GuidaImpaginata g(scriviGuida(cartella, riempimento(paragrafi) + QStringLiteral("| A | B |\n|---|---|\n"
+                                                                                       "| uno | due |\n| tre | quattro |\n")));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        const QStringList difetti = g.righeSpezzateESenzaIntestazione();
+        EXPECT_TRUE(difetti.isEmpty()) << "after " << paragrafi << " paragraphs:\n"
+                                       << difetti.join(QStringLiteral("\n")).toStdString();
+        allaSecondaPagina = allaSecondaPagina || g.doc.pageCount() > 1;
+    }
     EXPECT_TRUE(allaSecondaPagina);
 }
 
@@ -220,9 +597,65 @@ TEST(GuidaPagine, UnaCellaStrettaVaACapoFraLeParole)
                                  "| `chiave_pubblica_aggiornamenti` | "
                                  "`https://download.quorvantel.example/quorvantel_matrici.zip` | "
                                  "Una nota abbastanza lunga da andare a capo più volte nella sua colonna. |\n")));
-    const QStringList difetti = g.righeSpezzateOFuori();
-    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QStringLiteral("\n")).toStdString();
+    ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+    EXPECT_TRUE(g.paroleSpezzate().isEmpty()) << g.paroleSpezzate().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(g.fuoriDaiMargini().isEmpty()) << g.fuoriDaiMargini().join(QStringLiteral("\n")).toStdString();
 }
+
+namespace {
+
+const QString ParolaLunga = QStringLiteral("Supercalifragilistichespiralidoso").repeated(5);
+const QString RigaLunga = QStringLiteral("sqlite> UPDATE impostazioni SET valore = 'https://risultati.example.org/un/"
+                                         "percorso/lungo' WHERE chiave = 'sito_risultati';");
+
+struct CasoLargo {
+    const char* nome;
+    QString md;
+    QString nominato;  // what the refusal names; empty when the content is wrapped instead
+};
+
+void PrintTo(const CasoLargo& c, std::ostream* os) { *os << c.nome; }
+
+class ContenutoLargo : public ::testing::TestWithParam<CasoLargo> {};
+
+const CasoLargo CasiLarghi[] = {
+    {"una parola più lunga della riga", QStringLiteral("Prima ") + ParolaLunga + QStringLiteral(" dopo.\n"), {}},
+    {"una parola lunga in un titolo", QStringLiteral("## ") + ParolaLunga + QStringLiteral("\n\nTesto.\n"), {}},
+    {"una riga di esempio più lunga della riga", QStringLiteral("```\n$ sqlite3 archivio.db\n") + RigaLunga +
+                                                     QStringLiteral("\n```\n"),
+     RigaLunga},
+    {"una tabella più larga della pagina",
+     QStringLiteral("| Prima | Seconda | Terza |\n|---|---|---|\n| `https://download.quorvantel.example/uno/due/tre` | "
+                    "`https://download.quorvantel.example/quattro/cinque` | `https://download.quorvantel.example/sei` |\n"),
+     QStringLiteral("Prima | Seconda | Terza")},
+};
+
+}  // namespace
+
+// Content wider than the text: a long word is wrapped; an example line or a table that
+// does not fit stops the layout with a message naming it. Nothing is ever drawn past
+// the margins.
+TEST_P(ContenutoLargo, VaACapoOppureVieneRifiutato)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    GuidaImpaginata g(scriviGuida(cartella, GetParam().md));
+    if (GetParam().nominato.isEmpty()) {
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        EXPECT_TRUE(g.fuoriDaiMargini().isEmpty()) << g.fuoriDaiMargini().join(QStringLiteral("\n")).toStdString();
+        // The word is all there, over several lines.
+        QString disegnato;
+        for (int i = 0; i < g.doc.pageCount(); ++i)
+            for (const auto& s : g.segniDellaPagina(i)) disegnato += s.testo;
+        disegnato.remove(QChar(0x200B));
+        EXPECT_TRUE(disegnato.contains(ParolaLunga)) << disegnato.toStdString();
+    } else {
+        EXPECT_FALSE(g.impaginata);
+        EXPECT_TRUE(g.errore.contains(GetParam().nominato)) << g.errore.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidaPagine, ContenutoLargo, ::testing::ValuesIn(CasiLarghi));
 
 namespace {
 
