@@ -106,8 +106,9 @@ public:
     // share is sold, the system unsaved, and no current row afterwards.
     void RefresQuoteDisponibili();
     // On show and whenever the window becomes active again: the rows made one division
-    // (their number of shares: the first row's valid one, else the window's), Text1
-    // showing it, then the free shares.
+    // (their number of shares: the first row's valid one, else the window's) and, when
+    // that changed anything, read again with Text1 showing the number (otherwise a
+    // number typed and not yet confirmed stays); then the free shares.
     void Form_Activate();
     // While no row exists the number typed is the number of shares at once; with rows
     // it is taken when the user leaves Text1 or presses Return (Text1_Conferma).
