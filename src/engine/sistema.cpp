@@ -45,6 +45,12 @@ int64_t ColonneDaPrezzare(const Sistema& s)
     return std::max(0, s.NumCondizionate);
 }
 
+int64_t ColonneGiocate(const Sistema& s)
+{
+    if (s.ColonneRidotte.colonne() > 0) return s.ColonneRidotte.colonne();
+    return std::max(0, s.NumCondizionate);
+}
+
 void CalcolaNumeroSchede(Sistema& s)
 {
     s.NumeroSchede = 0;

@@ -121,6 +121,12 @@ void CalcolaNumeroSchede(Sistema& s = sistema);
 // The columns the system is played with as it stands, which its price counts: the
 // reduced columns when there are any, else the merged rows, else the conditioned ones.
 int64_t ColonneDaPrezzare(const Sistema& s);
+// The columns the system is played with, which the cost of its shares counts: the
+// reduced columns when there are any, else the conditioned ones. Merged rows only
+// gather conditioned columns into fewer lines: a merged system is played, and priced,
+// by its conditioned columns, as the status bar shows after the merge, the system
+// information window and the spoglio's amount spent count it.
+int64_t ColonneGiocate(const Sistema& s);
 
 // The forecast-dependent defaults of the conditions editor: the sum of the k smallest
 // and of the k largest forecast numbers (k = min(5, N)); the candidates for the fixed

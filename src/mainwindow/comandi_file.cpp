@@ -142,7 +142,7 @@ bool LeggiSistema(const QString& percorso)
     FileSistema& v = r.valore;
     // The share rows first, in one transaction: a failure there still changes nothing.
     try {
-        SostituisciRigheQuote(v.quote);
+        RipristinaRigheQuote(v.quote);
     } catch (const ErroreArchivio&) {
         mostraIncompatibile();
         return false;

@@ -33,7 +33,7 @@
 // On failure show TestoFileIncompatibile() (critical, TitoloErroreIO()): nothing has
 // changed (r.errore says where and why, for a log or a test). On success apply, in
 // this order:
-//   1. SostituisciRigheQuote(r.valore.quote) (one transaction; on ErroreArchivio show
+//   1. RipristinaRigheQuote(r.valore.quote) (one transaction; on ErroreArchivio show
 //      the incompatibility message and stop: still nothing changed);
 //   2. unload and load Form3 (its load empties the editor's tables, clears the flags);
 //   3. the boxes from r.valore.chkPron, box 0 to 54 (each change runs

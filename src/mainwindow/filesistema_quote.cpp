@@ -1,6 +1,7 @@
 #include "mainwindow/filesistema_quote.h"
 
 #include "common/archivio.h"
+#include "common/quote.h"
 
 namespace filesistema {
 
@@ -14,6 +15,16 @@ std::optional<QString> campo(const QSqlQuery& q, const QString& nome)
 }
 
 QVariant parametro(const std::optional<QString>& t) { return t ? QVariant(*t) : QVariant(); }
+
+void sostituisci(const std::vector<RigaQuota>& righe)
+{
+    esegui("DELETE FROM quotesistema");
+    for (const RigaQuota& r : righe)
+        esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
+               "VALUES (?, ?, ?, ?, ?)",
+               {parametro(r.quotesistema), parametro(r.nominativo), parametro(r.telefono), parametro(r.numeroquote),
+                parametro(r.percentuale)});
+}
 
 }  // namespace
 
@@ -36,13 +47,14 @@ std::vector<RigaQuota> LeggiRigheQuote()
 
 void SostituisciRigheQuote(const std::vector<RigaQuota>& righe)
 {
+    inTransazione([&] { sostituisci(righe); });
+}
+
+void RipristinaRigheQuote(const std::vector<RigaQuota>& righe)
+{
     inTransazione([&] {
-        esegui("DELETE FROM quotesistema");
-        for (const RigaQuota& r : righe)
-            esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
-                   "VALUES (?, ?, ?, ?, ?)",
-                   {parametro(r.quotesistema), parametro(r.nominativo), parametro(r.telefono),
-                    parametro(r.numeroquote), parametro(r.percentuale)});
+        sostituisci(righe);
+        UniformaQuote(NumeroQuoteIniziale);
     });
 }
 

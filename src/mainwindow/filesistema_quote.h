@@ -1,6 +1,6 @@
 // The share rows of table `quotesistema` as the system file carries them: read in
 // the table's order for saving, and put back in one transaction when a file is
-// opened.
+// opened, as one division of the system into shares.
 #pragma once
 
 #include <vector>
@@ -17,5 +17,11 @@ std::vector<RigaQuota> LeggiRigheQuote();
 // bound values: on any failure the table keeps the rows it had and ErroreArchivio
 // is thrown.
 void SostituisciRigheQuote(const std::vector<RigaQuota>& righe);
+
+// The share rows of an opened file: SostituisciRigheQuote(righe), then the rows made
+// one division (UniformaQuote, counting from the share window's starting number when no
+// row has a number of shares), all in one transaction: on any failure the table keeps
+// the rows it had and ErroreArchivio is thrown.
+void RipristinaRigheQuote(const std::vector<RigaQuota>& righe);
 
 }  // namespace filesistema

@@ -22,6 +22,7 @@
 #include "common/archivio.h"
 #include "common/controlli.h"
 #include "common/principale.h"
+#include "common/quote.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -49,6 +50,14 @@ bool quoteAcquistateAccettate(const QString& testo)
     ui::msgBox(QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero."),
                ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
     return false;
+}
+
+// A count above the shares that can still be given (the free ones, plus a row's own).
+void mostraOltreLeLibere(int64_t massimo)
+{
+    ui::msgBox(QStringLiteral("Il numero di quote supera le quote disponibili: se ne possono assegnare al massimo %1.")
+                   .arg(std::max<int64_t>(0, massimo)),
+               ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
 }
 
 QVariant valoreCampo(const std::optional<QString>& v)
@@ -142,13 +151,23 @@ QVariant ModelloQuote::headerData(int sezione, Qt::Orientation o, int role) cons
 Qt::ItemFlags ModelloQuote::flags(const QModelIndex& i) const
 {
     if (!i.isValid()) return Qt::NoItemFlags;
+    // The percentage follows the count: it is not typed.
+    if (campoDellaColonna(i.column()) == Percentuale) return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+int64_t ModelloQuote::quoteVendute() const
+{
+    int64_t vendute = 0;
+    for (const Riga& r : righe_) vendute += QuoteDellaRiga(r.campi[Numeroquote]);
+    return vendute;
 }
 
 bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int role)
 {
     if (!i.isValid() || role != Qt::EditRole) return false;
     const Campo c = campoDellaColonna(i.column());
+    if (c == Percentuale) return false;
     const QString testo = valore.toString();
     const int r = i.row();
     const bool esistente = r < static_cast<int>(righe_.size());
@@ -156,20 +175,28 @@ bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int rol
     // its count); an empty cell on the empty last line adds nothing.
     if (esistente && righe_[static_cast<size_t>(r)].campi[c] == testo) return true;
     if (!esistente && testo.isEmpty()) return false;
+
+    // A new row, or a count, needs the number of shares every row holds.
+    const std::optional<int32_t> n = numeroQuote ? numeroQuote() : std::nullopt;
+    if ((!esistente || c == Numeroquote) && !n) {
+        ui::msgBox(QStringLiteral("Indicare prima il numero di quote in cui dividere il sistema: un numero intero "
+                                  "maggiore di zero."),
+                   ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
+        return false;
+    }
+    std::optional<QString> percentuale;
     if (c == Numeroquote) {
         if (!quoteAcquistateAccettate(testo)) return false;
-        // At most the free shares, plus the shares the row holds already.
-        if (quoteLibere) {
-            const double massimo =
-                quoteLibere() + (esistente ? valoreDi(righe_[static_cast<size_t>(r)].testo(Numeroquote)) : 0.0);
-            if (valoreDi(testo) > massimo) {
-                ui::msgBox(QStringLiteral("Il numero di quote supera le quote disponibili: se ne possono assegnare "
-                                          "al massimo %1.")
-                               .arg(std::max<qint64>(0, static_cast<qint64>(std::floor(massimo)))),
-                           ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
-                return false;
-            }
+        // Fewer shares never sell more than exist; more may take at most the free
+        // shares, plus the shares the row holds already.
+        const int64_t proprie = esistente ? QuoteDellaRiga(righe_[static_cast<size_t>(r)].campi[Numeroquote]) : 0;
+        const int64_t nuove = QuoteDellaRiga(testo);
+        const int64_t massimo = *n - (quoteVendute() - proprie);
+        if (nuove > proprie && nuove > massimo) {
+            mostraOltreLeLibere(massimo);
+            return false;
         }
+        percentuale = PercentualeQuota(nuove, *n);
     }
     try {
         if (esistente) {
@@ -178,17 +205,24 @@ bool ModelloQuote::setData(const QModelIndex& i, const QVariant& valore, int rol
             switch (c) {
             case Nominativo: esegui("UPDATE quotesistema SET nominativo = ? WHERE rowid = ?", p); break;
             case Telefono: esegui("UPDATE quotesistema SET telefono = ? WHERE rowid = ?", p); break;
-            case Numeroquote: esegui("UPDATE quotesistema SET numeroquote = ? WHERE rowid = ?", p); break;
-            case Percentuale: esegui("UPDATE quotesistema SET percentuale = ? WHERE rowid = ?", p); break;
+            case Numeroquote:
+                // The count and its percentage together.
+                esegui("UPDATE quotesistema SET numeroquote = ?, percentuale = ? WHERE rowid = ?",
+                       {testo, *percentuale, riga.rowid});
+                riga.campi[Percentuale] = percentuale;
+                break;
             default: return false;
             }
             riga.campi[c] = testo;
-            emit dataChanged(i, i);
+            emit dataChanged(index(r, 0), index(r, 3));
             return true;
         }
-        // The empty last line: a new row holding what was typed.
+        // The empty last line: a new row holding what was typed, the number of shares
+        // and, with a count, its percentage.
         Riga nuova;
+        nuova.campi[Quotesistema] = QString::number(*n);
         nuova.campi[c] = testo;
+        nuova.campi[Percentuale] = percentuale;
         QSqlQuery q = esegui(
             "INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
             "VALUES (?, ?, ?, ?, ?)",
@@ -223,7 +257,7 @@ Form23::Form23()
     setStyleSheet(QStringLiteral(
         "QDialog#Form23, QDialog#Form23 > QGroupBox, QDialog#Form23 > QGroupBox > QLabel,"
         " QDialog#Form23 > QGroupBox > QLineEdit, QDialog#Form23 > QPushButton,"
-        " QDialog#Form23 > QWidget#Data1 > QToolButton, QTableView#DBGrid1 QLineEdit"
+        " QDialog#Form23 > QWidget#Data1 > QToolButton"
         " { font-family: Verdana; font-size: 7.5pt; }"
         "QDialog#Form23, QDialog#Form23 > QGroupBox, QDialog#Form23 > QGroupBox > QLabel"
         " { background-color: rgb(201, 180, 97); }"
@@ -233,6 +267,8 @@ Form23::Form23()
         "QDialog#Form23 > QPushButton:disabled { color: rgb(130, 120, 90); }"
         "QLineEdit#Text1, QLabel#lblCostoQuota, QLabel#lblQuoteLibere { font-weight: bold; }"
         "QTableView#DBGrid1 { font-family: Verdana; font-size: 9pt; gridline-color: black; background: white; }"
+        // The cell's editor in the cell's own font.
+        "QTableView#DBGrid1 QLineEdit { font-family: Verdana; font-size: 9pt; }"
         "QTableView#DBGrid1 QHeaderView::section { font-family: Verdana; font-size: 9pt; font-weight: bold; }"));
 
     Frame2 = new QGroupBox(QStringLiteral("Impostazione numero di quote"), this);
@@ -240,7 +276,7 @@ Form23::Form23()
     Frame2->setGeometry(twRect(240, 120, 4692, 1452));
     Label1 = etichetta(QStringLiteral("Numero di quote in cui dividere il sistema:"), "Label1",
                        twRect(240, 360, 3855, 255), Frame2);
-    Text1 = new QLineEdit(QStringLiteral("1"), Frame2);
+    Text1 = new QLineEdit(QString::number(NumeroQuoteIniziale), Frame2);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twRect(3840, 360, 612, 288));
     Label2 = etichetta(QStringLiteral("Costo di una quota €."), "Label2", twRect(240, 720, 2055, 255), Frame2);
@@ -263,7 +299,10 @@ Form23::Form23()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(twRect(120, 240, 6972, 2172));
     DBGrid1->setModel(modello);
-    modello->quoteLibere = [this] { return quoteLibere(); };
+    modello->numeroQuote = [this]() -> std::optional<int32_t> {
+        if (numeroQuote_ > 0) return numeroQuote_;
+        return std::nullopt;
+    };
     // A count changed or a row added on the grid: the free shares counted again.
     connect(modello, &QAbstractItemModel::dataChanged, this, &Form23::mostraQuoteLibere);
     connect(modello, &QAbstractItemModel::rowsInserted, this, &Form23::mostraQuoteLibere);
@@ -303,6 +342,7 @@ Form23::Form23()
     axButton5 = pulsante(QStringLiteral("Chiudi finestra"), "axButton5", twRect(2880, 4800, 1932, 372), this, true);
 
     connect(Text1, &QLineEdit::textChanged, this, &Form23::Text1_Change);
+    connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1_Conferma(); });
     connect(axButton1, &QPushButton::clicked, this, &Form23::AggiungiQuota);
     connect(axButton2, &QPushButton::clicked, this, &Form23::EliminaQuota);
     connect(axButton3, &QPushButton::clicked, this, &Form23::StampaQuote);
@@ -322,6 +362,7 @@ Form23::Form23()
 
     // The load: the row set, then the cost of one share.
     modello->ricarica();
+    numeroQuote_ = NumeroQuoteDi(Text1->text()).value_or(0);
     CalcolaQuota();
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
@@ -354,54 +395,81 @@ Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
 void Form23::CalcolaQuota()
 {
     Currency quota;
-    try {
-        quota = CostoQuota(sistema.CostoColonna * ColonneDaPrezzare(sistema), Text1->text());
-    } catch (const std::overflow_error&) {
-        quota = Currency();
+    if (NumeroQuoteDi(Text1->text())) {
+        try {
+            quota = CostoQuota(sistema.CostoColonna * ColonneGiocate(sistema), Text1->text());
+        } catch (const std::overflow_error&) {
+            quota = Currency();
+        }
     }
     lblCostoQuota->setText(formattaQ(quota, "##,##0.00"));
-}
-
-bool Form23::numeroQuoteValido() const
-{
-    return valoreDi(Text1->text()) > 0;
-}
-
-void Form23::quoteLibereDaText1()
-{
-    // Without a number of shares above 0 there is no share to sell.
-    const bool valido = numeroQuoteValido();
-    lblQuoteLibere->setText(valido ? Text1->text() : QStringLiteral("0"));
-    axButton1->setEnabled(valido);
 }
 
 void Form23::Text1_Change()
 {
     CalcolaQuota();
-    quoteLibereDaText1();
+    // Without rows nothing else holds the number of shares: the number typed is it.
+    if (modello->righe().empty()) {
+        numeroQuote_ = NumeroQuoteDi(Text1->text()).value_or(0);
+        mostraQuoteLibere();
+    }
 }
 
-double Form23::quoteLibere() const
+bool Form23::Text1_Conferma()
 {
-    const auto& righe = modello->righe();
-    if (righe.empty()) return numeroQuoteValido() ? valoreDi(Text1->text()) : 0.0;
-    // The first row's number of shares less every row's bought shares, by their values.
-    double libere = valoreDi(righe.front().testo(ModelloQuote::Quotesistema));
-    for (const auto& r : righe) libere -= valoreDi(r.testo(ModelloQuote::Numeroquote));
-    return libere;
+    if (inConferma_) return false;
+    if (modello->righe().empty()) return numeroQuote_ > 0;
+    const QString inVigore = QString::number(numeroQuote_);
+    if (Text1->text() == inVigore) return true;
+    inConferma_ = true;
+    const auto ripristina = [this, &inVigore] {
+        Text1->setText(inVigore);
+        inConferma_ = false;
+        return false;
+    };
+    const std::optional<int32_t> n = NumeroQuoteDi(Text1->text());
+    if (!n) {
+        ui::msgBox(QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero."),
+                   ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
+        return ripristina();
+    }
+    const int64_t vendute = modello->quoteVendute();
+    if (*n < vendute) {
+        ui::msgBox(QStringLiteral("Sono già state vendute %1 quote: il numero di quote non può essere minore.")
+                       .arg(vendute),
+                   ui::Pulsanti::Ok, ui::Icona::Esclamazione, Attenzione);
+        return ripristina();
+    }
+    if (*n != numeroQuote_) {
+        try {
+            inTransazione([&] { ImpostaNumeroQuote(*n); });
+        } catch (const ErroreArchivio& e) {
+            mostraErrore(e.descrizione());
+            return ripristina();
+        }
+        numeroQuote_ = *n;
+        modello->ricarica();
+        RefresQuoteDisponibili();
+    }
+    // The number as the rows hold it ("010" reads 10).
+    Text1->setText(QString::number(numeroQuote_));
+    inConferma_ = false;
+    return true;
+}
+
+int64_t Form23::quoteLibere() const
+{
+    return static_cast<int64_t>(numeroQuote_) - modello->quoteVendute();
 }
 
 void Form23::mostraQuoteLibere()
 {
-    bool esaurite = false;
-    if (!modello->righe().empty()) {
-        // Written once (re-reading the label between rows would cut "1,5" to 1).
-        const double libere = quoteLibere();
-        lblQuoteLibere->setText(testoPiano(libere));
-        esaurite = libere <= 0;
-    }
-    axButton1->setEnabled(!esaurite && numeroQuoteValido());
-    Text1->setReadOnly(esaurite);
+    const int64_t libere = quoteLibere();
+    lblQuoteLibere->setText(QString::number(std::max<int64_t>(0, libere)));
+    axButton1->setEnabled(numeroQuote_ > 0 && libere > 0);
+    // Every share sold: the number of shares stays as it is. Rows that hold more than
+    // it (written otherwise than by this window) leave it editable, to be raised.
+    Text1->setReadOnly(!modello->righe().empty() && libere == 0);
 }
 
 void Form23::RefresQuoteDisponibili()
@@ -415,21 +483,37 @@ void Form23::RefresQuoteDisponibili()
 
 void Form23::Form_Activate()
 {
-    const auto& righe = modello->righe();
-    if (!righe.empty()) {
-        const QString totale = righe.front().testo(ModelloQuote::Quotesistema);
-        if (valoreDi(totale) > 0) Text1->setText(totale);
+    if (!modello->righe().empty() && !inConferma_) {
+        // One division: the first row's number of shares, or the window's when no row
+        // has one; the rows that differ are written again. Errors are ignored: the
+        // window shows the rows as they are stored.
+        std::optional<DivisioneUniformata> d;
+        const int32_t ripiego = numeroQuote_ > 0 ? numeroQuote_ : NumeroQuoteIniziale;
+        try {
+            inTransazione([&] { d = UniformaQuote(ripiego); });
+        } catch (const ErroreArchivio&) {
+            d = std::nullopt;
+        }
+        const int32_t n = d ? d->numero : ripiego;
+        // Read again and shown only when something changed: a number typed in Text1
+        // and not yet confirmed stays there (the window was left for another and is
+        // back), as does the grid's cell being edited.
+        if (n != numeroQuote_ || (d && d->riscritte > 0)) {
+            numeroQuote_ = n;
+            modello->ricarica();
+            Text1->setText(QString::number(numeroQuote_));
+        }
     }
     RefresQuoteDisponibili();
 }
 
 void Form23::AggiungiQuota()
 {
-    // 1.-4. The participant, through three input boxes; an empty or cancelled answer,
-    // or more shares than are free, abandons the new row without a message; a count of
-    // shares that is not a whole number of at least 1 is refused with one.
-    if (!numeroQuoteValido()) return;
-    const QString totale = Text1->text();
+    // 1.-4. The participant, through three input boxes; an empty or cancelled answer
+    // abandons the new row without a message; a count of shares that is not a whole
+    // number of at least 1, or is above the free shares, is refused with one.
+    if (!Text1_Conferma()) return;
+    const int32_t n = numeroQuote_;
     const auto nome = ui::inputBox(QStringLiteral("Inserire il nominativo"), TitoloAggiunta);
     const QString nominativo = primiCaratteri(nome.value_or(QString()), LunghezzaNominativo);
     if (nominativo.isEmpty()) return;
@@ -440,22 +524,19 @@ void Form23::AggiungiQuota()
     const QString numeroquote = primiCaratteri(quote.value_or(QString()), LunghezzaNumeroQuote);
     if (numeroquote.isEmpty()) return;
     if (!quoteAcquistateAccettate(numeroquote)) return;
-    if (valoreDi(lblQuoteLibere->text()) < valoreDi(numeroquote)) return;
-
-    // 5. The participant's part of the winnings (the number of shares is above 0:
-    // the addition is disabled otherwise).
-    const double p = 100.0 / valoreDi(totale) * valoreDi(numeroquote);
-    if (!std::isfinite(p)) {
-        mostraErrore(QStringLiteral("Overflow"));
+    const int64_t libere = quoteLibere();
+    if (QuoteDellaRiga(numeroquote) > libere) {
+        mostraOltreLeLibere(libere);
         return;
     }
-    const QString percentuale = formattaQ(p, "##.00");
 
-    // 6. Stored with bound values, then the rows read again.
+    // 5.-6. The participant's part of the winnings, stored with bound values, then the
+    // rows read again.
     try {
         esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
                "VALUES (?, ?, ?, ?, ?)",
-               {totale, nominativo, telefono, numeroquote, percentuale});
+               {QString::number(n), nominativo, telefono, numeroquote,
+                PercentualeQuota(QuoteDellaRiga(numeroquote), n)});
     } catch (const ErroreArchivio& e) {
         mostraErrore(e.descrizione());
         return;
@@ -467,6 +548,7 @@ void Form23::AggiungiQuota()
 
 void Form23::EliminaQuota()
 {
+    if (!Text1_Conferma() && !modello->righe().empty()) return;
     if (const auto r = rigaCorrente()) {
         const auto risposta = ui::msgBox(QStringLiteral("Eliminare la quota relativa a ") +
                                              r->testo(ModelloQuote::Nominativo) + QStringLiteral("?"),
@@ -489,13 +571,15 @@ void Form23::ResettaQuote_Click()
         return;
     ResettaQuote();
     modello->ricarica();
-    quoteLibereDaText1();
-    Text1->setReadOnly(false);
+    // No row holds the number of shares any more: Text1's text is it.
+    numeroQuote_ = NumeroQuoteDi(Text1->text()).value_or(0);
+    mostraQuoteLibere();
     sistema.SistemaSalvato = false;
 }
 
 void Form23::StampaQuote()
 {
+    if (!Text1_Conferma() && !modello->righe().empty()) return;
     ::StampaQuote(*this);
 }
 

@@ -57,9 +57,13 @@ public:
     // The field shown in grid column c (Nominativo, Telefono, Numeroquote, Percentuale).
     static Campo campoDellaColonna(int c);
 
-    // The shares still free, as the window counts them: a count typed in the grid may
-    // be at most these plus the row's own count (none when unset).
-    std::function<double()> quoteLibere;
+    // The shares every row holds together: the sum of each row's bought shares.
+    int64_t quoteVendute() const;
+
+    // The window's number of shares, the one every row holds (nullopt while it has
+    // none): a row started on the empty line takes it, and a count typed in the grid
+    // may be at most the shares it leaves free plus the row's own count.
+    std::function<std::optional<int32_t>()> numeroQuote;
 
 private:
     std::vector<Riga> righe_;
@@ -92,17 +96,29 @@ public:
     QPushButton* axButton5 = nullptr;  // "Chiudi finestra"
     ModelloQuote* modello = nullptr;
 
-    // The cost of one share: the system's cost divided by the value of Text1, rounded
-    // half to even to a multiple of 0,10 (exactly, in integers), into lblCostoQuota.
+    // The cost of one share: the cost of the columns the system is played with
+    // divided by the number of shares in Text1, rounded half to even to a multiple of
+    // 0,10 (exactly, in integers), into lblCostoQuota; 0,00 while Text1 holds no whole
+    // number of 1 or more.
     void CalcolaQuota();
-    // The free shares (the first row's number of shares less every row's bought
-    // shares), the addition and Text1 locked when none is left (the addition also while
-    // Text1 holds no number above 0), the system unsaved, and no current row afterwards.
+    // The free shares (the number of shares less every row's bought shares, never
+    // shown below 0), the addition off when none is free and Text1 locked when every
+    // share is sold, the system unsaved, and no current row afterwards.
     void RefresQuoteDisponibili();
-    // On show and whenever the window becomes active again: the number of shares from
-    // the first row, then the free shares.
+    // On show and whenever the window becomes active again: the rows made one division
+    // (their number of shares: the first row's valid one, else the window's) and, when
+    // that changed anything, read again with Text1 showing the number (otherwise a
+    // number typed and not yet confirmed stays); then the free shares.
     void Form_Activate();
+    // While no row exists the number typed is the number of shares at once; with rows
+    // it is taken when the user leaves Text1 or presses Return (Text1_Conferma).
     void Text1_Change();
+    // Takes the number typed in Text1 as the number of shares of every row, each row's
+    // percentage following; one that is not a whole number of 1 or more, or is below
+    // the shares sold, is refused with a message and Text1 shows the number in force
+    // again. True when Text1 holds the number in force afterwards. Every command runs it
+    // first, so a number typed and not yet confirmed is never left behind.
+    bool Text1_Conferma();
     void AggiungiQuota();   // axButton1
     void EliminaQuota();    // axButton2
     void StampaQuote();     // axButton3
@@ -124,17 +140,18 @@ protected:
 
 private:
     void spostaCorrente(int riga);
-    // Whether Text1 holds a number of shares above 0.
-    bool numeroQuoteValido() const;
-    // The free shares: the first row's number of shares less every row's bought
-    // shares; with no row, Text1's number (0 when it holds no number above 0).
-    double quoteLibere() const;
-    // The free shares into lblQuoteLibere (left as it is with no row), the addition
-    // and Text1 locked when none is left.
+    // The free shares: the number of shares less the shares sold (below 0 only for
+    // rows written otherwise than by this window).
+    int64_t quoteLibere() const;
+    // The free shares into lblQuoteLibere (0 at least), the addition off when none is
+    // free or there is no number of shares, Text1 locked when every share is sold.
     void mostraQuoteLibere();
-    // The free shares from Text1 as typed ("0" when it holds no number above 0), and
-    // the addition enabled only for such a number.
-    void quoteLibereDaText1();
+
+    // The number of shares in force: every row holds it; 0 while Text1 holds no whole
+    // number of 1 or more and no row exists.
+    int32_t numeroQuote_ = 0;
+    // Text1_Conferma is under way (its message box may take the focus from Text1).
+    bool inConferma_ = false;
 };
 
 // Opens the share window modally, from a fresh load (the command table's opener).

@@ -54,13 +54,11 @@ void disegna(DisegnoAnteprima& p, Form23& f)
             p.DrawRect(false, 100, 100, 2700, 190);
             y = 120;
         }
-        // A line whose fields are not all there is not drawn; its frame still is.
-        const auto& c = r.campi;
-        if (c[ModelloQuote::Nominativo] && c[ModelloQuote::Telefono] && c[ModelloQuote::Numeroquote] &&
-            c[ModelloQuote::Percentuale])
-            p.PrintOut(120, y,
-                       RigaPartecipante(*c[ModelloQuote::Nominativo], *c[ModelloQuote::Telefono],
-                                        *c[ModelloQuote::Numeroquote], *c[ModelloQuote::Percentuale]));
+        // Every participant the box counts has its line: a field without a value (a row
+        // started on the grid by its name alone) prints as blanks.
+        p.PrintOut(120, y,
+                   RigaPartecipante(r.testo(ModelloQuote::Nominativo), r.testo(ModelloQuote::Telefono),
+                                    r.testo(ModelloQuote::Numeroquote), r.testo(ModelloQuote::Percentuale)));
         const int16_t cima = p.Page() == 1 ? 1300 : 100;
         p.DrawRect(false, 100, cima, 2700, static_cast<int16_t>(y + 70));
         y += 80;

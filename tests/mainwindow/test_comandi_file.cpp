@@ -94,10 +94,11 @@ protected:
         accorpate({{{2, 5, 9, 13, 21, 34, 40}}, {{5, 9, 13, 21, 0, 0, 0}}});
         w->scriviPannello(3, QStringLiteral("Ridotte:  3"));
         sistema.TipoRiduzione = "N-1 (4 punti), al 100%";
-        // Shares: an empty field, an accented name, a double quote.
+        // Shares, one division of 10: empty fields (a row without a count has no
+        // percentage), an accented name, a double quote.
         SostituisciRigheQuote({
-            {QStringLiteral("10"), QString::fromUtf8("Niccolò"), std::nullopt, QStringLiteral("2"), QStringLiteral("20")},
-            {QStringLiteral("10"), QStringLiteral("Anna \"Nina\""), QStringLiteral("055 123456"), QStringLiteral("8"),
+            {QStringLiteral("10"), QString::fromUtf8("Niccolò"), std::nullopt, QStringLiteral("2"), QStringLiteral("20,00")},
+            {QStringLiteral("10"), QStringLiteral("Anna \"Nina\""), QStringLiteral("055 123456"), std::nullopt,
              std::nullopt},
         });
         sistema.SistemaSalvato = false;

@@ -12,14 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/archivio.h"
 #include "common/forms.h"
+#include "common/principale.h"
 #include "common/ui.h"
 #include "core/formato.h"
 #include "engine/sistema.h"
 #include "mainwindow/comandi_file.h"
+#include "mainwindow/filesistema.h"
+#include "mainwindow/filesistema_quote.h"
 #include "mainwindow/supporto_comandi.h"
+#include "printing/anteprima_registro.h"
+#include "printing/printer_port.h"
 #include "shares/form23.h"
+#include "shares/stampa_quote.h"
 #include "support/cartella_temporanea.h"
 
 namespace {
@@ -89,10 +97,13 @@ protected:
         sistema.CostoColonna = Currency::daIntero(1);
         sistema.NumCondizionate = 100;
         sistema.SistemaSalvato = true;
+        // The share report is recorded on page images: no printer is needed.
+        porta = std::make_unique<PortaTemporanea>(std::make_shared<PortaImmagini>(100));
     }
     void TearDown() override
     {
         Forms::unloadAll();
+        porta.reset();
         sistema.inizializza();
     }
 
@@ -105,30 +116,64 @@ protected:
     }
     static int righe() { return valoreSingolo("SELECT count(*) FROM quotesistema").toInt(); }
 
-    // The editor of a row's "Quote" cell, opened as the user opens it (a click, then a
+    // The editor of a grid cell, opened as the user opens it (a click, then a
     // double-click), its text selected so that typing replaces it; null when none opened.
-    static QLineEdit* apriCellaQuote(Form23& f, int riga)
+    static QLineEdit* apriCella(Form23& f, int riga, int colonna)
     {
-        const QPoint centro = f.DBGrid1->visualRect(f.modello->index(riga, 2)).center();
+        const QPoint centro = f.DBGrid1->visualRect(f.modello->index(riga, colonna)).center();
         QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
         QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, centro);
         auto* editor = f.DBGrid1->findChild<QLineEdit*>();
         if (editor) editor->selectAll();
         return editor;
     }
+    static QLineEdit* apriCellaQuote(Form23& f, int riga) { return apriCella(f, riga, 2); }
     // Confirms what was typed into an open cell editor with Return.
     static void confermaCella(QLineEdit& editor)
     {
         QTest::keyClick(&editor, Qt::Key_Return);
         QCoreApplication::processEvents();  // the view commits the editor's text from a queued call
+        // The closed editor goes now, so that the next cell's editor is the one found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The window as the main window opens it: loaded, then shown (the activation runs).
+    // Types into a grid cell as the user does and confirms it with Return.
+    static void scriviCella(Form23& f, int riga, int colonna, const QString& testo)
+    {
+        QLineEdit* editor = apriCella(f, riga, colonna);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, testo);
+        confermaCella(*editor);
+    }
+
+    // Types the number of shares into Text1 as the user does (a click, the old text
+    // selected and replaced), then presses `fine` (Return, Tab) unless it is 0.
+    static void scriviText1(Form23& f, const QString& testo, int fine = Qt::Key_Return)
+    {
+        QTest::mouseClick(f.Text1, Qt::LeftButton);
+        f.Text1->selectAll();
+        if (testo.isEmpty())
+            QTest::keyClick(f.Text1, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(f.Text1, testo);
+        if (fine != 0) QTest::keyClick(f.Text1, static_cast<Qt::Key>(fine));
+    }
+
+    // The window as the main window opens it: loaded, then shown (the activation runs)
+    // and active, so that leaving Text1 moves the focus as it does for the user.
     Form23& apri()
     {
         Form23& f = Forms::get<Form23>();
         f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         return f;
+    }
+    // Closes the window ("Chiudi finestra") and opens it again.
+    Form23& riapri()
+    {
+        QTest::mouseClick(Forms::get<Form23>().axButton5, Qt::LeftButton);
+        return apri();
     }
 
     // Adds a participant through the three input boxes.
@@ -141,6 +186,7 @@ protected:
     }
 
     CartellaTemporanea cartella;
+    std::unique_ptr<PortaTemporanea> porta;
 };
 
 TEST_F(Quote, PrimaAperturaATabellaVuota)
@@ -149,17 +195,18 @@ TEST_F(Quote, PrimaAperturaATabellaVuota)
     EXPECT_EQ(f.windowTitle(), "Divisione in quote del sistema");
     EXPECT_EQ(f.Text1->text(), "1");
     EXPECT_EQ(f.lblCostoQuota->text(), "100,00");
-    EXPECT_EQ(f.lblQuoteLibere->text(), "0");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "1");  // the one share of Text1's "1"
     EXPECT_TRUE(f.axButton1->isEnabled());
     EXPECT_FALSE(f.Text1->isReadOnly());
     EXPECT_FALSE(sistema.SistemaSalvato);  // merely opening marks the system as changed
 
-    // One share asked while none is free: refused without a message.
+    // Two shares asked while one is free: refused, saying how many can be given.
     {
         ui::Copione c;
-        c.scrivi("Rossi").scrivi("0612345").scrivi("1");
+        c.scrivi("Rossi").scrivi("0612345").scrivi("2").rispondi(ui::Risposta::Ok);
         QTest::mouseClick(f.axButton1, Qt::LeftButton);
-        EXPECT_TRUE(c.messaggi().isEmpty());
+        EXPECT_EQ(c.messaggi(), QStringList{"Il numero di quote supera le quote disponibili: se ne possono "
+                                            "assegnare al massimo 1."});
     }
     EXPECT_EQ(righe(), 0);
 
@@ -203,16 +250,28 @@ TEST_F(Quote, ConRigheQuoteLibereEBlocco)
     EXPECT_FALSE(f.Text1->isReadOnly());
 }
 
-TEST_F(Quote, QuoteLibereConDecimaliSottraeIValori)
+TEST_F(Quote, NumeroDiQuoteNonInteroNelleRighe)
 {
-    // 2.5 shares with 1 and 1 sold leave 0,5, written once.
+    // Rows of 2.5 shares (an earlier version took any number): no whole number of
+    // shares, so the division counts from Text1's 1, and the rows follow it.
     riga("2.5", "A", "1", "1", "40,00");
     riga("2.5", "B", "2", "1", "40,00");
     Form23& f = apri();
-    EXPECT_EQ(f.Text1->text(), "2.5");
-    EXPECT_EQ(f.lblCostoQuota->text(), "40,00");
-    EXPECT_EQ(f.lblQuoteLibere->text(), "0,5");
-    EXPECT_TRUE(f.axButton1->isEnabled());
+    EXPECT_EQ(f.Text1->text(), "1");
+    EXPECT_EQ(f.lblCostoQuota->text(), "100,00");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "0");
+    EXPECT_FALSE(f.axButton1->isEnabled());
+    EXPECT_EQ(valoreSingolo("SELECT count(*) FROM quotesistema WHERE quotesistema = '1' AND percentuale = '100,00'")
+                  .toInt(),
+              2);
+    // Raised to the two shares sold, the division is whole again.
+    scriviText1(f, "2");
+    EXPECT_EQ(f.lblCostoQuota->text(), "50,00");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "0");
+    EXPECT_TRUE(f.Text1->isReadOnly());
+    EXPECT_EQ(valoreSingolo("SELECT count(*) FROM quotesistema WHERE quotesistema = '2' AND percentuale = '50,00'")
+                  .toInt(),
+              2);
 }
 
 struct CasoAggiunta {
@@ -276,7 +335,6 @@ TEST_F(Quote, AggiuntaAbbandonataAOgniCasella)
         [](ui::Copione& c) { c.scrivi("A").scrivi(""); },
         [](ui::Copione& c) { c.scrivi("A").scrivi("1").annullaInput(); },
         [](ui::Copione& c) { c.scrivi("A").scrivi("1").scrivi(""); },
-        [](ui::Copione& c) { c.scrivi("A").scrivi("1").scrivi("11"); },  // more than the 10 free
     };
     for (const auto& prepara : copioni) {
         ui::Copione c;
@@ -284,6 +342,16 @@ TEST_F(Quote, AggiuntaAbbandonataAOgniCasella)
         QTest::mouseClick(f.axButton1, Qt::LeftButton);
         EXPECT_TRUE(c.messaggi().isEmpty());
         EXPECT_EQ(c.rimanenti(), 0);
+    }
+    // More than the 10 free: the message the grid gives.
+    {
+        ui::Copione c;
+        c.scrivi("A").scrivi("1").scrivi("11").rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);
+        EXPECT_EQ(c.messaggi(), QStringList{"Il numero di quote supera le quote disponibili: se ne possono "
+                                            "assegnare al massimo 10."});
+        EXPECT_EQ(c.mostrati().back().icona, ui::Icona::Esclamazione);
+        EXPECT_EQ(c.mostrati().back().titolo, "Attenzione");
     }
     EXPECT_EQ(righe(), 0);
 }
@@ -302,22 +370,39 @@ void controllaRifiuto(const ui::Copione& c, const char* caso)
 
 TEST_F(Quote, NumeroDiQuoteNonPositivoNonSiVende)
 {
+    // With rows, a number of shares that is not a whole number of 1 or more is refused
+    // when confirmed, and Text1 shows the number in force again.
     riga("10", "A", "1", "2", "20,00");
     Form23& f = apri();
-    for (const char* testo : {"-4", "0", "", "ab", "-0.5"}) {
-        f.Text1->clear();
-        QTest::keyClicks(f.Text1, QString::fromUtf8(testo));
+    for (const char* testo : {"-4", "0", "", "ab", "-0.5", "2.5", "1e3"}) {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        scriviText1(f, QString::fromUtf8(testo));
+        controllaRifiuto(c, testo);
+        EXPECT_EQ(f.Text1->text(), "10") << testo;
+        EXPECT_EQ(f.lblCostoQuota->text(), "10,00") << testo;
+        EXPECT_EQ(f.lblQuoteLibere->text(), "8") << testo;
+        EXPECT_TRUE(f.axButton1->isEnabled()) << testo;
+    }
+    EXPECT_EQ(valoreSingolo("SELECT quotesistema || ' ' || percentuale FROM quotesistema").toString(), "10 20,00");
+
+    // Without rows the number typed is the number of shares at once: none above 0,
+    // no share to sell and no cost.
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si);
+        QTest::mouseClick(f.axButton4, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.lblQuoteLibere->text(), "10");
+    for (const char* testo : {"-4", "0", "", "ab", "-0.5", "2.5"}) {
+        scriviText1(f, QString::fromUtf8(testo));  // no script: a message box would fail the test
         EXPECT_EQ(f.lblCostoQuota->text(), "0,00") << testo;
         EXPECT_EQ(f.lblQuoteLibere->text(), "0") << testo;
         EXPECT_FALSE(f.axButton1->isEnabled()) << testo;
         EXPECT_FALSE(f.Text1->isReadOnly()) << testo;
         QTest::mouseClick(f.axButton1, Qt::LeftButton);  // no script: an input box would fail the test
     }
-    // The recount and the reset keep the addition off while the number is not above 0.
-    f.Text1->setText("-4");
-    f.EliminaQuota();
-    EXPECT_EQ(f.lblQuoteLibere->text(), "8");
-    EXPECT_FALSE(f.axButton1->isEnabled());
+    // The reset keeps the addition off while the number is not a whole number above 0.
     {
         ui::Copione c;
         c.rispondi(ui::Risposta::Si);
@@ -325,11 +410,10 @@ TEST_F(Quote, NumeroDiQuoteNonPositivoNonSiVende)
     }
     EXPECT_EQ(f.lblQuoteLibere->text(), "0");
     EXPECT_FALSE(f.axButton1->isEnabled());
-    // A number above 0 sells again.
-    f.Text1->clear();
-    QTest::keyClicks(f.Text1, "2.5");
-    EXPECT_EQ(f.lblCostoQuota->text(), "40,00");
-    EXPECT_EQ(f.lblQuoteLibere->text(), "2.5");
+    // A whole number above 0 sells again.
+    scriviText1(f, "4");
+    EXPECT_EQ(f.lblCostoQuota->text(), "25,00");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "4");
     EXPECT_TRUE(f.axButton1->isEnabled());
     EXPECT_EQ(righe(), 0);
 }
@@ -548,14 +632,29 @@ TEST_F(Quote, RiattivazioneRicontaLeQuote)
 {
     riga("10", "A", "1", "2", "20,00");
     Form23& f = apri();
-    f.Text1->setText("12");  // edits the total without subtracting the sold shares
-    EXPECT_EQ(f.lblQuoteLibere->text(), "12");
+    const auto attiva = [&f] {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&f, &e);
+    };
+    // A number typed and not yet confirmed survives the window being left and back.
+    scriviText1(f, "12", 0);
+    EXPECT_EQ(f.lblQuoteLibere->text(), "8");
     sistema.SistemaSalvato = true;
-    QEvent attiva(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&f, &attiva);
-    EXPECT_EQ(f.Text1->text(), "10");
+    attiva();
+    EXPECT_EQ(f.Text1->text(), "12");
     EXPECT_EQ(f.lblQuoteLibere->text(), "8");
     EXPECT_FALSE(sistema.SistemaSalvato);
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.lblQuoteLibere->text(), "10");
+
+    // A row stored meanwhile with another number of shares joins the division.
+    riga("5", "B", "1", "3", "60,00");
+    attiva();
+    EXPECT_EQ(f.Text1->text(), "12");
+    EXPECT_EQ(f.lblQuoteLibere->text(), "7");
+    ASSERT_EQ(f.modello->righe().size(), 2u);
+    EXPECT_EQ(f.modello->data(f.modello->index(1, 3)).toString(), "25,00");
+    EXPECT_EQ(valoreSingolo("SELECT quotesistema FROM quotesistema WHERE nominativo = 'B'").toString(), "12");
 }
 
 TEST_F(Quote, LaGrigliaScriveInPostoEAggiungeSullUltimaRiga)
@@ -629,6 +728,317 @@ TEST_F(Quote, ChiudiFinestraScarica)
     Form23& f = apri();
     QTest::mouseClick(f.axButton5, Qt::LeftButton);
     EXPECT_FALSE(Forms::loaded<Form23>());
+}
+
+// --- one division on every road ---------------------------------------------------------------
+
+}  // namespace
+
+// Texts shown as texts in the failures below.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+// A participant as the table, the grid, the saved rows and the report must show it
+// (nullptr: no value).
+struct RigaAttesa {
+    const char* nome;
+    const char* quote;
+    const char* percentuale;
+};
+
+// The division after a road: the number of shares, the cost of one share, the free
+// shares, the addition and Text1's lock, and the rows in the order of the names.
+struct DivisioneAttesa {
+    const char* numero;
+    const char* costo;
+    const char* libere;
+    bool aggiunta;
+    bool bloccato;
+    std::vector<RigaAttesa> righe;
+};
+
+QString testoDi(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
+QString testoDi(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString testoDi(const std::optional<QString>& v) { return v.value_or(QString()); }
+
+// What the share report prints: the three lines of the box and the participants' lines.
+struct FigureReport {
+    QString numero, costo, partecipanti;
+    QStringList righe;
+};
+
+FigureReport figureDelReport(Form23& f)
+{
+    AnteprimaRegistro r;
+    EXPECT_TRUE(StampaQuote(r, f));
+    FigureReport fr;
+    for (const QString& c : r.chiamate()) {
+        if (!c.startsWith("PrintOut(120, ")) continue;
+        const QString t = c.mid(c.indexOf(u'"') + 1).chopped(2);  // the text between the quotes
+        if (t.startsWith("Numero di quote: ")) fr.numero = t.mid(17);
+        else if (t.startsWith("Costo di una quota: ")) fr.costo = t.mid(20);
+        else if (t.startsWith("Partecipanti al sistema:")) fr.partecipanti = t.mid(24);
+        else if (t.mid(26, 5) == "Tel. ") fr.righe << t;
+    }
+    return fr;
+}
+
+// The window, the table, the rows a save writes and the report, checked together.
+void controllaDivisione(Form23& f, const DivisioneAttesa& a)
+{
+    const QString numero = QString::fromUtf8(a.numero);
+    // The window.
+    EXPECT_EQ(f.Text1->text(), numero);
+    EXPECT_EQ(f.lblCostoQuota->text(), a.costo);
+    EXPECT_EQ(f.lblQuoteLibere->text(), a.libere);
+    EXPECT_EQ(f.axButton1->isEnabled(), a.aggiunta);
+    EXPECT_EQ(f.Text1->isReadOnly(), a.bloccato);
+
+    // The table in the window's order, and the grid.
+    QSqlQuery q = esegui("SELECT quotesistema, nominativo, numeroquote, percentuale FROM quotesistema "
+                         "ORDER BY nominativo, rowid");
+    std::vector<RigaAttesa> attese = a.righe;
+    size_t k = 0;
+    for (; q.next(); ++k) {
+        SCOPED_TRACE("riga " + std::to_string(k));
+        ASSERT_LT(k, attese.size());
+        EXPECT_EQ(testoDi(q.value(0)), numero);
+        EXPECT_EQ(testoDi(q.value(1)), testoDi(attese[k].nome));
+        EXPECT_EQ(testoDi(q.value(2)), testoDi(attese[k].quote));
+        EXPECT_EQ(testoDi(q.value(3)), testoDi(attese[k].percentuale));
+    }
+    EXPECT_EQ(k, attese.size());
+    ASSERT_EQ(f.modello->righe().size(), attese.size());
+    for (size_t r = 0; r < attese.size(); ++r) {
+        const int i = static_cast<int>(r);
+        EXPECT_EQ(f.modello->data(f.modello->index(i, 0)).toString(), testoDi(attese[r].nome));
+        EXPECT_EQ(f.modello->data(f.modello->index(i, 2)).toString(), testoDi(attese[r].quote));
+        EXPECT_EQ(f.modello->data(f.modello->index(i, 3)).toString(), testoDi(attese[r].percentuale));
+    }
+
+    // What a save writes.
+    QStringList salvate, previste;
+    for (const auto& r : filesistema::LeggiRigheQuote()) {
+        EXPECT_EQ(testoDi(r.quotesistema), numero);
+        salvate << testoDi(r.nominativo) + "|" + testoDi(r.numeroquote) + "|" + testoDi(r.percentuale);
+    }
+    for (const auto& r : attese) previste << testoDi(r.nome) + "|" + testoDi(r.quote) + "|" + testoDi(r.percentuale);
+    salvate.sort();
+    previste.sort();
+    EXPECT_EQ(salvate, previste);
+
+    // The report: the box, then one line per participant (the count from column 48).
+    const FigureReport fr = figureDelReport(f);
+    EXPECT_EQ(fr.numero, numero);
+    EXPECT_EQ(fr.costo, a.costo);
+    EXPECT_EQ(fr.partecipanti, " " + QString::number(attese.size()));
+    ASSERT_EQ(static_cast<size_t>(fr.righe.size()), attese.size());
+    for (size_t r = 0; r < attese.size(); ++r) {
+        const QString& riga = fr.righe[static_cast<qsizetype>(r)];
+        EXPECT_EQ(riga.left(26).trimmed(), testoDi(attese[r].nome));
+        EXPECT_EQ(riga.mid(47), "Quote: " + testoDi(attese[r].quote).leftJustified(3) + "- %Vincita: " +
+                                    testoDi(attese[r].percentuale) + "%");
+    }
+}
+
+// A row stored before the window opens (nullptr: no value).
+struct RigaIniziale {
+    const char* totale;
+    const char* nome;
+    const char* quote;
+    const char* percentuale;
+};
+
+const QString Oltre = QStringLiteral("Il numero di quote supera le quote disponibili: se ne possono assegnare al massimo %1.");
+const QString SottoLeVendute = QStringLiteral("Sono già state vendute %1 quote: il numero di quote non può essere minore.");
+const QString SenzaNumero = QStringLiteral(
+    "Indicare prima il numero di quote in cui dividere il sistema: un numero intero maggiore di zero.");
+
+// Every road that adds, changes or reads a participant keeps one division: counts of 1
+// or more adding up to at most N, every row holding N and 100 x count / N, the free
+// shares N less the counts, the cost of one share the system's cost divided by N; a
+// road that would break it is refused with a message and writes nothing. The system:
+// 100 columns at 1,00.
+TEST_F(Quote, UnaDivisioneSuOgniStrada)
+{
+    struct Strada {
+        const char* nome;
+        std::vector<RigaIniziale> prima;
+        // Runs the road on the opened window, its boxes answered by the script.
+        std::function<void(Form23&, ui::Copione&)> azione;
+        QStringList messaggi;
+        DivisioneAttesa attesa;
+    };
+    const RigaIniziale bianchi{"10", "Bianchi", "4", "40,00"}, rossi{"10", "Rossi", "3", "30,00"};
+    // "Aggiungi quota" for Neri; `rifiutata`: a message is expected.
+    const auto aggiungiNeri = [](const char* quote, bool rifiutata = true) {
+        return [quote, rifiutata](Form23& f, ui::Copione& c) {
+            c.scrivi("Neri").scrivi("06").scrivi(quote);
+            if (rifiutata) c.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f.axButton1, Qt::LeftButton);
+        };
+    };
+    const Strada strade[] = {
+        // A row started on the grid's empty line takes the number of shares.
+        {"la quota sulla riga vuota", {},
+         [](Form23& f, ui::Copione&) {
+             scriviText1(f, "10");
+             scriviCella(f, 0, 2, "4");
+         },
+         {},
+         {"10", "10,00", "6", true, false, {{nullptr, "4", "40,00"}}}},
+        {"il nome sulla riga vuota", {},
+         [](Form23& f, ui::Copione&) {
+             scriviText1(f, "10");
+             scriviCella(f, 0, 0, "Abate");
+         },
+         {},
+         {"10", "10,00", "10", true, false, {{"Abate", nullptr, nullptr}}}},
+        {"il nome e poi la quota sulla riga vuota, riaperta", {bianchi, rossi},
+         [this](Form23& f, ui::Copione&) {
+             scriviCella(f, 2, 0, "Abate");
+             scriviCella(f, 2, 2, "2");
+             riapri();
+         },
+         {},
+         {"10", "10,00", "1", true, false, {{"Abate", "2", "20,00"}, {"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"la riga vuota senza numero di quote", {},
+         [](Form23& f, ui::Copione& c) {
+             scriviText1(f, "ab");
+             c.rispondi(ui::Risposta::Ok);
+             scriviCella(f, 0, 0, "Abate");
+         },
+         {SenzaNumero},
+         {"ab", "0,00", "0", false, false, {}}},
+        // A row of an earlier version first, without a number of shares: the first
+        // valid one counts, and lowering a count is always taken.
+        {"prima riga senza totale, una quota abbassata", {{nullptr, "Abate", "2", nullptr}, bianchi, rossi},
+         [](Form23& f, ui::Copione&) { scriviCella(f, 2, 2, "2"); },
+         {},
+         {"10", "10,00", "2", true, false, {{"Abate", "2", "20,00"}, {"Bianchi", "4", "40,00"}, {"Rossi", "2", "20,00"}}}},
+        // Text1 retyped with its own value does not free the sold shares.
+        {"Text1 ribattuto, poi un'aggiunta oltre le libere", {bianchi, rossi},
+         [aggiungiNeri](Form23& f, ui::Copione& c) {
+             scriviText1(f, "10");
+             EXPECT_EQ(f.lblQuoteLibere->text(), "3");
+             aggiungiNeri("9")(f, c);
+         },
+         {Oltre.arg(3)},
+         {"10", "10,00", "3", true, false, {{"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"un'aggiunta oltre le libere", {bianchi, rossi}, aggiungiNeri("4"), {Oltre.arg(3)},
+         {"10", "10,00", "3", true, false, {{"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"un'aggiunta entro le libere", {bianchi, rossi}, aggiungiNeri("3", false), {},
+         {"10", "10,00", "0", false, true, {{"Bianchi", "4", "40,00"}, {"Neri", "3", "30,00"}, {"Rossi", "3", "30,00"}}}},
+        // The percentage follows a count changed in the grid.
+        {"una quota alzata nella griglia", {rossi},
+         [](Form23& f, ui::Copione&) { scriviCella(f, 0, 2, "10"); },
+         {},
+         {"10", "10,00", "0", false, true, {{"Rossi", "10", "100,00"}}}},
+        {"una quota abbassata nella griglia", {{"6", "Mario", "2", "33,33"}},
+         [](Form23& f, ui::Copione&) { scriviCella(f, 0, 2, "1"); },
+         {},
+         {"6", "16,70", "5", true, false, {{"Mario", "1", "16,67"}}}},
+        // First opening: Text1 "1" is one free share.
+        {"la prima apertura vende la sua quota", {},
+         [](Form23& f, ui::Copione& c) {
+             EXPECT_EQ(f.lblQuoteLibere->text(), "1");
+             c.scrivi("Rossi").scrivi("06").scrivi("1");
+             QTest::mouseClick(f.axButton1, Qt::LeftButton);
+         },
+         {},
+         {"1", "100,00", "0", false, true, {{"Rossi", "1", "100,00"}}}},
+        // The number of shares changed while rows exist: taken on Return or on leaving
+        // Text1, every row following; refused below the shares sold or when not a whole
+        // number of 1 or more.
+        {"Text1 alzato con Invio", {bianchi, rossi},
+         [](Form23& f, ui::Copione&) { scriviText1(f, "20"); },
+         {},
+         {"20", "5,00", "13", true, false, {{"Bianchi", "4", "20,00"}, {"Rossi", "3", "15,00"}}}},
+        {"Text1 cambiato lasciandolo", {bianchi, rossi},
+         [](Form23& f, ui::Copione&) { scriviText1(f, "14", Qt::Key_Tab); },
+         {},
+         {"14", "7,10", "7", true, false, {{"Bianchi", "4", "28,57"}, {"Rossi", "3", "21,43"}}}},
+        {"Text1 sotto le vendute", {bianchi, rossi},
+         [](Form23& f, ui::Copione& c) {
+             scriviText1(f, "2", 0);
+             // Midway through typing nothing is taken.
+             EXPECT_EQ(f.lblQuoteLibere->text(), "3");
+             EXPECT_EQ(valoreSingolo("SELECT quotesistema FROM quotesistema").toString(), "10");
+             c.rispondi(ui::Risposta::Ok);
+             QTest::keyClick(f.Text1, Qt::Key_Tab);
+         },
+         {SottoLeVendute.arg(7)},
+         {"10", "10,00", "3", true, false, {{"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"Text1 non intero", {bianchi, rossi},
+         [](Form23& f, ui::Copione& c) {
+             c.rispondi(ui::Risposta::Ok);
+             scriviText1(f, "2.5");
+         },
+         {QStringLiteral("Il numero di quote deve essere un numero intero maggiore di zero.")},
+         {"10", "10,00", "3", true, false, {{"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"Text1 ribattuto e subito un'aggiunta", {bianchi, rossi},
+         [](Form23& f, ui::Copione& c) {
+             scriviText1(f, "12", 0);
+             c.scrivi("Neri").scrivi("06").scrivi("5");
+             QTest::mouseClick(f.axButton1, Qt::LeftButton);
+         },
+         {},
+         {"12", "8,30", "0", false, true,
+          {{"Bianchi", "4", "33,33"}, {"Neri", "5", "41,67"}, {"Rossi", "3", "25,00"}}}},
+        // Rows written otherwise: the first valid number of shares in the window's
+        // order, or Text1's when none is valid; never negative free shares.
+        {"totali discordi", {{"12", "Bianchi", "4", "33,33"}, rossi}, {}, {},
+         {"12", "8,30", "5", true, false, {{"Bianchi", "4", "33,33"}, {"Rossi", "3", "25,00"}}}},
+        {"nessun totale valido", {{nullptr, "Bianchi", "4", nullptr}, {"2.5", "Rossi", "3", "30,00"}}, {}, {},
+         {"1", "100,00", "0", false, false, {{"Bianchi", "4", "400,00"}, {"Rossi", "3", "300,00"}}}},
+        {"nessun totale valido, poi Text1 alzato alle vendute",
+         {{nullptr, "Bianchi", "4", nullptr}, {"", "Rossi", "3", "30,00"}},
+         [](Form23& f, ui::Copione&) { scriviText1(f, "7"); },
+         {},
+         {"7", "14,30", "0", false, true, {{"Bianchi", "4", "57,14"}, {"Rossi", "3", "42,86"}}}},
+        {"vendute oltre il totale, una quota abbassata", {{nullptr, "Bianchi", "4", nullptr}, {"", "Rossi", "3", "30,00"}},
+         [](Form23& f, ui::Copione&) { scriviCella(f, 1, 2, "1"); },
+         {},
+         {"1", "100,00", "0", false, false, {{"Bianchi", "4", "400,00"}, {"Rossi", "1", "100,00"}}}},
+    };
+    for (const Strada& s : strade) {
+        SCOPED_TRACE(s.nome);
+        Forms::unload<Form23>();
+        ResettaQuote();
+        for (const RigaIniziale& r : s.prima) {
+            const auto v = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+            esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
+                   "VALUES (?, ?, '06', ?, ?)",
+                   {v(r.totale), v(r.nome), v(r.quote), v(r.percentuale)});
+        }
+        {
+            ui::Copione c;
+            Form23& f = apri();
+            if (s.azione) s.azione(f, c);
+            EXPECT_EQ(c.messaggi(), s.messaggi);
+            EXPECT_EQ(c.rimanenti(), 0);
+        }
+        controllaDivisione(Forms::get<Form23>(), s.attesa);
+    }
+}
+
+// The cell editor writes in the cell's own font.
+TEST_F(Quote, LEditorDellaCellaHaIlCarattereDellaCella)
+{
+    riga("10", "Rossi", "06", "3", "30,00");
+    Form23& f = apri();
+    for (int colonna : {0, 2}) {
+        QLineEdit* editor = apriCella(f, 0, colonna);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->font().family(), f.DBGrid1->font().family());
+        EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), 9.0);
+        EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), f.DBGrid1->font().pointSizeF());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
 }
 
 // --- from the main window -----------------------------------------------------------------------
@@ -712,6 +1122,102 @@ TEST_F(QuoteDallaPrincipale, IMessaggiDellaFinestraSonoComeQuelliDellaPrincipale
     EXPECT_TRUE(inputQuote.immagine == inputPrincipale.immagine);
 }
 
+// A merged system is played, and priced, by its conditioned columns: one share is the
+// status bar's cost divided by the number of shares, in the window and on the report.
+TEST_F(QuoteDallaPrincipale, IlCostoDiUnSistemaAccorpatoContaLeColonne)
+{
+    PortaTemporanea porta(std::make_shared<PortaImmagini>(100));
+    sistema.CostoColonna = Currency::daDecimillesimi(15000);  // 1,50 a column
+    scegli(1, 7);
+    sviluppa();
+    // One column less than the integral system, as a deletion leaves it, so that the
+    // merge has rows to make.
+    --sistema.NumCondizionate;
+    sistema.ColonneCondizionate.ridimensiona(sistema.NumCondizionate);
+    w->scriviPannello(2, "Condizionate:  20");
+    ScriviCostoSistema(sistema);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& esito) { QTest::mouseClick(qobject_cast<Form5*>(&esito)->axButton1, Qt::LeftButton); });
+        tasto("accorpa");
+    }
+    ASSERT_GT(sistema.ColonneAccorpate.colonne(), 0);
+    ASSERT_LT(sistema.ColonneAccorpate.colonne(), 20);
+    ASSERT_EQ(w->testoPannello(4), "Costo Sistema (€): 30,00");
+
+    ui::Copione c;
+    bool aperta = false;
+    c.modale([&aperta](QWidget& finestra) {
+        aperta = true;
+        auto& f = *qobject_cast<Form23*>(&finestra);
+        EXPECT_EQ(f.lblCostoQuota->text(), "30,00");
+        f.Text1->selectAll();
+        QTest::keyClicks(f.Text1, "4");
+        EXPECT_EQ(f.lblCostoQuota->text(), "7,50");
+        EXPECT_EQ(figureDelReport(f).costo, "7,50");
+        QTest::mouseClick(f.axButton5, Qt::LeftButton);
+    });
+    voce("DividiQuote")->trigger();
+    EXPECT_TRUE(aperta);
+}
+
+// The share rows of a system file that an earlier version wrote, numbers of shares
+// disagreeing or missing, are opened as one division: the first valid number of
+// shares in the window's order (the window's starting 1 when none is valid); the
+// window shows it and a save writes it.
+TEST_F(QuoteDallaPrincipale, LeRigheDiUnFileDiscordeSiApronoComeUnaDivisione)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<RigaIniziale> nelFile;
+        DivisioneAttesa attesa;
+    };
+    const Caso casi[] = {
+        {"totali discordi",
+         {{"12", "Rossi", "3", "25,00"}, {nullptr, "Abate", "2", nullptr}, {"10", "Bianchi", "4", "40,00"}},
+         {"10", "2,10", "1", true, false, {{"Abate", "2", "20,00"}, {"Bianchi", "4", "40,00"}, {"Rossi", "3", "30,00"}}}},
+        {"nessun totale valido",
+         {{"", "Rossi", "1", "10,00"}, {"0", "Bianchi", "1", ",00"}},
+         {"1", "21,00", "0", false, false, {{"Bianchi", "1", "100,00"}, {"Rossi", "1", "100,00"}}}},
+    };
+    PortaTemporanea porta(std::make_shared<PortaImmagini>(100));
+    scegli(1, 7);
+    sviluppa();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        // The file as the earlier version wrote it: the rows saved as they stand.
+        ResettaQuote();
+        for (const RigaIniziale& r : k.nelFile) {
+            const auto v = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+            esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
+                   "VALUES (?, ?, '06', ?, ?)",
+                   {v(r.totale), v(r.nome), v(r.quote), v(r.percentuale)});
+        }
+        const QString vecchio = cartella() + "/vecchio.qvt", nuovo = cartella() + "/nuovo.qvt";
+        ASSERT_TRUE(SalvaSistema(vecchio));
+        ResettaQuote();
+        ASSERT_TRUE(LeggiSistema(vecchio));
+
+        // Saved again at once, without the share window: the file holds the division.
+        ASSERT_TRUE(SalvaSistema(nuovo));
+        const filesistema::EsitoLettura letto = filesistema::LeggiFileSistema(nuovo);
+        ASSERT_TRUE(letto.ok);
+        ASSERT_EQ(letto.valore.quote.size(), k.attesa.righe.size());
+        for (const auto& r : letto.valore.quote) EXPECT_EQ(testoDi(r.quotesistema), k.attesa.numero);
+
+        ui::Copione c;
+        bool aperta = false;
+        c.modale([&](QWidget& finestra) {
+            aperta = true;
+            auto& f = *qobject_cast<Form23*>(&finestra);
+            controllaDivisione(f, k.attesa);
+            QTest::mouseClick(f.axButton5, Qt::LeftButton);
+        });
+        voce("DividiQuote")->trigger();
+        EXPECT_TRUE(aperta);
+    }
+}
+
 TEST_F(QuoteDallaPrincipale, LeRigheAggiunteSopravvivonoASalvaEApri)
 {
     scegli(1, 7);
@@ -720,7 +1226,7 @@ TEST_F(QuoteDallaPrincipale, LeRigheAggiunteSopravvivonoASalvaEApri)
         ui::Copione c;
         c.modale([](QWidget& w) {
             auto& f = *qobject_cast<Form23*>(&w);
-            f.Text1->setText("2.5");
+            f.Text1->setText("4");
             ui::Copione dentro;
             dentro.scrivi("Niccolò D'Angelo").scrivi("06 1234").scrivi("1");
             QTest::mouseClick(f.axButton1, Qt::LeftButton);
@@ -738,10 +1244,10 @@ TEST_F(QuoteDallaPrincipale, LeRigheAggiunteSopravvivonoASalvaEApri)
         ASSERT_EQ(f.modello->righe().size(), 1u);
         const auto& r = f.modello->righe()[0];
         EXPECT_EQ(r.testo(ModelloQuote::Nominativo), "Niccolò D'Angelo");
-        EXPECT_EQ(r.testo(ModelloQuote::Quotesistema), "2.5");
-        EXPECT_EQ(r.testo(ModelloQuote::Percentuale), "40,00");
-        EXPECT_EQ(f.Text1->text(), "2.5");
-        EXPECT_EQ(f.lblQuoteLibere->text(), "1,5");
+        EXPECT_EQ(r.testo(ModelloQuote::Quotesistema), "4");
+        EXPECT_EQ(r.testo(ModelloQuote::Percentuale), "25,00");
+        EXPECT_EQ(f.Text1->text(), "4");
+        EXPECT_EQ(f.lblQuoteLibere->text(), "3");
     });
     voce("DividiQuote")->trigger();
 }

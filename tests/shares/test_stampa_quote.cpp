@@ -148,12 +148,17 @@ TEST_F(ReportQuote, SettantacinquePartecipantiTrePagine)
     EXPECT_TRUE(trovato);
 }
 
-TEST_F(ReportQuote, RigaSenzaValoreSaltataConIlSuoRiquadro)
+TEST_F(ReportQuote, CampoSenzaValoreStampatoInBianco)
 {
+    // Every participant the box counts has its line: a field without a value prints
+    // as blanks, the columns in place.
     esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
            "VALUES ('10', 'Senza telefono', NULL, '1', '10,00')");
     const AnteprimaRegistro r = registra();
-    EXPECT_TRUE(righe(r, 1).empty());
+    EXPECT_EQ(righe(r, 1), std::vector<int>{1670});
+    const QString attesa = RigaPartecipante("Senza telefono", "", "1", "10,00");
+    EXPECT_EQ(attesa.mid(26, 21), "Tel. " + QString(16, u' '));
+    EXPECT_TRUE(r.chiamate().contains("PrintOut(120, 1670, \"" + attesa + "\")"));
     EXPECT_TRUE(r.chiamate().contains("DrawRect(false, 100, 1300, 2700, 1740)"));
 }
 
