@@ -31,6 +31,24 @@ protected:
     ServerProva server;
     QString bersaglio() const { return dir.filePath(QStringLiteral("file.bin")); }
     QStringList fileCartella() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    // An error answer with `stato` at `percorso` is a complete answer on every road: into
+    // memory with that status, into a file with the file as it was; it returns the body.
+    QByteArray rispostaDiErrore(const QString& percorso, int stato)
+    {
+        const RispostaRichiesta m = richiestaGet(server.indirizzo(percorso));
+        EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+        EXPECT_EQ(m.statoHttp, stato);
+        EXPECT_FALSE(m.riuscita());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo(percorso), bersaglio());
+        EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+        EXPECT_EQ(f.statoHttp, stato);
+        EXPECT_FALSE(ScaricaFile(server.indirizzo(percorso).toString(), bersaglio()));
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        return m.corpo;
+    }
 };
 
 TEST_F(Scaricamento, Risposta200ScriveIByteEsatti)
@@ -161,41 +179,19 @@ TEST_F(Scaricamento, RispostaDiErroreCodificataEComunqueUnaRisposta)
         for (int stato : {404, 500}) {
             SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(stato));
             server.codifica("/x", c.corpo, c.codifica, stato);
-            const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
-            EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
-            EXPECT_EQ(m.statoHttp, stato);
-            EXPECT_FALSE(m.riuscita());
-            scriviFile(bersaglio(), "vecchio");
-            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
-            EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
-            EXPECT_EQ(f.statoHttp, stato);
-            EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
-            EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
-            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+            rispostaDiErrore("/x", stato);
         }
     }
 }
 
-// Every error status the server sends is an answer with that status, whatever error Qt
-// names for it (400 and 418 come with another kind of error than 404 or 500): into
-// memory with its body, into a file with the file as it was.
+// Every error status the server sends (400 and 418 as well as 404 and 500) is an answer
+// with that status: into memory with its body, into a file with the file as it was.
 TEST_F(Scaricamento, OgniStatoDiErroreEUnaRisposta)
 {
     for (int stato : {400, 401, 403, 404, 405, 409, 410, 418, 429, 451, 500, 501, 503, 599}) {
         SCOPED_TRACE(stato);
         server.errore("/x", stato);
-        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
-        EXPECT_EQ(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
-        EXPECT_EQ(m.statoHttp, stato);
-        EXPECT_EQ(m.corpo, "errore " + QByteArray::number(stato));
-        EXPECT_FALSE(m.riuscita());
-        scriviFile(bersaglio(), "vecchio");
-        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
-        EXPECT_EQ(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
-        EXPECT_EQ(f.statoHttp, stato);
-        EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
-        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
-        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        EXPECT_EQ(rispostaDiErrore("/x", stato), "errore " + QByteArray::number(stato));
     }
 }
 
