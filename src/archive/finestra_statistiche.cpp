@@ -17,6 +17,7 @@
 #include "common/archivio.h"
 #include "common/filtro_cifre.h"
 #include "common/principale.h"
+#include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -65,6 +66,7 @@ FinestraStatistiche::FinestraStatistiche(const char* nome, const QString& titolo
     Option1 = new QRadioButton(QStringLiteral("Esamina le prime"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setGeometry(twRect(1800, 4680, 2400, 300));
+    gruppoOpzioni(this, {Option2, Option1});
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
