@@ -48,6 +48,8 @@ FinestraStatistiche::FinestraStatistiche(const char* nome, const QString& titolo
     MSFlexGrid1->verticalHeader()->setVisible(false);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(tw(255));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move within it.
+    MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnWidth(0, tw(560));
     MSFlexGrid1->setColumnWidth(1, tw(560));
     MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { color: blue; background-color: #E0E0E0; }"));

@@ -56,5 +56,20 @@ QButtonGroup* gruppoOpzioni(QObject* proprietario, std::initializer_list<QAbstra
     auto* g = new QButtonGroup(proprietario);
     g->setExclusive(true);
     for (QAbstractButton* b : opzioni) g->addButton(b);
+    tabSullaScelta(g);
     return g;
+}
+
+void tabSullaScelta(QButtonGroup* gruppo)
+{
+    const auto aggiorna = [gruppo] {
+        const QAbstractButton* scelta = gruppo->checkedButton();
+        for (QAbstractButton* b : gruppo->buttons()) {
+            const bool tab = !scelta || b == scelta;
+            b->setFocusPolicy(tab ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                  : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+        }
+    };
+    aggiorna();
+    QObject::connect(gruppo, &QButtonGroup::buttonToggled, gruppo, aggiorna);
 }

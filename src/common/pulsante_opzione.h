@@ -19,7 +19,12 @@ class QButtonGroup;
 // selected. Without it an option looks for its partners among every option below its
 // parent, those of the frames inside it included, and a second click could clear it
 // while an option of another set is selected.
+// Tab stops at the selected option, as at every option group (see tabSullaScelta).
 QButtonGroup* gruppoOpzioni(QObject* proprietario, std::initializer_list<QAbstractButton*> opzioni);
+
+// Tab reaches the group at its selected option only; the arrow keys move the choice
+// within the group. Kept as the selection changes.
+void tabSullaScelta(QButtonGroup* gruppo);
 
 class PulsanteOpzione : public QRadioButton {
     Q_OBJECT

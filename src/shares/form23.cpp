@@ -263,6 +263,8 @@ Form23::Form23()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(twRect(120, 240, 6972, 2172));
     DBGrid1->setModel(modello);
+    // Tab leaves the grid for the next control; the arrows move within it.
+    DBGrid1->setTabKeyNavigation(false);
     modello->quoteLibere = [this] { return quoteLibere(); };
     // A count changed or a row added on the grid: the free shares counted again.
     connect(modello, &QAbstractItemModel::dataChanged, this, &Form23::mostraQuoteLibere);

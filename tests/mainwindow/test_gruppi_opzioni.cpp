@@ -2,6 +2,7 @@
 // click or a double click on the selected option keeps it selected and a choice in one
 // set leaves the others as they were; the reduction then runs with the guarantee shown.
 #include <QAbstractButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
