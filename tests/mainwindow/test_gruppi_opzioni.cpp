@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,27 @@ std::string selezionata(QWidget& f, const std::vector<const char*>& gruppo)
     return s;
 }
 
+// Where the user clicks an option: its mark and the start of its caption (a plain
+// option button takes clicks there only).
+QPoint punto(const QAbstractButton& b)
+{
+    return {b.height() / 2, b.height() / 2};
+}
+
+void clic(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, punto(*b));
+}
+
+// A double click as the window system delivers it: press, release, and the second
+// press arriving as a double click, then its release.
+void doppioClic(QAbstractButton* b)
+{
+    QWindow* w = b->window()->windowHandle();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, b->mapTo(b->window(), punto(*b)));
+}
+
 class GruppiOpzioni : public ComandiTest {};
 
 }  // namespace
@@ -58,7 +80,7 @@ TEST_F(GruppiOpzioni, UnClicSullOpzioneSceltaLaLascia)
           {"Option4", "Option5", "Option6", "Option7"},
           {"Option8", "Option9", "Option10", "Option12"}},
          // "metodo 4" shows the compression levels and "Ultra".
-         [](QWidget& f) { QTest::mouseClick(opzione(f, "Option7"), Qt::LeftButton); }},
+         [](QWidget& f) { clic(opzione(f, "Option7")); }},
         {"Form26", [] () -> QWidget& { return Forms::get<Form26>(); }, {{"Option1_0", "Option1_1"}}, {}},
         {"Form7", [] () -> QWidget& { return Forms::get<Form7>(); }, {{"Option1", "Option2"}}, {}},
         {"Form22", [] () -> QWidget& { return Forms::get<Form22>(); }, {{"Option1", "Option2"}}, {}},
@@ -83,11 +105,11 @@ TEST_F(GruppiOpzioni, UnClicSullOpzioneSceltaLaLascia)
                 for (size_t h = 0; h < fin.gruppi.size(); ++h)
                     if (h != g) altri.push_back(selezionata(f, fin.gruppi[h]));
 
-                QTest::mouseClick(b, Qt::LeftButton);
+                clic(b);
                 EXPECT_EQ(selezionata(f, fin.gruppi[g]), nome) << "first click";
-                QTest::mouseClick(b, Qt::LeftButton);
+                clic(b);
                 EXPECT_EQ(selezionata(f, fin.gruppi[g]), nome) << "second click";
-                QTest::mouseDClick(b, Qt::LeftButton);
+                doppioClic(b);
                 EXPECT_EQ(selezionata(f, fin.gruppi[g]), nome) << "double click";
                 // Space on the focused option, as a click.
                 b->setFocus(Qt::TabFocusReason);
@@ -120,11 +142,12 @@ TEST_F(GruppiOpzioni, RiduzioneConLaGaranziaMostrata)
             ui::Copione copione;
             copione.modale([&scelta, doppio](QWidget& f) {
                 auto& f4 = static_cast<Form4&>(f);
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&f4));
                 if (doppio) {
-                    QTest::mouseDClick(f4.Option3, Qt::LeftButton);
+                    doppioClic(f4.Option3);
                 } else {
-                    QTest::mouseClick(f4.Option3, Qt::LeftButton);
-                    QTest::mouseClick(f4.Option3, Qt::LeftButton);
+                    clic(f4.Option3);
+                    clic(f4.Option3);
                 }
                 scelta = f4.Option3->isChecked();
                 QTest::mouseClick(f4.axButton1, Qt::LeftButton);
