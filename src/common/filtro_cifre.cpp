@@ -16,12 +16,12 @@ bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da, QChar a)
     if (k.key() == Qt::Key_Backspace) return b == Backspace::Scartato;
     const QString t = k.text();
     // Keys that type nothing keep working: focus navigation, Delete, arrows, Home, End,
-    // and Esc, Return and Enter, which the window acts on. Ctrl (with or without Shift)
-    // types nothing either: the editing shortcuts work, the others reach the window.
-    const Qt::KeyboardModifiers m = k.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    if (t.isEmpty() || !t[0].isPrint() || m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    // A printable character, Alt or Meta held or not, would be typed.
+    // and Esc, Return and Enter, which the window acts on. Ctrl types nothing either:
+    // the editing shortcuts work, the others reach the window.
+    const bool altMeta = k.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+    if (t.isEmpty() || !t[0].isPrint() || ((k.modifiers() & Qt::ControlModifier) && !altMeta)) return false;
+    // A character with Alt or Meta is no typing of the box.
+    if (altMeta) return true;
     const QChar c = t[0];
     return !(c >= da && c <= a);
 }

@@ -3,7 +3,7 @@
 // type nothing keep working: arrows, Delete, Home, End, so text can still be removed
 // with Delete or by typing over a selection; Tab, Esc and Return, so the window still
 // moves the focus, closes or presses its button; and the Ctrl shortcuts. Backspace is
-// kept or discarded as the box wants; a character typed with Alt is a character.
+// kept or discarded as the box wants; a character with Alt or Meta is discarded.
 //
 //   soloCifre(txtDay, Backspace::Scartato);      // the box keeps the rule for its life
 //   if (tastoScartato(*k, Backspace::Ammesso)) return true;   // inside an event filter

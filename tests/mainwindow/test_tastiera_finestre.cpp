@@ -407,3 +407,39 @@ TEST_F(TastieraFinestre, CondizioniDaTastiera)
     EXPECT_FALSE(aperta);
     EXPECT_TRUE(sistema.CondizioneAttiva[6]);
 }
+
+// The digits rule of a number box, key by key: a digit is typed, a letter is not, not
+// even with Alt; Backspace does nothing in these boxes, Delete does; the Ctrl shortcuts
+// work (select all, then a digit over the selection).
+TEST_F(TastieraFinestre, RegolaDelleCifreTastoPerTasto)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QLineEdit&)> tasti;
+        const char* atteso;
+    };
+    const auto tutto = [](QLineEdit& t) { t.selectAll(); };
+    const std::vector<Caso> casi = {
+        {"cifra", [&](QLineEdit& t) { tutto(t); QTest::keyClick(&t, Qt::Key_7); }, "7"},
+        {"lettera", [&](QLineEdit& t) { tutto(t); QTest::keyClick(&t, Qt::Key_A); }, "12"},
+        {"Alt+lettera", [&](QLineEdit& t) { tutto(t); QTest::keyClick(&t, Qt::Key_A, Qt::AltModifier); }, "12"},
+        {"Backspace", [](QLineEdit& t) { t.end(false); QTest::keyClick(&t, Qt::Key_Backspace); }, "12"},
+        {"Canc", [](QLineEdit& t) { t.home(false); QTest::keyClick(&t, Qt::Key_Delete); }, "2"},
+        {"Ctrl+A", [](QLineEdit& t) {
+             t.end(false);
+             QTest::keyClick(&t, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(&t, Qt::Key_5);
+         }, "5"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Form25& f = Forms::get<Form25>();
+        mostra(f);
+        f.txtDay->setText(QStringLiteral("12"));
+        f.txtDay->setFocus(Qt::TabFocusReason);
+        c.tasti(*f.txtDay);
+        EXPECT_EQ(f.txtDay->text(), c.atteso);
+        EXPECT_TRUE(f.isVisible());
+        chiudiTutto();
+    }
+}
