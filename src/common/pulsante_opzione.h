@@ -18,8 +18,8 @@ class QButtonGroup;
 // one clears the others, and a click on the selected one (a double click too) leaves it
 // selected. Without it an option looks for its partners among every option below its
 // parent, those of the frames inside it included, and a second click could clear it
-// while an option of another set is selected.
-// Tab stops at the selected option, as at every option group (see tabSullaScelta).
+// while an option of another set is selected. Tab stops at the selected option, as
+// tabSullaScelta keeps it.
 QButtonGroup* gruppoOpzioni(QObject* proprietario, std::initializer_list<QAbstractButton*> opzioni);
 
 // Tab reaches the group at its selected option only; the arrow keys move the choice

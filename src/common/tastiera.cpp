@@ -20,8 +20,10 @@ protected:
         auto* b = qobject_cast<QPushButton*>(o);
         // A button that presses itself on Return (a message box's, a default) is left
         // to do so; the program's own buttons are no default, so that Return in a box
-        // of theirs presses nothing.
-        if (!b || !b->hasFocus() || b->autoDefault() || b->isDefault() || !b->isEnabled()) return false;
+        // of theirs presses nothing. A toggle (a number box drawn as a button) is ticked
+        // with Space or a click, as a check box.
+        if (!b || !b->hasFocus() || b->autoDefault() || b->isDefault() || b->isCheckable() || !b->isEnabled())
+            return false;
         b->click();
         return true;
     }
