@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "common/pulsanti_piatti.h"
+#include "common/tastiera.h"
 #include "mainwindow/avvio.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvantel"));
     QApplication::setApplicationVersion(VersioneApplicazione());
     installaStilePulsantiPiatti();
+    installaTastiera();
 
     // Qt's own texts (file dialogs, their overwrite question, standard buttons) in
     // Italian, like the rest of the program, where the translations are installed.

@@ -17,6 +17,7 @@
 #include "common/archivio.h"
 #include "common/filtro_cifre.h"
 #include "common/principale.h"
+#include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -47,6 +48,8 @@ FinestraStatistiche::FinestraStatistiche(const char* nome, const QString& titolo
     MSFlexGrid1->verticalHeader()->setVisible(false);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(tw(255));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move within it.
+    MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnWidth(0, tw(560));
     MSFlexGrid1->setColumnWidth(1, tw(560));
     MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { color: blue; background-color: #E0E0E0; }"));
@@ -65,6 +68,7 @@ FinestraStatistiche::FinestraStatistiche(const char* nome, const QString& titolo
     Option1 = new QRadioButton(QStringLiteral("Esamina le prime"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setGeometry(twRect(1800, 4680, 2400, 300));
+    gruppoOpzioni(this, {Option2, Option1});
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -61,6 +61,8 @@ Form12::Form12() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFi
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(modello);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move within it.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setVisible(false);

@@ -286,7 +286,12 @@ void Form16::costruisci()
     // Ten pages, five tabs to a row: two tab bars over the pages take the place of the
     // tab control's own single row. Each row ends with a hidden blank tab, current
     // while the page shown is in the other row, so one tab of the two stands selected.
+    // The tab control itself takes no focus: it would hand it to its hidden row, where
+    // Tab goes no further.
     SSTab1->tabBar()->hide();
+    SSTab1->setFocusProxy(nullptr);
+    SSTab1->setFocusPolicy(Qt::NoFocus);
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < 2; ++r) {
         auto* riga = new QTabBar(this);
         riga->setObjectName(QStringLiteral("SSTab1_riga_%1").arg(r));

@@ -11,17 +11,17 @@
 
 bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da, QChar a)
 {
-    // Focus navigation and Delete are no typed characters.
-    if (k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab || k.key() == Qt::Key_Delete) return false;
-    for (const auto s : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
-                         QKeySequence::Redo})
-        if (k.matches(s)) return false;
-    const bool controllo = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (k.key() == Qt::Key_Backspace && !controllo) return b == Backspace::Scartato;
+    // A paste would type the clipboard's text unchecked.
+    if (k.matches(QKeySequence::Paste)) return true;
+    if (k.key() == Qt::Key_Backspace) return b == Backspace::Scartato;
     const QString t = k.text();
-    // Keys that type nothing (arrows, Home, End) keep working.
-    if (t.isEmpty() && !controllo) return false;
-    if (controllo) return true;
+    // Keys that type nothing keep working: focus navigation, Delete, arrows, Home, End,
+    // and Esc, Return and Enter, which the window acts on. Ctrl types nothing either:
+    // the editing shortcuts work, the others reach the window.
+    const bool altMeta = k.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+    if (t.isEmpty() || !t[0].isPrint() || ((k.modifiers() & Qt::ControlModifier) && !altMeta)) return false;
+    // A character with Alt or Meta is no typing of the box.
+    if (altMeta) return true;
     const QChar c = t[0];
     return !(c >= da && c <= a);
 }

@@ -1,8 +1,9 @@
 // The typing rule of the numeric boxes: a typed character is kept only when it is a
 // digit (or lies in a narrower range, for a box that takes one position). Keys that
-// type nothing (arrows, Delete, Home, End, Tab) keep working, so text can still be
-// removed with Delete or by typing over a selection; Backspace is kept or discarded
-// as the box wants, and a key with Ctrl, Alt or Meta types nothing.
+// type nothing keep working: arrows, Delete, Home, End, so text can still be removed
+// with Delete or by typing over a selection; Tab, Esc and Return, so the window still
+// moves the focus, closes or presses its button; and the Ctrl shortcuts. Backspace is
+// kept or discarded as the box wants; a character with Alt or Meta is discarded.
 //
 //   soloCifre(txtDay, Backspace::Scartato);      // the box keeps the rule for its life
 //   if (tastoScartato(*k, Backspace::Ammesso)) return true;   // inside an event filter
@@ -16,8 +17,8 @@ class QLineEdit;
 enum class Backspace { Ammesso, Scartato };
 
 // True when the key press must be discarded under the rule; `da`..`a` are the
-// characters accepted. The standard editing shortcuts (select all, copy, cut, undo,
-// redo) pass; a paste is discarded here (see filtraTastoCifre).
+// characters accepted. The editing shortcuts (select all, copy, cut, undo, redo) pass
+// like every other Ctrl key; a paste is discarded here (see filtraTastoCifre).
 bool tastoScartato(const QKeyEvent& k, Backspace b, QChar da = u'0', QChar a = u'9');
 
 // The rule for a key press in `box`, a paste included: a paste is typing of the

@@ -1,5 +1,6 @@
 #include "common/pulsante_opzione.h"
 
+#include <QButtonGroup>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -49,3 +50,26 @@ QSize CasellaGrafica::sizeHint() const { return misura(*this); }
 QSize CasellaGrafica::minimumSizeHint() const { return misura(*this); }
 void CasellaGrafica::paintEvent(QPaintEvent*) { disegna(*this); }
 bool CasellaGrafica::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+QButtonGroup* gruppoOpzioni(QObject* proprietario, std::initializer_list<QAbstractButton*> opzioni)
+{
+    auto* g = new QButtonGroup(proprietario);
+    g->setExclusive(true);
+    for (QAbstractButton* b : opzioni) g->addButton(b);
+    tabSullaScelta(g);
+    return g;
+}
+
+void tabSullaScelta(QButtonGroup* gruppo)
+{
+    const auto aggiorna = [gruppo] {
+        const QAbstractButton* scelta = gruppo->checkedButton();
+        for (QAbstractButton* b : gruppo->buttons()) {
+            const bool tab = !scelta || b == scelta;
+            b->setFocusPolicy(tab ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                  : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+        }
+    };
+    aggiorna();
+    QObject::connect(gruppo, &QButtonGroup::buttonToggled, gruppo, aggiorna);
+}

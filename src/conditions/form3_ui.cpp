@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "conditions/casella_pulsante.h"
 #include "conditions/form3.h"
@@ -184,12 +185,18 @@ void Form3::costruisci()
         SSTab1->addTab(p, QString::fromUtf8(TitoliSchede[t.scheda]));
     }
     SSTab1->tabBar()->hide();
+    // The page buttons stand for the hidden tab row: the tab control itself takes no
+    // focus (it would hand it to the hidden row, where Tab goes no further).
+    SSTab1->setFocusProxy(nullptr);
+    SSTab1->setFocusPolicy(Qt::NoFocus);
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     v->addWidget(SSTab1);
     connect(schede_, &QButtonGroup::idClicked, SSTab1, &QTabWidget::setCurrentIndex);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
         if (auto* b = schede_->button(i)) b->setChecked(true);
     });
     schede_->button(0)->setChecked(true);
+    tabSullaScelta(schede_);
 
     auto* bottoni = new QHBoxLayout;
     axButton1 = bottone(this, "axButton1", QStringLiteral("Accetta"));
@@ -242,6 +249,8 @@ QWidget* Form3::paginaNumeriFissi()
     Text1->setObjectName("Text1");
     Text1->setGeometry(4, 4, 40, 20);
     Text1->lower();
+    // Hidden under the list, it is no stop of Tab; the program still moves the focus there.
+    Text1->setFocusPolicy(Qt::NoFocus);
     h->addStretch();
     h->addWidget(List1);
     h->addStretch();

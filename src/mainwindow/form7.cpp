@@ -14,6 +14,7 @@
 #include "common/form2.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/pulsante_opzione.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -49,6 +50,7 @@ Form7::Form7() : QDialog(principale().finestra(), Qt::Dialog | Qt::MSWindowsFixe
     Option2 = new QRadioButton(QStringLiteral("Aggiungi alle ridotte"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(twRect(360, 1200, 3000, 300));
+    gruppoOpzioni(this, {Option1, Option2});
 
     axButton1 = new QPushButton(QStringLiteral("OK"), this);
     axButton1->setObjectName(QStringLiteral("axButton1"));

@@ -184,6 +184,7 @@ Form14::Form14()
         Option1[i]->setFont(sans);
     }
     Option1[2]->setChecked(true);
+    gruppoOpzioni(this, {Option1[0], Option1[1], Option1[2]});
     Check2 = metodo(this, "Check2", QStringLiteral("PRONOSTICO STATISTICO"), twRect(960, 3360, 3255, 495),
                     QColor(0xFF, 0xFF, 0xC0));
     Check2->setChecked(true);
@@ -326,6 +327,13 @@ void Form14::Text5_LostFocus()
 
 void Form14::ImpostaPronostico()
 {
+    // The method boxes allow none ticked; without a method there is no forecast to set,
+    // and the system in memory stays as it is.
+    if (!Check1->isChecked() && !Check2->isChecked() && !Check3->isChecked() && !Check4->isChecked()) {
+        ui::msgBox(QStringLiteral("Selezionare un metodo per generare il pronostico."), ui::Pulsanti::Ok,
+                   ui::Icona::Esclamazione, QStringLiteral("Attenzione"));
+        return;
+    }
     // 1. T within 5..55 (above 55 the random method could never end).
     if (valoreDi(Text1->text()) < 5) Text1->setText(QStringLiteral("5"));
     if (valoreDi(Text1->text()) > 55) Text1->setText(QStringLiteral("55"));

@@ -49,7 +49,8 @@ public:
 public slots:
     // "Ok": clears the system in memory and the main window, chooses the numbers by the
     // ticked method and reports "Pronostico impostato con successo.", then unloads the
-    // window. A failure shows the archive error message and leaves the window open.
+    // window. A failure shows the archive error message and leaves the window open; with
+    // no method ticked it asks for one and changes nothing.
     void ImpostaPronostico();
     // The statistical forecast with the window's T, N, U and modes, ticking its picks in
     // the main window; a shortfall is reported by its own message.

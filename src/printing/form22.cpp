@@ -42,6 +42,7 @@ Form22::Form22()
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(twRect(2880, 480, 2052, 492));
     Option2->setFont(verdana(9));
+    gruppoOpzioni(this, {Option1, Option2});
 
     axButton1 = new QPushButton(QStringLiteral("Avvia"), this);
     axButton1->setObjectName(QStringLiteral("axButton1"));

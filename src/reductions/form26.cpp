@@ -15,6 +15,7 @@
 #include "common/form2.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
@@ -65,6 +66,7 @@ Form26::Form26() : DialogoScaricabile(principale().finestra(), FlagFinestraStrum
     auto* gruppo = new QButtonGroup(this);
     gruppo->addButton(Option1_0, 0);
     gruppo->addButton(Option1_1, 1);
+    tabSullaScelta(gruppo);
     connect(gruppo, &QButtonGroup::idClicked, this, &Form26::Option1_Click);
     connect(axButton1, &QPushButton::clicked, this, &Form26::AvviaRiduzioneOrtogonale);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form26>(); });

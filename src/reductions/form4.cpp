@@ -320,6 +320,11 @@ Form4::Form4()
     }
     Option12->setVisible(false);
     Frame2->setVisible(false);
+    // Each set of options is a group of its own: the guarantees on the window would
+    // otherwise count the options of the frames below it as partners.
+    gruppoOpzioni(this, {Option1, Option2, Option3, Option11});
+    gruppoOpzioni(this, {Option4, Option5, Option6, Option7});
+    gruppoOpzioni(this, {Option8, Option9, Option10, Option12});
 
     axButton1 = PulsantePiatto(this, "axButton1", QStringLiteral("Avvia"));
     axButton2 = PulsantePiatto(this, "axButton2", QStringLiteral("Annulla"));

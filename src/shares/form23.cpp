@@ -303,6 +303,8 @@ Form23::Form23()
         if (numeroQuote_ > 0) return numeroQuote_;
         return std::nullopt;
     };
+    // Tab leaves the grid for the next control; the arrows move within it.
+    DBGrid1->setTabKeyNavigation(false);
     // A count changed or a row added on the grid: the free shares counted again.
     connect(modello, &QAbstractItemModel::dataChanged, this, &Form23::mostraQuoteLibere);
     connect(modello, &QAbstractItemModel::rowsInserted, this, &Form23::mostraQuoteLibere);

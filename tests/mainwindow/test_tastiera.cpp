@@ -199,3 +199,20 @@ TEST_F(Tastiera, BottoniConLAspettoComune)
         verificaPulsantePiatto(*b);
     }
 }
+
+// Return on a focused command button runs it, as Space does; on a number box it ticks
+// nothing (a box is ticked with Space or a click).
+TEST_F(Tastiera, ReturnPremeIlBottoneNonLaCasella)
+{
+    w->axButton[1]->setFocus(Qt::TabFocusReason);
+    {
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        tasto(Qt::Key_Return);
+        EXPECT_EQ(copione.messaggi(), QStringList{"Impostare un pronostico"});
+    }
+    casella(5)->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    EXPECT_FALSE(casella(5)->isChecked());
+    EXPECT_TRUE(pronostico().empty());
+}

@@ -337,6 +337,9 @@ TEST_F(FinestraForm14, StatisticoComeIlCalcolo)
     EXPECT_EQ(pronostico().size(), 5u);
 }
 
+// "Ok" clears the whole system in memory, as a new system does, keeping the file name;
+// with no method box ticked (a click on the ticked box unticks it) it asks for a method
+// and changes nothing, the window staying open.
 TEST_F(FinestraForm14, NessunMetodoSvuotaEAzzera)
 {
     archivio(30);
@@ -350,6 +353,7 @@ TEST_F(FinestraForm14, NessunMetodoSvuotaEAzzera)
     sistema.ColonneCondizionate.aggiungi(col, 5);
     sistema.TipoRiduzione = "N-1 (4 punti), al 100%";
     sistema.SistemaSalvato = true;
+    sistema.SviluppoNonAggiornato = false;
     esegui("INSERT INTO quotesistema (quotesistema, nominativo, telefono, numeroquote, percentuale) "
            "VALUES ('10', 'Rossi', '', '2', '20,00')");
     w->CommonDialog1_FileName = QStringLiteral("/tmp/sistema.qvt");
@@ -357,11 +361,40 @@ TEST_F(FinestraForm14, NessunMetodoSvuotaEAzzera)
     w->scriviPannello(3, QStringLiteral("Ridotte:  1"));
 
     Form14& f = apri();
-    f.Check2->setChecked(false);
+    f.show();
+    f.Text1->setText(QStringLiteral("3"));
+    QTest::mouseClick(f.Check2, Qt::LeftButton);
+    ASSERT_FALSE(f.Check2->isChecked());
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);
+        ASSERT_EQ(c.mostrati().size(), 1u);
+        EXPECT_EQ(c.mostrati()[0].testo, "Selezionare un metodo per generare il pronostico.");
+        EXPECT_EQ(c.mostrati()[0].titolo, "Attenzione");
+        EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Esclamazione);
+    }
+    ASSERT_TRUE(Forms::loaded<Form14>());
+    EXPECT_EQ(f.Text1->text(), "3");
+    EXPECT_EQ(pronostico(), (std::vector<int>{4, 9}));
+    EXPECT_EQ(w->findChild<QLabel*>("lblNumeri")->text(), "2");
+    EXPECT_EQ(w->testoPannello(3), "Ridotte:  1");
+    EXPECT_EQ(sistema.NumCondizionate, 1);
+    EXPECT_EQ(sistema.ColonneCondizionate.colonne(), 1);
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
+    EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 1);
+    EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
+    EXPECT_EQ(valoreSingolo("SELECT count(*) FROM quotesistema").toInt(), 1);
+    EXPECT_TRUE(SalvaAbilitato());
+    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_FALSE(sistema.SviluppoNonAggiornato);
+
+    // With a method ticked again "Ok" sets the forecast and clears the rest.
+    QTest::mouseClick(f.Check1, Qt::LeftButton);
     EXPECT_EQ(ok(f), QStringList{Successo});
-    EXPECT_TRUE(pronostico().empty());
-    EXPECT_EQ(w->findChild<QLabel*>("lblNumeri")->text(), "0");
-    EXPECT_EQ(w->testoPannello(1), "colonne Integrali:  0");
+    EXPECT_FALSE(Forms::loaded<Form14>());
+    EXPECT_EQ(pronostico().size(), 5u);
+    EXPECT_EQ(w->findChild<QLabel*>("lblNumeri")->text(), "5");
     EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
     EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");

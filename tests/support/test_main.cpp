@@ -1,7 +1,7 @@
 // The main of every Qt test executable: Qt offscreen, a fresh application folder
 // for the whole run (so nothing touches the build's own archive), the ui test mode
 // (an unscripted message box fails the test instead of blocking), the program's look
-// of flat buttons, and after every test every window unloaded and the archive closed.
+// of flat buttons and its keys, and after every test every window unloaded and the archive closed.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -10,6 +10,7 @@
 #include "common/archivio.h"
 #include "common/forms.h"
 #include "common/pulsanti_piatti.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     qputenv("QUORVANTEL_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     installaStilePulsantiPiatti();
+    installaTastiera();
     ::testing::InitGoogleTest(&argc, argv);
     ui::test::attivaModalitaTest([](const QString& problema) { ADD_FAILURE() << problema.toStdString(); });
     ::testing::UnitTest::GetInstance()->listeners().Append(new PuliziaDopoOgniTest);
