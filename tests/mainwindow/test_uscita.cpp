@@ -111,6 +111,7 @@ TEST_P(Uscita, Strade)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.isNull(), c.esce);
     if (!c.esce) {
+        ASSERT_FALSE(w.isNull());
         EXPECT_TRUE(w->isVisible());
     }
 }
