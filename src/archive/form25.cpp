@@ -101,11 +101,19 @@ void Form25::SalvaNuovaEstrazione()
         }
         n[i] = static_cast<int16_t>(v);
     }
-    // 2. The day, day/month/two-digit year (00..29 are 2000..2029).
+    // 2. The day, day/month/two-digit year; the year is of this century (a draw
+    //    typed by hand is a recent one), and a day after today has had no draw yet.
+    const QString anno = txtYear->text();
     QString giorno;
-    try {
-        giorno = convertiData(txtDay->text() + u'/' + txtMonth->text() + u'/' + txtYear->text());
-    } catch (const ErroreArchivio&) {
+    bool valida = anno.size() == 2;
+    if (valida) {
+        try {
+            giorno = convertiData(txtDay->text() + u'/' + txtMonth->text() + u'/' + QStringLiteral("20") + anno);
+        } catch (const ErroreArchivio&) {
+            valida = false;
+        }
+    }
+    if (!valida || QDate::fromString(giorno, Qt::ISODate) > QDate::currentDate()) {
         errore(QStringLiteral("Errore nell'inserimento della data, verificare."));
         return;
     }

@@ -28,7 +28,8 @@ public:
 
 public slots:
     // "OK" (SalvaNuovaEstrazione): checks the numbers (1..55, no repeats), then the
-    // day; appends the draw and closes. A bad entry gets its message and the window
+    // day (a two-digit year is 2000..2099; a day after today is refused); appends the
+    // draw and closes. A bad entry gets its message and the window
     // stays open; a database failure gets "Si è verificato l'errore seguente: " and
     // the window closes.
     void SalvaNuovaEstrazione();

@@ -288,9 +288,10 @@ void Form6::CercaColonneVincenti()
 
 std::optional<Currency> Form6::Premio(const QString& testo)
 {
-    // The text formatted "#0.00" and read back: the amount rounded to cents.
+    // The text formatted "#0.00" and read back: the amount rounded to cents. An
+    // amount below zero is no prize.
     const std::optional<Currency> v = leggiImporto(testo.toStdString());
-    if (!v) return std::nullopt;
+    if (!v || *v < Currency()) return std::nullopt;
     return leggiImporto(formatta(*v, "#0.00"));
 }
 
@@ -369,6 +370,16 @@ void Form6::SalvaEsito()
         if (!c) return errore(QStringLiteral("Tipo non corrispondente"));
         *campi[i - 2] = *c;
     }
+    // A prize below zero is refused with its box named, before anything is added.
+    for (size_t i = 2; i <= 5; ++i) {
+        const std::optional<Currency> v = leggiImporto(txtCifre[i]->text().toStdString());
+        if (v && *v < Currency()) {
+            ui::msgBox(QStringLiteral("Valore non valido nella casella Ai %1: la vincita non può essere negativa.")
+                           .arg(7 - i),
+                       ui::Pulsanti::Ok, ui::Icona::Critica, titolo);
+            return;
+        }
+    }
     QString problema;
     d.sommavinta = sommaPremi(txtCifre, lblPunti, &problema);
     if (!problema.isEmpty()) return errore(problema);
@@ -406,9 +417,10 @@ bool Form6::eventFilter(QObject* o, QEvent* e)
             t->insert(QStringLiteral(","));
             return true;
         }
-        // The amount plain while edited, grouped otherwise; a text that is no amount stays.
+        // The amount plain while edited, grouped otherwise; a text that is no prize (not
+        // an amount, or an amount below zero) stays as typed.
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            if (const std::optional<Currency> v = leggiImporto(t->text().toStdString()))
+            if (const std::optional<Currency> v = leggiImporto(t->text().toStdString()); v && *v >= Currency())
                 t->setText(formattaQ(*v, e->type() == QEvent::FocusIn ? "#0.00" : "##,##0.00"));
         }
     }

@@ -50,7 +50,8 @@ public:
     void CalcolaTotale();
 
     // The prize of one winning column in a box: its amount rounded to cents; nullopt
-    // when the text is not an amount.
+    // when the text is not an amount or the amount is below zero (it adds nothing to
+    // the total, and "Salva esito" refuses it).
     static std::optional<Currency> Premio(const QString& testo);
 
     void Unload() override;

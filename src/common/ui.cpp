@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -224,13 +225,15 @@ struct OpzioniFile {
     QString filtro, nomeFile, titolo;
     bool confermaSovrascrittura;
     bool nomeInesistente = false;
+    QString estensione;
 };
 
-std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
+// One showing of the dialog, starting from `nomeFile`: the path chosen, as typed.
+std::optional<QString> mostraDialogoFile(const OpzioniFile& o, const QString& nomeFile, bool salva)
 {
     Mostrato m;
     m.tipo = salva ? Mostrato::Tipo::SalvaFile : Mostrato::Tipo::ApriFile;
-    m.testo = o.nomeFile;
+    m.testo = nomeFile;
     m.titolo = o.titolo;
     m.filtro = o.filtro;
     m.confermaSovrascrittura = o.confermaSovrascrittura;
@@ -244,17 +247,46 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
     if (salva) {
         QFileDialog::Options opzioni;
         if (!o.confermaSovrascrittura) opzioni |= QFileDialog::DontConfirmOverwrite;
-        scelto = QFileDialog::getSaveFileName(genitore(), o.titolo, o.nomeFile, o.filtro, nullptr, opzioni);
+        scelto = QFileDialog::getSaveFileName(genitore(), o.titolo, nomeFile, o.filtro, nullptr, opzioni);
     } else if (o.nomeInesistente) {
-        QFileDialog d(genitore(), o.titolo, o.nomeFile, o.filtro);
+        QFileDialog d(genitore(), o.titolo, nomeFile, o.filtro);
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::AnyFile);
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) scelto = d.selectedFiles().constFirst();
     } else {
-        scelto = QFileDialog::getOpenFileName(genitore(), o.titolo, o.nomeFile, o.filtro);
+        scelto = QFileDialog::getOpenFileName(genitore(), o.titolo, nomeFile, o.filtro);
     }
     if (scelto.isEmpty()) return std::nullopt;
     return scelto;
+}
+
+// The path with the extension added when its file name has none ("prova" and "prova."
+// give "prova.qvt"; "prova.txt" stays as it is).
+QString conEstensione(const QString& percorso, const QString& estensione)
+{
+    if (estensione.isEmpty()) return percorso;
+    const QFileInfo f(percorso);
+    if (f.fileName().isEmpty() || !f.suffix().isEmpty()) return percorso;
+    return percorso.endsWith(u'.') ? percorso + estensione : percorso + u'.' + estensione;
+}
+
+std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
+{
+    QString inizio = o.nomeFile;
+    while (true) {
+        const std::optional<QString> scelto = mostraDialogoFile(o, inizio, salva);
+        if (!scelto || !salva) return scelto;
+        const QString finale = conEstensione(*scelto, o.estensione);
+        // The dialog asked before replacing the name typed; the file written is the
+        // one with the extension, so the question is asked again for that one. "No"
+        // shows the dialog again, as the dialog's own question does.
+        if (finale == *scelto || !o.confermaSovrascrittura || !QFileInfo::exists(finale)) return finale;
+        if (msgBox(QStringLiteral("Il file ") + QFileInfo(finale).fileName() +
+                       QStringLiteral(" esiste già.\nVuoi sostituirlo?"),
+                   Pulsanti::SiNo, Icona::Esclamazione, QStringLiteral("Attenzione"), 2) == Risposta::Si)
+            return finale;
+        inizio = finale;
+    }
 }
 
 }  // namespace
@@ -262,13 +294,13 @@ std::optional<QString> dialogoFile(const OpzioniFile& o, bool salva)
 std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile, const QString& titolo,
                                 bool nomeInesistente)
 {
-    return dialogoFile({filtro, nomeFile, titolo, false, nomeInesistente}, false);
+    return dialogoFile({filtro, nomeFile, titolo, false, nomeInesistente, QString()}, false);
 }
 
 std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile, bool confermaSovrascrittura,
-                                 const QString& titolo)
+                                 const QString& titolo, const QString& estensione)
 {
-    return dialogoFile({filtro, nomeFile, titolo, confermaSovrascrittura}, true);
+    return dialogoFile({filtro, nomeFile, titolo, confermaSovrascrittura, false, estensione}, true);
 }
 
 // --- modal windows -----------------------------------------------------------------

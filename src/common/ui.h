@@ -9,7 +9,8 @@
 //                  "Attenzione") == ui::Risposta::Si) { ... }
 //   std::optional<QString> n = ui::inputBox("Numero ultime colonne da esaminare? (1-300)", "Numero colonne");
 //   std::optional<QString> f = ui::apriFile("Quorvantel files (*.qvt)");
-//   std::optional<QString> g = ui::salvaFile("Matrice Quorvantel (*.qvm)", percorso, true);  // asks before replacing
+//   std::optional<QString> g = ui::salvaFile("Matrice Quorvantel (*.qvm)", percorso, true, {}, "qvm");
+//                                          // asks before replacing; "m12" typed gives "m12.qvm"
 //   int esito = ui::mostraModale(Forms::get<Form25>());   // returns when the window is hidden or gone
 //   { ui::Clessidra c; ...long work... }                   // hourglass for the whole application
 //   ui::puntatoreClessidra(finestra); ... ui::puntatoreNormale(finestra);   // one window's pointer
@@ -110,9 +111,14 @@ std::optional<QString> inputBox(const QString& prompt, const QString& titolo = Q
 std::optional<QString> apriFile(const QString& filtro, const QString& nomeFile = QString(),
                                 const QString& titolo = QString(), bool nomeInesistente = false);
 // The save dialog: the chosen path, or nullopt when cancelled. With
-// `confermaSovrascrittura` it asks before an existing file is chosen.
+// `confermaSovrascrittura` it asks before an existing file is chosen. With
+// `estensione` ("qvt", no dot) a file name typed without an extension gets it, and
+// when that final name is an existing file the replace question is asked for it
+// ("Il file prova.qvt esiste già.\nVuoi sostituirlo?", a message box of the script;
+// "No" shows the dialog again). A name with an extension is kept as typed.
 std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile = QString(),
-                                 bool confermaSovrascrittura = false, const QString& titolo = QString());
+                                 bool confermaSovrascrittura = false, const QString& titolo = QString(),
+                                 const QString& estensione = QString());
 
 // Shows the window modally and returns when it has been hidden, closed or
 // destroyed (see above for a window that shows itself again). A QDialog runs its

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <cmath>
+
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
 #include "common/ui.h"
@@ -27,11 +29,28 @@ int16_t intero16(const QLineEdit* t) { return intero16(val(t)); }
 
 int16_t valoreCasella(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 
+// The number of latest draws of kind 13, a whole count from 1 up (blanks around it
+// allowed); nullopt for anything else, which would take no draw and filter nothing.
+std::optional<int16_t> numeroColonne(const QString& testo)
+{
+    const std::optional<double> v = numeroDecimale(testo);
+    if (!v || *v < 1 || *v != std::floor(*v)) return std::nullopt;
+    return interoPari16(*v);
+}
+
 }  // namespace
 
 bool Form3::CliccaAccetta()
 {
     Sistema& s = sistema;
+
+    // The count of latest draws of kind 13, when it is active, is checked before
+    // anything is written: a box that is not a count refuses the whole commit.
+    if (chkAttivo[12]->isChecked() && !numeroColonne(txtNcolonne->text())) {
+        ui::msgBox(QStringLiteral("Valore non valido nella scheda Punti su colonne."), ui::Pulsanti::Ok,
+                   ui::Icona::Critica, QStringLiteral("Attenzione"));
+        return false;
+    }
 
     // The Rit/Frq boxes are read as whole numbers with a decimal comma: when kind
     // 15 is active they are checked before anything is written, and a box that is
@@ -99,7 +118,7 @@ bool Form3::CliccaAccetta()
     if (chkAttivo[12]->isChecked()) {
         const int32_t rc = statistiche::NumeroEstrazioni().value_or(0);
         if (val(txtNcolonne) > rc) txtNcolonne->setText(QString::number(rc));
-        const int n = std::max<int>(0, intero16(txtNcolonne));
+        const int n = std::max<int>(0, numeroColonne(txtNcolonne->text()).value_or(0));
         const std::vector<statistiche::Numeri> v =
             statistiche::UltimeEstrazioni(n).value_or(std::vector<statistiche::Numeri>{});
         const int d = static_cast<int>(v.size());

@@ -170,10 +170,13 @@ void ControllaAggiornamenti()
     const QString bersaglio = ambiente.eseguibile();
     if (!installa(*dati, bersaglio)) return;
     // The exit road (an unsaved system is offered for saving), then the new program.
-    if (frmOwnMnu* w = FinestraPrincipale())
-        w->Esci_Click();
-    else
+    // A save the user asked for that did not happen keeps this program running with
+    // its system; the new version, already in place, starts with the next run.
+    if (frmOwnMnu* w = FinestraPrincipale()) {
+        if (!w->Esci_Click()) return;
+    } else {
         FineApplicazione(0);
+    }
     ambiente.avvia(bersaglio);
 }
 

@@ -36,6 +36,8 @@ namespace {
 
 const QString FiltroSistema = QStringLiteral("Quorvantel files (*.qvt)");
 const QString FiltroMatrice = QStringLiteral("Matrice Quorvantel (*.qvm)");
+const QString EstensioneSistema = QStringLiteral("qvt");
+const QString EstensioneMatrice = QStringLiteral("qvm");
 
 QString titoloConFile(const QString& percorso)
 {
@@ -177,11 +179,13 @@ void Nuovo_Click()
 {
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
-    // 1. Whatever the save does, the new system follows.
+    // 1. After "Sì" the new system follows only a save that happened: a cancelled
+    //    dialog or a failed write keeps the system in memory, still unsaved.
     if (!sistema.SistemaSalvato &&
         ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                   QStringLiteral("Attenzione")) == ui::Risposta::Si)
-        SalvaConNome_Click();
+                   QStringLiteral("Attenzione")) == ui::Risposta::Si &&
+        !SalvaConNome_Click())
+        return;
     // 2.
     sistema.CondizioneAttiva.fill(false);
     servizi::chiama(servizi::AggiornaMenuCondizioni);
@@ -218,11 +222,12 @@ void ApriSistema()
 {
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
-    // 1.
+    // 1. As for New: after "Sì" a save that did not happen stops the open.
     if (!sistema.SistemaSalvato &&
         ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNo, ui::Icona::Esclamazione,
-                   QStringLiteral("ATTENZIONE")) == ui::Risposta::Si)
-        SalvaConNome_Click();
+                   QStringLiteral("ATTENZIONE")) == ui::Risposta::Si &&
+        !SalvaConNome_Click())
+        return;
     // 2. A name of no existing file is accepted: its reading then fails.
     const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
     w->repaint();
@@ -255,19 +260,21 @@ void Salva_Click()
     if (scritto) sistema.SistemaSalvato = true;
 }
 
-void SalvaConNome_Click()
+bool SalvaConNome_Click()
 {
     frmOwnMnu* w = FinestraPrincipale();
-    if (!w) return;
-    // 1.
-    const std::optional<QString> percorso = ui::salvaFile(FiltroSistema, w->CommonDialog1_FileName, true);
-    if (!percorso || percorso->isEmpty()) return;
+    if (!w) return false;
+    // 1. A name typed without an extension gets ".qvt", so that the open dialog lists it.
+    const std::optional<QString> percorso =
+        ui::salvaFile(FiltroSistema, w->CommonDialog1_FileName, true, QString(), EstensioneSistema);
+    if (!percorso || percorso->isEmpty()) return false;
     w->CommonDialog1_FileName = *percorso;
     // 2.-3.
     const bool scritto = SalvaSistema(*percorso);
     w->cursoreAttesa(false);
     AbilitaSalva(true);
     if (scritto) sistema.SistemaSalvato = true;
+    return scritto;
 }
 
 void EsportaComeMatrice_Click()
@@ -280,8 +287,9 @@ void EsportaComeMatrice_Click()
                    ui::Pulsanti::Ok, ui::Icona::Critica);
         return;
     }
-    // 2. A dialog of its own: the system's file name stays as it is.
-    const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true);
+    // 2. A dialog of its own: the system's file name stays as it is. A name typed
+    //    without an extension gets ".qvm", so that the matrix window lists the file.
+    const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true, QString(), EstensioneMatrice);
     if (!percorso || percorso->isEmpty()) return;
     // 3.-4.
     EsportaMatrice(*percorso);
@@ -294,6 +302,6 @@ void EsportaComeMatrice_Click()
 void PreparaComandiFile(frmOwnMnu& w)
 {
     new ListaColonne(w);
-    w.SalvaConNome = [] { SalvaConNome_Click(); };
+    w.SalvaConNome = [] { return SalvaConNome_Click(); };
     EsportaMatrice = [](const QString& percorso) { ScriviMatrice(percorso); };
 }

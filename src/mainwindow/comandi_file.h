@@ -18,14 +18,14 @@
 
 class frmOwnMnu;
 
-// "&Nuovo sistema": after the save question (unsaved changes only; Yes runs save-as and
-// the new system follows whatever it did) the system, the forecast, the conditions
-// editor, the column list, the panels and the shares start empty; no file, `Salva`
-// disabled, saved.
+// "&Nuovo sistema": after the save question (unsaved changes only; Yes runs save-as, and
+// a cancelled dialog or a failed write stops the command with nothing changed) the
+// system, the forecast, the conditions editor, the column list, the panels and the
+// shares start empty; no file, `Salva` disabled, saved.
 void Nuovo_Click();
 
-// "&Apri sistema": the save question "Vuoi salvare il sistema ?" (unsaved changes only),
-// the open dialog, then the whole file is read and checked before anything changes. A
+// "&Apri sistema": the save question "Vuoi salvare il sistema ?" (unsaved changes only;
+// after Yes a save that did not happen stops the command), the open dialog, then the whole file is read and checked before anything changes. A
 // file that cannot be read shows the incompatibility message and changes nothing (as
 // a cancelled open). After a good read: caption and file name are the path, `Salva`
 // enabled, saved, the column list empty.
@@ -34,13 +34,16 @@ void ApriSistema();
 // "&Salva": rewrites the current system's file without a dialog (nothing without one).
 void Salva_Click();
 
-// "Salva &con nome...": the save dialog (confirms replacing a file), then the save. The
+// "Salva &con nome...": the save dialog (confirms replacing a file; a name typed without
+// an extension gets ".qvt", and the question is asked for that name), then the save. The
 // chosen path becomes the current file's name whatever the save does; `Salva` enabled.
-// The exit's save question runs it too.
-void SalvaConNome_Click();
+// True when the system was written (false: dialog cancelled, or the write failed with
+// its message). The save questions of New, Open and the exit run it too.
+bool SalvaConNome_Click();
 
 // "Esporta come &matrice": the reduced columns into a reduction-matrix file chosen in
-// a dialog of its own, through EsportaMatrice. Enables `Salva`.
+// a dialog of its own (".qvm" added to a name typed without an extension), through
+// EsportaMatrice. Enables `Salva`.
 void EsportaComeMatrice_Click();
 
 // The writer of the reduction-matrix file (`EsportaMatrice`, with its own progress and

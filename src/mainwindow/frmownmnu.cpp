@@ -517,30 +517,36 @@ void frmOwnMnu::AggiornaPronostico(int casella)
 
 // --- exit ------------------------------------------------------------------------------------
 
-void frmOwnMnu::passiUscita()
+bool frmOwnMnu::passiUscita()
 {
-    // 1. The save question, only for a system with unsaved changes. Whatever the save
-    //    does (also a cancelled dialog or a failed write) the exit goes on.
+    // 1. The save question, only for a system with unsaved changes. After "Sì" a
+    //    cancelled dialog or a failed write stops the exit: the user asked to save,
+    //    and ending now would lose the system.
     if (!sistema.SistemaSalvato) {
         if (ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
                        QStringLiteral("Attenzione"), 1) == ui::Risposta::Si) {
+            bool salvato = false;
             try {
-                if (SalvaConNome) SalvaConNome();
+                salvato = SalvaConNome && SalvaConNome();
             } catch (...) {
+                salvato = false;
             }
+            if (!salvato) return false;
         }
     }
     // 2. The temporary print pages.
     EliminaPagineAnteprima(cartellaApplicazione());
     // 3. The clean-up.
     ChiudiApplicazione();
+    return true;
 }
 
-void frmOwnMnu::Esci_Click()
+bool frmOwnMnu::Esci_Click()
 {
-    passiUscita();
+    if (!passiUscita()) return false;
     // A close by the program: the close handling asks nothing and ends.
     close();
+    return true;
 }
 
 void frmOwnMnu::closeEvent(QCloseEvent* e)
@@ -553,7 +559,11 @@ void frmOwnMnu::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
-        passiUscita();
+        // A save the user asked for that did not happen keeps the program open.
+        if (!passiUscita()) {
+            e->ignore();
+            return;
+        }
     }
     e->accept();
     termina();

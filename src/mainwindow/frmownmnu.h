@@ -75,12 +75,14 @@ public:
     void AggiornaPronostico(int casella);
     // The development command ("SVILUPPO", menu Sviluppo).
     void AvviaSviluppo();
-    // The menu command Esci: save question, print pages, clean-up, close.
-    void Esci_Click();
+    // The menu command Esci: save question, print pages, clean-up, close. False when
+    // the user asked to save and the save did not happen (dialog cancelled, write
+    // failed): the program then goes on, with the system in memory still unsaved.
+    bool Esci_Click();
 
     // Save-as of the system file commands: the exit runs it when the user wants the
-    // system saved. Whatever it does, the exit goes on.
-    std::function<void()> SalvaConNome;
+    // system saved. True when the system was written; otherwise the exit stops.
+    std::function<bool()> SalvaConNome;
 
     // --- ServiziPrincipale ---------------------------------------------------------
     QString testoPannello(int pannello) const override;
@@ -130,8 +132,9 @@ private:
     void creaControlli();
     void creaMenu();
     void coloraCasella(int casella);
-    // Steps 1 to 3 of the exit: save question, print pages, clean-up.
-    void passiUscita();
+    // Steps 1 to 3 of the exit: save question, print pages, clean-up. False, with
+    // nothing cleaned up, when the save the user asked for did not happen.
+    bool passiUscita();
     // The main window's unload and end of the application.
     void termina();
 

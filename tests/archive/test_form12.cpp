@@ -156,13 +156,13 @@ TEST_F(Browser, AggiungiMostraLaNuovaRiga)
         for (int i = 0; i < 5; ++i) QTest::keyClicks(n.Numeri[static_cast<size_t>(i)], v[i]);
         n.txtDay->setText("5");
         n.txtMonth->setText("3");
-        n.txtYear->setText("29");
+        n.txtYear->setText("24");
         QTest::mouseClick(n.axButton1, Qt::LeftButton);
     });
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     EXPECT_EQ(f.modello->rowCount(), 11);
     EXPECT_EQ(f.DBGrid1->currentIndex().row(), 10);
-    EXPECT_EQ(f.Label6->text(), "Ultimo aggiornamento 05/03/2029");
+    EXPECT_EQ(f.Label6->text(), "Ultimo aggiornamento 05/03/2024");
 }
 
 // --- Form25 ---------------------------------------------------------------------------------
@@ -256,14 +256,53 @@ TEST_F(NuovaColonna, MemorizzaOrdinataConICampiDerivati)
     EXPECT_EQ(righe(), QStringList{"1 2024-03-05 3 7 21 40 55 1 4 126"});
 }
 
-TEST_F(NuovaColonna, SecoloDellAnnoADueCifre)
+// A two-digit year is of this century; a day after today is refused with the date
+// message, and nothing is stored. Typed into the boxes, as the user does.
+TEST_F(NuovaColonna, AnnoDiQuestoSecoloEMaiNelFuturo)
 {
-    for (const auto& [a, atteso] : {std::pair{"29", "2029-03-05"}, std::pair{"30", "1930-03-05"}, std::pair{"00", "2000-03-05"}}) {
+    const QDate oggi = QDate::currentDate();
+    const QDate domani = oggi.addDays(1);
+    auto giorno = [](const QDate& d) { return std::array<QString, 3>{QString::number(d.day()), QString::number(d.month()), d.toString("yy")}; };
+    struct Caso {
+        const char* nome;
+        std::array<QString, 3> data;  // day, month, two-digit year
+        QString atteso;               // the day stored; empty: refused
+    };
+    const std::vector<Caso> casi = {
+        {"Duemila", {"5", "3", "00"}, "2000-03-05"},
+        {"Ventiquattro", {"5", "3", "24"}, "2024-03-05"},
+        {"PrimoGiornoDellAnno", {"1", "1", oggi.toString("yy")}, QDate(oggi.year(), 1, 1).toString(Qt::ISODate)},
+        {"Oggi", giorno(oggi), oggi.toString(Qt::ISODate)},
+        {"Domani", giorno(domani), QString()},
+        {"Novantanove", {"5", "3", "99"}, QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM colonne");
         Forms::unload<Form25>();
         Form25& f = apri();
-        scrivi(f, {"1", "2", "3", "4", "5"}, "5", "3", a);
+        const char* numeri[5] = {"40", "3", "21", "55", "7"};
+        for (size_t i = 0; i < 5; ++i) QTest::keyClicks(f.Numeri[i], numeri[i]);
+        QLineEdit* caselle[3] = {f.txtDay, f.txtMonth, f.txtYear};
+        for (size_t i = 0; i < 3; ++i) {
+            caselle[i]->selectAll();
+            QTest::keyClick(caselle[i], Qt::Key_Delete);
+            QTest::keyClicks(caselle[i], c.data[i]);
+            ASSERT_EQ(caselle[i]->text(), c.data[i]);
+        }
+        ui::Copione copione;
+        if (c.atteso.isEmpty()) copione.rispondi(ui::Risposta::Ok);
         QTest::mouseClick(f.axButton1, Qt::LeftButton);
-        EXPECT_EQ(ultimaEstrazione()->estrazione, atteso);
+        if (c.atteso.isEmpty()) {
+            EXPECT_EQ(copione.messaggi(), QStringList{"Errore nell'inserimento della data, verificare."});
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(numeroEstrazioni(), 0);
+        } else {
+            EXPECT_TRUE(copione.mostrati().empty());
+            EXPECT_FALSE(f.isVisible());
+            ASSERT_EQ(numeroEstrazioni(), 1);
+            EXPECT_EQ(ultimaEstrazione()->estrazione, c.atteso);
+        }
     }
 }
 

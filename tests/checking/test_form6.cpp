@@ -11,6 +11,7 @@
 #include "checking/form18.h"
 #include "checking/form6.h"
 #include "checking/form8.h"
+#include "common/testo.h"
 #include "conditions/form10.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/supporto_comandi.h"
@@ -218,6 +219,67 @@ TEST_F(Spoglio6, Premi)
     // An overflowing product adds nothing.
     f.txtCifre[5]->setText("922337203685477");
     EXPECT_EQ(f.lblTotale->text(), QStringLiteral("0,13"));
+}
+
+// A prize below zero is no prize: typed into any of the four boxes it stays as typed
+// through the focus, adds nothing to the total, and "Salva esito" refuses it with the
+// box named, the totals unchanged. Zero is a prize.
+TEST_F(Spoglio6, PremioNegativoRifiutato)
+{
+    colonne(Sei);
+    Form6& f = Forms::get<Form6>();
+    f.show();
+    digita(f, {"1", "2", "3", "4", "5"});
+    f.CercaColonneVincenti();
+    // One column of each category, as a search leaves the counts.
+    for (size_t i = 2; i <= 5; ++i) f.lblPunti[i]->setText("1");
+    const char* progetto[] = {"1000000", "1000", "50", "2"};
+    const int64_t premi[] = {1000000, 1000, 50, 2};
+    struct Caso {
+        const char* testo;
+        bool rifiutato;
+    };
+    const Caso casi[] = {{"-1", true}, {"-0,01", true}, {"-1000000", true}, {"-2.5", true}, {"0", false}};
+    QFocusEvent dentro(QEvent::FocusIn), fuori(QEvent::FocusOut);
+    for (size_t i = 2; i <= 5; ++i) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::to_string(i) + " " + c.testo);
+            for (size_t j = 2; j <= 5; ++j) f.txtCifre[j]->setText(QString::fromLatin1(progetto[j - 2]));
+            scriviVincite({});
+            QLineEdit* t = f.txtCifre[i];
+            QApplication::sendEvent(t, &dentro);
+            t->selectAll();
+            QTest::keyClick(t, Qt::Key_Delete);
+            QTest::keyClicks(t, c.testo);
+            const QString scritto = t->text();
+            QApplication::sendEvent(t, &fuori);
+            int64_t altri = 0;
+            for (size_t j = 2; j <= 5; ++j)
+                if (j != i) altri += premi[j - 2];
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f.axButton3, Qt::LeftButton);
+            ASSERT_EQ(copione.mostrati().size(), 1u);
+            const Vincite v = leggiVincite();
+            EXPECT_EQ(f.lblTotale->text(), formattaQ(Currency::daIntero(altri), "##,##0.00"));
+            if (c.rifiutato) {
+                EXPECT_EQ(t->text(), scritto);
+                EXPECT_EQ(copione.mostrati()[0].testo,
+                          QString::fromUtf8("Valore non valido nella casella Ai %1: la vincita non può essere negativa.")
+                              .arg(7 - i));
+                EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Salva esito"));
+                EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+                EXPECT_EQ(v.cinque, 0);
+                EXPECT_EQ(v.sommavinta, Currency());
+                EXPECT_EQ(v.sommaspesa, Currency());
+            } else {
+                EXPECT_EQ(t->text(), QStringLiteral("0,00"));
+                EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Salvataggio eseguito con successo."));
+                EXPECT_EQ(v.cinque, 1);
+                EXPECT_EQ(v.sommavinta, Currency::daIntero(altri));
+            }
+        }
+    }
 }
 
 TEST_F(Spoglio6, ElencoPienoLeDueRisposte)

@@ -1,5 +1,6 @@
 // "Accetta": the commit of the editor into the condition tables, on an archive of
 // 500 known draws.
+#include <QPushButton>
 #include <QTest>
 
 #include "common/servizi.h"
@@ -305,6 +306,61 @@ TEST_F(Accetta, RitFrqCasellaNonNumericaRifiutaTutto)
         EXPECT_FALSE(sistema.CondizioneAttiva[6]);
         EXPECT_FALSE(sistema.CondizioneAttiva[15]);
     }
+}
+
+// "Punti su colonne" active: the number of latest draws must be a whole count from 1
+// up. Anything else is refused with the page's message before anything is written,
+// the window open with the text as typed.
+TEST_F(Accetta, PuntiSuColonneConteggioNonValidoRifiutato)
+{
+    struct Caso {
+        const char* testo;
+        int prese;  // draws taken; 0: refused
+    };
+    const Caso casi[] = {{"-1", 0}, {"0", 0},   {"", 0},      {"abc", 0}, {"2,5", 0},
+                         {"7x", 0}, {"1", 1},   {" 7 ", 7},   {"100", 100}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Form3& g = prova::editorNuovo();
+        g.show();
+        QTest::mouseClick(g.findChild<QPushButton*>("SSTab1_scheda_12"), Qt::LeftButton);
+        ASSERT_EQ(g.SSTab1->currentIndex(), 12);
+        QTest::mouseClick(g.chkAttivo[12], Qt::LeftButton);
+        ASSERT_TRUE(g.chkAttivo[12]->isChecked());
+        g.txtNcolonne->selectAll();
+        QTest::keyClick(g.txtNcolonne, Qt::Key_Delete);
+        QTest::keyClicks(g.txtNcolonne, c.testo);
+        ASSERT_EQ(g.txtNcolonne->text(), QString::fromLatin1(c.testo));
+        // What an earlier commit left.
+        sistema.CondPuntiColonne.ridimensiona(55, 3);
+        sistema.CondPuntiMassimi = 4;
+        sistema.CondSomma(1) = 11;
+        ui::Copione copione;
+        if (c.prese == 0) copione.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(g.axButton1, Qt::LeftButton);
+        if (c.prese == 0) {
+            ASSERT_EQ(copione.mostrati().size(), 1u);
+            EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Valore non valido nella scheda Punti su colonne."));
+            EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Attenzione"));
+            EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+            EXPECT_TRUE(g.isVisible());
+            EXPECT_EQ(g.txtNcolonne->text(), QString::fromLatin1(c.testo));
+            EXPECT_EQ(sistema.CondPuntiColonne.ub2(), 3);
+            EXPECT_EQ(sistema.CondPuntiMassimi, 4);
+            EXPECT_EQ(sistema.CondSomma(1), 11);
+            EXPECT_FALSE(sistema.CondizioneAttiva[13]);
+        } else {
+            EXPECT_TRUE(copione.mostrati().empty());
+            EXPECT_FALSE(g.isVisible());
+            EXPECT_EQ(sistema.CondPuntiColonne.ub2(), c.prese);
+            EXPECT_TRUE(sistema.CondizioneAttiva[13]);
+        }
+    }
+    // Inactive, the box is not read: no message.
+    Form3& g = prova::editorNuovo();
+    g.txtNcolonne->setText("abc");
+    EXPECT_TRUE(g.CliccaAccetta());
+    EXPECT_EQ(sistema.CondPuntiColonne.ub2(), 0);
 }
 
 TEST_F(Accetta, IlPulsanteAccettaNascondeLaFinestra)

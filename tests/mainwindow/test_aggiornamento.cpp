@@ -238,7 +238,10 @@ TEST_F(Aggiornamento, SiConSistemaNonSalvatoPassaPerLaDomandaDiSalvataggio)
     offri(programma("9.8.7"));
     sistema.SistemaSalvato = false;
     int salvataggi = 0;
-    FinestraPrincipale()->SalvaConNome = [&salvataggi] { ++salvataggi; };
+    FinestraPrincipale()->SalvaConNome = [&salvataggi] {
+        ++salvataggi;
+        return true;
+    };
     ui::Copione c;
     c.rispondi(ui::Risposta::Si).rispondi(ui::Risposta::Si);
     ControllaAggiornamenti();
@@ -246,6 +249,26 @@ TEST_F(Aggiornamento, SiConSistemaNonSalvatoPassaPerLaDomandaDiSalvataggio)
     EXPECT_EQ(salvataggi, 1);
     EXPECT_EQ(fine, std::vector<int>{0});
     EXPECT_EQ(avviati, QStringList{bersaglio});
+}
+
+// "Sì" to saving, and the save dialog cancelled: the program goes on with its system;
+// the new version is in place for the next start, and not started now.
+TEST_F(Aggiornamento, SiSenzaSalvataggioRestaAperto)
+{
+    configura();
+    const QByteArray dati = programma("9.8.7");
+    offri(dati);
+    sistema.SistemaSalvato = false;
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Si).rispondi(ui::Risposta::Si).annullaFile();
+    ControllaAggiornamenti();
+    EXPECT_EQ(c.messaggi(), (QStringList{Domanda, QStringLiteral("Vuoi salvare il sistema in memoria?")}));
+    EXPECT_EQ(contenutoFile(bersaglio), dati);
+    EXPECT_TRUE(fine.empty());
+    EXPECT_TRUE(avviati.isEmpty());
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_NE(FinestraPrincipale(), nullptr);
+    EXPECT_FALSE(sistema.SistemaSalvato);
 }
 
 TEST_F(Aggiornamento, SiSuDestinazioneNonScrivibile)

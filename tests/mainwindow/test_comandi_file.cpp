@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mainwindow/comandi.h"
 #include "supporto_comandi_file.h"
 
 using namespace filesistema;
@@ -224,16 +225,17 @@ TEST_F(ComandiFile, SistemaVuotoSalvatoERiaperto)
 // ---------------------------------------------------------------------------------------
 // New.
 
-TEST_F(ComandiFile, NuovoConSiEDialogoAnnullatoSvuotaLoStesso)
+TEST_F(ComandiFile, NuovoConSiSalvaPoiSvuota)
 {
     sistemaCompleto();
     MostraColonne();
     salvaConNome(percorso("s.qvt"));
     AbilitaSalva(true);
     sistema.SistemaSalvato = false;  // an unsaved change
+    const QString salvato = percorso("prima.qvt");
     {
         ui::Copione c;
-        c.rispondi(ui::Risposta::Si).annullaFile();
+        c.rispondi(ui::Risposta::Si).scegliFile(salvato);
         voce("Nuovo")->trigger();
         ASSERT_EQ(c.mostrati().size(), 2u);
         EXPECT_EQ(c.mostrati()[0].testo, "Vuoi salvare il sistema in memoria?");
@@ -244,6 +246,10 @@ TEST_F(ComandiFile, NuovoConSiEDialogoAnnullatoSvuotaLoStesso)
         EXPECT_EQ(c.mostrati()[1].filtro, FiltroSistema);
         EXPECT_TRUE(c.mostrati()[1].confermaSovrascrittura);
     }
+    // The system went to its file first.
+    const EsitoLettura letto = AnalizzaFileSistema(contenuto(salvato));
+    ASSERT_TRUE(letto.ok);
+    EXPECT_EQ(letto.valore.ColonneRidotte.colonne(), 3);
     for (int n = 1; n <= 55; ++n) EXPECT_FALSE(w->numeroSelezionato(n)) << n;
     EXPECT_EQ(sistema.NumeriPronostico.ub(), 0);
     EXPECT_EQ(sistema.NumCondizionate, 0);
@@ -720,6 +726,123 @@ TEST_F(ComandiFile, EsportaSenzaFileAbilitaSalvaCheNonScriveNulla)
     EXPECT_EQ(w->titolo(), SenzaNome);
 }
 
+// ---------------------------------------------------------------------------------------
+// A name typed without an extension: the system file gets ".qvt", the matrix ".qvm", so
+// that the program's own dialogs and the matrix window list them.
+
+namespace {
+
+enum class ComandoFile { SalvaConNome, Esporta };
+
+struct CasoNome {
+    const char* nome;
+    // "E" stands for the extension in the three names.
+    const char* scritto;      // the name typed in the dialog
+    const char* atteso;       // the file written, "" for none
+    const char* esistente;    // a file there before, "" for none
+    std::optional<ui::Risposta> domanda;  // the answer to the replace question, if asked
+};
+
+void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.nome; }
+
+class NomeSenzaEstensione : public ComandiFile,
+                            public ::testing::WithParamInterface<std::tuple<ComandoFile, CasoNome>> {};
+
+QString conE(const char* t, const QString& e) { return QString::fromUtf8(t).replace(QStringLiteral("E"), e); }
+
+}  // namespace
+
+TEST_P(NomeSenzaEstensione, AggiuntaQuandoManca)
+{
+    const auto& [comando, k] = GetParam();
+    const bool sistemaFile = comando == ComandoFile::SalvaConNome;
+    const QString e = sistemaFile ? QStringLiteral("qvt") : QStringLiteral("qvm");
+    spunta({1, 2, 3, 4, 5, 6});
+    ridotte({{{1, 2, 3, 4, 5}}, {{2, 3, 4, 5, 6}}});
+    ASSERT_TRUE(QDir(cartella()).mkdir("v1.2"));
+    const QStringList primaDi = QDir(cartella()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString esistente = conE(k.esistente, e);
+    if (!esistente.isEmpty()) scriviFile(percorso(esistente), "vecchio");
+    const QString scritto = percorso(conE(k.scritto, e));
+    const QString atteso = k.atteso[0] ? percorso(conE(k.atteso, e)) : QString();
+
+    ui::Copione c;
+    c.scegliFile(scritto);
+    if (k.domanda) c.rispondi(*k.domanda);
+    if (k.domanda == ui::Risposta::No) c.annullaFile();  // the dialog again: cancelled
+    if (sistemaFile)
+        voce("SalvaConNome")->trigger();
+    else
+        voce("EsportaComeMatrice")->trigger();
+
+    const auto& m = c.mostrati();
+    ASSERT_EQ(m.size(), k.domanda == ui::Risposta::No ? 3u : k.domanda ? 2u : 1u);
+    EXPECT_EQ(m[0].tipo, ui::Mostrato::Tipo::SalvaFile);
+    if (k.domanda) {
+        EXPECT_EQ(m[1].testo, QString::fromUtf8("Il file ") + QFileInfo(percorso(esistente)).fileName() +
+                                  QString::fromUtf8(" esiste già.\nVuoi sostituirlo?"));
+        EXPECT_EQ(m[1].icona, ui::Icona::Esclamazione);
+        EXPECT_EQ(m[1].pulsanti, ui::Pulsanti::SiNo);
+        EXPECT_EQ(m[1].predefinito, 2);
+    }
+    if (k.domanda == ui::Risposta::No) {
+        // The dialog again, starting from the name with its extension.
+        EXPECT_EQ(m[2].tipo, ui::Mostrato::Tipo::SalvaFile);
+        EXPECT_EQ(m[2].testo, percorso(esistente));
+    }
+
+    // Exactly the file expected was written, and nothing else.
+    QStringList dopo = primaDi;
+    if (!esistente.isEmpty()) dopo << esistente;
+    if (!atteso.isEmpty() && !dopo.contains(QFileInfo(atteso).fileName()) && QFileInfo(atteso).dir() == QDir(cartella()))
+        dopo << QFileInfo(atteso).fileName();
+    dopo.sort();
+    EXPECT_EQ(QDir(cartella()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), dopo);
+    if (!esistente.isEmpty() && atteso != percorso(esistente)) {
+        EXPECT_EQ(contenuto(percorso(esistente)), "vecchio");
+    }
+    if (atteso.isEmpty()) {
+        EXPECT_FALSE(sistema.SistemaSalvato);
+        EXPECT_EQ(w->titolo(), SenzaNome);
+        EXPECT_TRUE(w->fileSistema().isEmpty());
+        return;
+    }
+    if (!sistemaFile) {
+        EXPECT_EQ(contenuto(atteso), "6\r\n2\r\n0\r\n\"1 2 3 4 5\"\r\n\"2 3 4 5 6\"\r\n");
+        EXPECT_TRUE(w->fileSistema().isEmpty());  // the export never names the system's file
+        return;
+    }
+    ASSERT_TRUE(AnalizzaFileSistema(contenuto(atteso)).ok);
+    EXPECT_EQ(w->fileSistema(), atteso);
+    EXPECT_EQ(w->titolo(), "Quorvantel - sistema: " + atteso);
+    // Salva writes to the same file, and the open dialog's filter finds it.
+    ridotte({{{1, 2, 3, 4, 6}}});
+    voce("Salva")->trigger();
+    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_EQ(AnalizzaFileSistema(contenuto(atteso)).valore.ColonneRidotte.colonne(), 1);
+    if (atteso.endsWith(QStringLiteral(".qvt"))) {
+        EXPECT_TRUE(QDir(QFileInfo(atteso).path()).entryList({"*.qvt"}).contains(QFileInfo(atteso).fileName()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabella, NomeSenzaEstensione,
+    ::testing::Combine(
+        ::testing::Values(ComandoFile::SalvaConNome, ComandoFile::Esporta),
+        ::testing::Values(CasoNome{"SenzaEstensione", "prova", "prova.E", "", std::nullopt},
+                          CasoNome{"PuntoFinale", "prova.", "prova.E", "", std::nullopt},
+                          CasoNome{"CartellaConPunto", "v1.2/prova", "v1.2/prova.E", "", std::nullopt},
+                          CasoNome{"AltraEstensioneTenuta", "prova.txt", "prova.txt", "", std::nullopt},
+                          CasoNome{"ConLaSuaEstensione", "prova.E", "prova.E", "", std::nullopt},
+                          CasoNome{"EsistenteSostituito", "prova", "prova.E", "prova.E", ui::Risposta::Si},
+                          CasoNome{"EsistenteNonSostituito", "prova", "", "prova.E", ui::Risposta::No},
+                          // Typed with its extension: the dialog itself asked.
+                          CasoNome{"EsistenteConEstensione", "prova.E", "prova.E", "prova.E", std::nullopt})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == ComandoFile::SalvaConNome ? "Sistema_" : "Matrice_") +
+               std::get<1>(info.param).nome;
+    });
+
 TEST_F(ComandiFile, VociDelMenuFile)
 {
     QStringList nomi;
@@ -739,19 +862,146 @@ TEST_F(ComandiFile, VociDelMenuFile)
 // ---------------------------------------------------------------------------------------
 // Exit.
 
-TEST_F(ComandiFile, UscitaConSiEDialogoAnnullatoEsceLoStesso)
-{
-    spunta({3});
-    ASSERT_FALSE(sistema.SistemaSalvato);
+// ---------------------------------------------------------------------------------------
+// "Sì" to the save question of New, Open and the exit: a save that did not happen
+// (dialog cancelled, write failed) stops the command; a save that happened lets it go on.
+
+namespace {
+
+enum class Strada { MenuNuovo, TastoNuovo, MenuApri, TastoApri, MenuEsci, TastoEsci, ChiusuraUtente };
+enum class Salvataggio { Annullato, PadreNonCartella, CartellaAlPostoDelFile, Riuscito };
+
+struct StradaComando {
+    const char* nome;
+    Strada strada;
+};
+struct EsitoSalvataggio {
+    const char* nome;
+    Salvataggio salvataggio;
+};
+
+class SiAlSalvataggio : public ComandiFile,
+                        public ::testing::WithParamInterface<std::tuple<StradaComando, EsitoSalvataggio>> {
+protected:
+    void premi(Strada s)
     {
-        ui::Copione c;
-        c.rispondi(ui::Risposta::Si).annullaFile();
-        w->Esci->trigger();
-        ASSERT_EQ(c.mostrati().size(), 2u);
-        EXPECT_EQ(c.mostrati()[1].tipo, ui::Mostrato::Tipo::SalvaFile);
+        switch (s) {
+        case Strada::MenuNuovo: voce("Nuovo")->trigger(); break;
+        case Strada::TastoNuovo: w->comandi->azioneToolbar("nuovo")->trigger(); break;
+        case Strada::MenuApri: voce("Apri")->trigger(); break;
+        case Strada::TastoApri: w->comandi->azioneToolbar("apri")->trigger(); break;
+        case Strada::MenuEsci: voce("Esci")->trigger(); break;
+        case Strada::TastoEsci: w->comandi->azioneToolbar("esci")->trigger(); break;
+        case Strada::ChiusuraUtente: restaAperta(*w); break;
+        }
     }
-    EXPECT_EQ(fine, std::vector<int>{0});
+};
+
+bool apre(Strada s) { return s == Strada::MenuApri || s == Strada::TastoApri; }
+bool esce(Strada s) { return s == Strada::MenuEsci || s == Strada::TastoEsci || s == Strada::ChiusuraUtente; }
+
+}  // namespace
+
+TEST_P(SiAlSalvataggio, ComandoFermoSeIlSistemaNonESalvato)
+{
+    const auto& [strada, esito] = GetParam();
+    sistemaCompleto();
+    MostraColonne();
+    salvaConNome(percorso("corrente.qvt"));
+    ridotte({{{2, 5, 9, 13, 21}}});  // an unsaved change
+    w->show();
+    const Istantanea prima = Istantanea::di(*w);
+
+    // Where the save goes: nowhere, a path whose parent is a regular file, a folder
+    // standing where the file would go (both refused to the superuser too), a good path.
+    QString scelto;
+    switch (esito.salvataggio) {
+    case Salvataggio::Annullato: break;
+    case Salvataggio::PadreNonCartella:
+        scriviFile(percorso("documento"), "x");
+        scelto = percorso("documento/s.qvt");
+        break;
+    case Salvataggio::CartellaAlPostoDelFile:
+        ASSERT_TRUE(QDir(cartella()).mkdir("s.qvt"));
+        scelto = percorso("s.qvt");
+        break;
+    case Salvataggio::Riuscito: scelto = percorso("salvato.qvt"); break;
+    }
+    const bool fallito =
+        esito.salvataggio == Salvataggio::PadreNonCartella || esito.salvataggio == Salvataggio::CartellaAlPostoDelFile;
+
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Si);
+    if (scelto.isEmpty())
+        c.annullaFile();
+    else
+        c.scegliFile(scelto);
+    if (fallito) c.rispondi(ui::Risposta::Ok);
+    if (esito.salvataggio == Salvataggio::Riuscito && apre(strada.strada)) c.annullaFile();
+    premi(strada.strada);
+
+    const auto& m = c.mostrati();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[0].testo, apre(strada.strada) ? "Vuoi salvare il sistema ?" : "Vuoi salvare il sistema in memoria?");
+    EXPECT_EQ(m[1].tipo, ui::Mostrato::Tipo::SalvaFile);
+    if (fallito) {
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_TRUE(m[2].testo.startsWith(QString::fromUtf8("Si è verificato l'errore seguente: ")));
+        EXPECT_EQ(m[2].titolo, "Errore di I/O");
+    }
+
+    if (esito.salvataggio != Salvataggio::Riuscito) {
+        // The command stopped: the program runs with the system as it was, unsaved.
+        EXPECT_EQ(m.size(), fallito ? 3u : 2u);
+        Istantanea dopo = Istantanea::di(*w);
+        // A failed save-as keeps the path chosen as the system's file, Salva enabled.
+        EXPECT_EQ(dopo.file, fallito ? scelto : prima.file);
+        EXPECT_EQ(dopo.salva, true);
+        dopo.file = prima.file;
+        prima.confronta(dopo);
+        EXPECT_FALSE(sistema.SistemaSalvato);
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
+        EXPECT_TRUE(fine.empty());
+        EXPECT_TRUE(archivioAperto());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(Forms::loaded<Form3>());
+        return;
+    }
+    // The save happened, then the command went on.
+    const EsitoLettura letto = AnalizzaFileSistema(contenuto(scelto));
+    ASSERT_TRUE(letto.ok);
+    EXPECT_EQ(letto.valore.ColonneRidotte.colonne(), 1);
+    if (esce(strada.strada)) {
+        EXPECT_EQ(fine, std::vector<int>{0});
+        EXPECT_FALSE(archivioAperto());
+    } else if (apre(strada.strada)) {
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[2].tipo, ui::Mostrato::Tipo::ApriFile);
+        EXPECT_TRUE(sistema.SistemaSalvato);
+        EXPECT_EQ(w->fileSistema(), scelto);
+    } else {
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
+        EXPECT_EQ(w->titolo(), SenzaNome);
+        EXPECT_TRUE(fine.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabella, SiAlSalvataggio,
+    ::testing::Combine(::testing::Values(StradaComando{"MenuNuovo", Strada::MenuNuovo},
+                                         StradaComando{"TastoNuovo", Strada::TastoNuovo},
+                                         StradaComando{"MenuApri", Strada::MenuApri},
+                                         StradaComando{"TastoApri", Strada::TastoApri},
+                                         StradaComando{"MenuEsci", Strada::MenuEsci},
+                                         StradaComando{"TastoEsci", Strada::TastoEsci},
+                                         StradaComando{"ChiusuraUtente", Strada::ChiusuraUtente}),
+                       ::testing::Values(EsitoSalvataggio{"DialogoAnnullato", Salvataggio::Annullato},
+                                         EsitoSalvataggio{"PadreNonCartella", Salvataggio::PadreNonCartella},
+                                         EsitoSalvataggio{"CartellaAlPostoDelFile", Salvataggio::CartellaAlPostoDelFile},
+                                         EsitoSalvataggio{"Riuscito", Salvataggio::Riuscito})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).nome) + "_" + std::get<1>(info.param).nome;
+    });
 
 TEST_F(ComandiFile, UscitaConSiSalvaIlSistema)
 {

@@ -91,4 +91,34 @@ TEST_F(ComandiMatrici, EsportaEApplica)
     EXPECT_FALSE(sistema.SistemaSalvato);
 }
 
+// A matrix exported under a name typed without its extension gets ".qvm": the matrix
+// window lists it.
+TEST_F(ComandiMatrici, EsportataSenzaEstensioneElencata)
+{
+    scegli(1, 7);
+    sistema.ColonneRidotte.svuota();
+    for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
+        sistema.ColonneRidotte.aggiungi(c.data(), 5);
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    {
+        ui::Copione copione;
+        copione.scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette")));
+        voce("EsportaComeMatrice")->trigger();
+        EXPECT_EQ(copione.mostrati().size(), 1u);
+    }
+    EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
+    ui::Copione copione;
+    bool vista = false;
+    copione.modale([&vista](QWidget& f) {
+        auto* d = qobject_cast<Form28*>(&f);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Combo1->count(), 1);
+        EXPECT_EQ(d->Combo1->itemText(0), QStringLiteral("Sistema 7 numeri, 2 colonne, garanzia 0 punti"));
+        EXPECT_EQ(d->FileMatrici, QStringList{QStringLiteral("sette.qvm")});
+        vista = true;
+    });
+    voce("ApplicaMatriceRiduzione")->trigger();
+    EXPECT_TRUE(vista);
+}
+
 }  // namespace

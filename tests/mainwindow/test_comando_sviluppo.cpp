@@ -237,26 +237,39 @@ TEST_F(ComandoSviluppo, NienteMentreForm2EVisibile)
 
 TEST_F(ComandoSviluppo, CommitRifiutatoLasciaIlSistema)
 {
+    struct Caso {
+        int attiva;           // the chkAttivo box ticked
+        const char* casella;  // the box with a bad value
+        const char* testo;
+        const char* messaggio;
+    };
+    const Caso casi[] = {{14, "txtUltimeEstrazioni", "abc", "Valore non valido nella scheda Rit/Frq."},
+                         {12, "txtNcolonne", "-1", "Valore non valido nella scheda Punti su colonne."},
+                         {12, "txtNcolonne", "0", "Valore non valido nella scheda Punti su colonne."}};
     scegli(1, 6);
-    sistemaPrecedente();
-    sistema.SistemaSalvato = true;
-    Form3& f3 = Forms::get<Form3>();
-    f3.chkAttivo[14]->setChecked(true);
-    f3.findChild<QLineEdit*>("txtUltimeEstrazioni")->setText("abc");
-    int form9 = 0;
-    servizi::ScaricaForm9 = [&form9] { ++form9; };
-    ui::Copione copione;
-    copione.rispondi(ui::Risposta::Ok);
-    QTest::mouseClick(w->findChild<QPushButton*>("axButton1"), Qt::LeftButton);
-    servizi::ScaricaForm9 = nullptr;
-    EXPECT_EQ(copione.messaggi(), QStringList{"Valore non valido nella scheda Rit/Frq."});
-    EXPECT_EQ(form9, 0);
-    EXPECT_TRUE(sistema.SistemaSalvato);
-    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 2);
-    EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");
-    EXPECT_EQ(w->findChild<QLabel*>("ListaCol")->text(), "2");
-    EXPECT_FALSE(Forms::loaded<Form2>());
-    EXPECT_TRUE(w->findChild<QMenu*>("Calcola")->menuAction()->isEnabled());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Forms::unload<Form3>();
+        sistemaPrecedente();
+        sistema.SistemaSalvato = true;
+        Form3& f3 = Forms::get<Form3>();
+        f3.chkAttivo[static_cast<size_t>(c.attiva)]->setChecked(true);
+        f3.findChild<QLineEdit*>(c.casella)->setText(c.testo);
+        int form9 = 0;
+        servizi::ScaricaForm9 = [&form9] { ++form9; };
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(w->findChild<QPushButton*>("axButton1"), Qt::LeftButton);
+        servizi::ScaricaForm9 = nullptr;
+        EXPECT_EQ(copione.messaggi(), QStringList{c.messaggio});
+        EXPECT_EQ(form9, 0);
+        EXPECT_TRUE(sistema.SistemaSalvato);
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 2);
+        EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");
+        EXPECT_EQ(w->findChild<QLabel*>("ListaCol")->text(), "2");
+        EXPECT_FALSE(Forms::loaded<Form2>());
+        EXPECT_TRUE(w->findChild<QMenu*>("Calcola")->menuAction()->isEnabled());
+    }
 }
 
 TEST(RifilaCondizionate, RestituisceLoSpazioGrande)

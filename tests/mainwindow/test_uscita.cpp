@@ -26,8 +26,10 @@ struct CasoUscita {
     bool salvato;
     Via via;
     std::optional<ui::Risposta> risposta;  // the answer to the save question, if asked
+    bool salvaRiesce;                      // what save-as answers: the system was written
     bool pulizia;                          // print pages, windows and archive closed
     int salvataggi;                        // runs of save-as
+    bool esce;                             // the application ends and the main window goes
 };
 
 void PrintTo(const CasoUscita& c, std::ostream* os)
@@ -51,7 +53,10 @@ TEST_P(Uscita, Strade)
     const CasoUscita& c = GetParam();
     QPointer<frmOwnMnu> w = &avvia();
     int salvataggi = 0;
-    w->SalvaConNome = [&salvataggi] { ++salvataggi; };
+    w->SalvaConNome = [&salvataggi, &c] {
+        ++salvataggi;
+        return c.salvaRiesce;
+    };
     sistema.SistemaSalvato = c.salvato;
 
     const QDir d(cartella());
@@ -70,8 +75,8 @@ TEST_P(Uscita, Strade)
             w->findChild<QAction*>("Esci")->trigger();
             break;
         case Via::ChiusuraUtente:
-            // Never refused.
-            EXPECT_FALSE(restaAperta(*w));
+            // Refused only when the save asked for did not happen.
+            EXPECT_EQ(restaAperta(*w), !c.esce);
             break;
         case Via::ChiusuraProgramma:
             w->close();
@@ -100,33 +105,44 @@ TEST_P(Uscita, Strade)
     EXPECT_FALSE(Forms::loaded<Form2>());
     EXPECT_EQ(archivioAperto(), !c.pulizia);
 
-    // Every road ends the application once, and the main window is gone.
-    EXPECT_EQ(fine, std::vector<int>{0});
+    // A road that ends the application ends it once, and the main window is gone; one
+    // stopped by a save that did not happen leaves the program running.
+    EXPECT_EQ(fine, c.esce ? std::vector<int>{0} : std::vector<int>{});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(w.isNull(), c.esce);
+    if (!c.esce) {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabella, Uscita,
-    ::testing::Values(CasoUscita{"SalvatoEsci", true, Via::Esci, std::nullopt, true, 0},
-                      CasoUscita{"NonSalvatoNoEsci", false, Via::Esci, ui::Risposta::No, true, 0},
-                      CasoUscita{"NonSalvatoSiEsci", false, Via::Esci, ui::Risposta::Si, true, 1},
-                      CasoUscita{"ChiusuraUtenteSalvato", true, Via::ChiusuraUtente, std::nullopt, true, 0},
-                      CasoUscita{"ChiusuraUtenteNonSalvatoNo", false, Via::ChiusuraUtente, ui::Risposta::No, true, 0},
-                      CasoUscita{"ChiusuraProgrammaNonSalvato", false, Via::ChiusuraProgramma, std::nullopt, false, 0}),
+    ::testing::Values(
+        CasoUscita{"SalvatoEsci", true, Via::Esci, std::nullopt, true, true, 0, true},
+        CasoUscita{"NonSalvatoNoEsci", false, Via::Esci, ui::Risposta::No, true, true, 0, true},
+        CasoUscita{"NonSalvatoSiEsci", false, Via::Esci, ui::Risposta::Si, true, true, 1, true},
+        CasoUscita{"NonSalvatoSiNonSalvatoResta", false, Via::Esci, ui::Risposta::Si, false, false, 1, false},
+        CasoUscita{"ChiusuraUtenteSalvato", true, Via::ChiusuraUtente, std::nullopt, true, true, 0, true},
+        CasoUscita{"ChiusuraUtenteNonSalvatoNo", false, Via::ChiusuraUtente, ui::Risposta::No, true, true, 0, true},
+        CasoUscita{"ChiusuraUtenteNonSalvatoSi", false, Via::ChiusuraUtente, ui::Risposta::Si, true, true, 1, true},
+        CasoUscita{"ChiusuraUtenteSiNonSalvatoResta", false, Via::ChiusuraUtente, ui::Risposta::Si, false, false, 1,
+                   false},
+        CasoUscita{"ChiusuraProgrammaNonSalvato", false, Via::ChiusuraProgramma, std::nullopt, true, false, 0, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A save that fails does not stop the exit.
-TEST_F(AmbientePrincipale, UnSalvataggioFallitoNonFermaLUscita)
+// A save that throws has not happened: the exit stops, and nothing is cleaned up.
+TEST_F(AmbientePrincipale, UnSalvataggioInErroreFermaLUscita)
 {
     frmOwnMnu& w = avvia();
-    w.SalvaConNome = [] { throw std::runtime_error("disco pieno"); };
+    w.SalvaConNome = []() -> bool { throw std::runtime_error("disco pieno"); };
     sistema.SistemaSalvato = false;
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Si);
     w.findChild<QAction*>("Esci")->trigger();
-    EXPECT_FALSE(archivioAperto());
-    EXPECT_EQ(fine, std::vector<int>{0});
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_TRUE(fine.empty());
+    EXPECT_FALSE(sistema.SistemaSalvato);
 }
 
 TEST(Chiusura, OrdineDelleFinestre)
