@@ -593,6 +593,11 @@ void Form23::axButton5_Click()
 
 void Form23::reject()
 {
+    // Esc abandons a number of shares typed and not yet confirmed: the rows' number is
+    // put back first, so that Text1 losing the focus as the window closes finds nothing
+    // to take or refuse.
+    if (!modello->righe().empty() && numeroQuote_ > 0 && !inConferma_)
+        Text1->setText(QString::number(numeroQuote_));
     QDialog::reject();
     Forms::unload<Form23>();
 }

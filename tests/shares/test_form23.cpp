@@ -1253,3 +1253,43 @@ TEST_F(QuoteDallaPrincipale, LeRigheAggiunteSopravvivonoASalvaEApri)
 }
 
 }  // namespace
+
+// A number of shares typed but not confirmed when the window closes: leaving Text1
+// for the close button confirms it as leaving it for any other control does (a number
+// below the shares sold is refused with its message, nothing is written, and the
+// window closes all the same); Esc abandons it, with no message.
+TEST_F(Quote, UnNumeroNonConfermatoAllaChiusura)
+{
+    const QString vendute = "Sono già state vendute 4 quote: il numero di quote non può essere minore.";
+    struct Caso {
+        const char* scritto;
+        bool conEsc;
+        QStringList messaggi;
+        const char* riga;  // the row afterwards: number of shares | count | percentage
+    };
+    const Caso casi[] = {
+        {"2", false, {vendute}, "10|4|40,00"},
+        {"12", false, {}, "12|4|33,33"},
+        {"2", true, {}, "10|4|40,00"},
+        {"12", true, {}, "10|4|40,00"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.scritto) + (k.conEsc ? " Esc" : " Chiudi finestra"));
+        esegui("DELETE FROM quotesistema");
+        riga("10", "Bianchi", "06", "4", "40,00");
+        Form23& f = apri();
+        scriviText1(f, k.scritto, 0);
+        ui::Copione c;
+        for (int i = 0; i < k.messaggi.size(); ++i) c.rispondi(ui::Risposta::Ok);
+        if (k.conEsc)
+            QTest::keyClick(f.Text1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.axButton5, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.messaggi(), k.messaggi);
+        EXPECT_FALSE(Forms::loaded<Form23>());
+        EXPECT_EQ(valoreSingolo("SELECT quotesistema || '|' || numeroquote || '|' || percentuale FROM quotesistema")
+                      .toString(),
+                  k.riga);
+    }
+}
