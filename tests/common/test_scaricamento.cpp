@@ -466,6 +466,26 @@ TEST(ScaricamentoHttps, CertificatoFidatoSoloSeIndicato)
     EXPECT_TRUE(no.corpo.isEmpty());
 }
 
+// A trusted certificate made for another host is refused all the same: the name the
+// address gives must be the certificate's.
+TEST(ScaricamentoHttps, CertificatoDiUnAltroHostRifiutato)
+{
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "altro.example");
+    tls.pubblica("/pagina", "sicuro");
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    const RispostaRichiesta m = richiestaGet(tls.indirizzo("/pagina"), p);
+    EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+    EXPECT_TRUE(m.corpo.isEmpty());
+
+    QTemporaryDir dir;
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "vecchio");
+    const RispostaRichiesta f = richiestaGetInFile(tls.indirizzo("/pagina"), bersaglio, p);
+    EXPECT_EQ(f.esito, EsitoRichiesta::ErroreRete) << f.descrizione.toStdString();
+    EXPECT_EQ(contenutoFile(bersaglio), "vecchio");
+}
+
 TEST(ScaricamentoHttps, RedirectDaHttpsAHttpLocale)
 {
     // The same rule for every hop: a loopback http target is allowed.

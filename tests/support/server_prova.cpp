@@ -39,9 +39,12 @@ void aggiungiEstensione(X509* x, int nid, const char* valore)
     X509_EXTENSION_free(e);
 }
 
-// A self-signed P-256 certificate for 127.0.0.1 and its key, made now, valid for a day.
-std::pair<QSslCertificate, QSslKey> creaCertificato()
+// A self-signed P-256 certificate and its key, made now, valid for a day: for 127.0.0.1
+// and localhost, or for the host name `host` alone when it is given.
+std::pair<QSslCertificate, QSslKey> creaCertificato(const QByteArray& host)
 {
+    const QByteArray cn = host.isEmpty() ? QByteArray("127.0.0.1") : host;
+    const QByteArray nomi = host.isEmpty() ? QByteArray("IP:127.0.0.1,DNS:localhost") : "DNS:" + host;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> chiave(EVP_EC_gen("P-256"), EVP_PKEY_free);
     std::unique_ptr<X509, decltype(&X509_free)> x(X509_new(), X509_free);
     if (!chiave || !x) throw std::runtime_error("OpenSSL: key or certificate");
@@ -55,12 +58,12 @@ std::pair<QSslCertificate, QSslKey> creaCertificato()
     X509_gmtime_adj(X509_getm_notAfter(x.get()), 86400);
     X509_set_pubkey(x.get(), chiave.get());
     X509_NAME* nome = X509_get_subject_name(x.get());
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.constData()), -1, -1,
                                0);
     X509_set_issuer_name(x.get(), nome);
     aggiungiEstensione(x.get(), NID_basic_constraints, "critical,CA:TRUE");
     aggiungiEstensione(x.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
-    aggiungiEstensione(x.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    aggiungiEstensione(x.get(), NID_subject_alt_name, nomi.constData());
     aggiungiEstensione(x.get(), NID_subject_key_identifier, "hash");
     if (X509_sign(x.get(), chiave.get(), EVP_sha256()) <= 0) throw std::runtime_error("X509_sign");
 
@@ -121,10 +124,11 @@ std::vector<CodificaOstile> codificheOstili(const QByteArray& contenuto)
     };
 }
 
-ServerProva::ServerProva(Protocollo protocollo, QObject* genitore) : QObject(genitore), protocollo_(protocollo)
+ServerProva::ServerProva(Protocollo protocollo, QObject* genitore, const QByteArray& nomeCertificato)
+    : QObject(genitore), protocollo_(protocollo)
 {
     if (protocollo_ == Protocollo::Https) {
-        std::tie(certificato_, chiave_) = creaCertificato();
+        std::tie(certificato_, chiave_) = creaCertificato(nomeCertificato);
         auto* s = new QSslServer(this);
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setLocalCertificate(certificato_);

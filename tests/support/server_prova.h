@@ -86,13 +86,16 @@ public:
         QList<QPair<QByteArray, QByteArray>> intestazioni;   // extra header lines
     };
 
-    explicit ServerProva(Protocollo protocollo = Protocollo::Http, QObject* genitore = nullptr);
+    // An https server's certificate names 127.0.0.1 and localhost, or only
+    // `nomeCertificato` when it is given (a certificate made for another host).
+    explicit ServerProva(Protocollo protocollo = Protocollo::Http, QObject* genitore = nullptr,
+                         const QByteArray& nomeCertificato = {});
     ~ServerProva() override;
 
     // The address of a path on this server ("/x" gives http(s)://127.0.0.1:<port>/x).
     QUrl indirizzo(const QString& percorso) const;
     quint16 porta() const;
-    // The server's certificate (Https only; self-signed, made for 127.0.0.1 at run time).
+    // The server's certificate (Https only; self-signed, made at run time).
     QSslCertificate certificato() const { return certificato_; }
 
     void imposta(const QString& percorso, const Risposta& risposta);
