@@ -61,6 +61,9 @@ struct ParametriRichiesta {
     // Only https, for the address and every redirect: plain http is refused even for a
     // loopback host (the results pages).
     bool soloHttps = false;
+    // Only https for every redirect: a redirect to plain http is refused even for a
+    // loopback host (the address itself may still be a loopback http one).
+    bool redirectSoloHttps = false;
 };
 
 // How a request ended.
