@@ -193,6 +193,8 @@ public:
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, millisecondi)));
+        for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
+        if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept-Encoding: identity");
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Cache-Control: no-cache");
@@ -225,6 +227,7 @@ public:
         curl_easy_cleanup(easy_);
         curl_multi_cleanup(multi_);
         curl_slist_free_all(intestazioniHttp_);
+        curl_slist_free_all(risolvi_);
         notificatori_.clear();
         scartati_.clear();
     }
@@ -352,6 +355,7 @@ private:
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     curl_slist* intestazioniHttp_ = nullptr;
+    curl_slist* risolvi_ = nullptr;
     char errore_[CURL_ERROR_SIZE];
     QEventLoop ciclo_;
     QTimer orologio_;
@@ -367,7 +371,8 @@ private:
 // within one deadline. libcurl speaks HTTP; what makes an answer acceptable is decided
 // here, from the headers it hands over.
 RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
-                            const std::function<bool(const char*, qsizetype)>& scrivi)
+                            const std::function<bool(const char*, qsizetype)>& scrivi,
+                            const std::function<void(qint64)>& prenota = {})
 {
     const auto ammesso = [&p](const QUrl& u, bool redirect) {
         return indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
@@ -422,6 +427,8 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                 if (lunghezza > p.limiteByte)
                     return interrompi(EsitoRichiesta::TroppoGrande,
                                       QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(p.limiteByte));
+                // Room for the whole body at once, within the cap.
+                if (prenota) prenota(lunghezza);
             }
             return true;
         };
@@ -467,6 +474,15 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         } else if (!testa.finite) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = QStringLiteral("Risposta incompleta");
+        } else if (r.statoHttp >= 200 && r.statoHttp < 300 && r.statoHttp != 204 && !testa.presente("content-length") &&
+                   !testa.presente("transfer-encoding")) {
+            // Framed only by the close of the connection: a cut there (a dropped line, a
+            // TLS connection ended without close_notify) cannot be told from the end, so
+            // such an answer is never taken as whole. An error answer keeps its status.
+            r.esito = EsitoRichiesta::ErroreRete;
+            r.descrizione = QStringLiteral("Risposta senza Content-Length e non a pezzi: la fine non si distingue da "
+                                           "un'interruzione (%1 byte)")
+                                .arg(r.byteRicevuti);
         } else if (r.statoHttp == 407) {
             // A proxy's answer, not the server's.
             r.esito = EsitoRichiesta::ErroreRete;
@@ -491,10 +507,13 @@ bool indirizzoAmmesso(const QUrl& indirizzo)
 RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri)
 {
     QByteArray corpo;
-    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
-        corpo.append(b, n);
-        return true;
-    });
+    RispostaRichiesta r = eseguiGet(
+        indirizzo, parametri,
+        [&](const char* b, qsizetype n) {
+            corpo.append(b, n);
+            return true;
+        },
+        [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
     r.corpo = std::move(corpo);
     return r;
 }
@@ -515,6 +534,11 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
     RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
         return file.write(b, n) == n;
     });
+    if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
+        // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
+        r.esito = EsitoRichiesta::SenzaContenuto;
+        r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
+    }
     if (!r.riuscita()) {
         file.cancelWriting();
         return r;
