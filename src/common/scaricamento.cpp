@@ -203,6 +203,10 @@ public:
         // A proxy cannot reach this machine's own loopback server: an empty proxy
         // turns off the proxy variables of the environment for this request.
         if (hostLoopback(indirizzo.host())) curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        // Through a proxy's tunnel the answer to judge is the server's: the proxy's own
+        // "200 Connection established" must not reach the header bookkeeping as if it
+        // were the answer.
+        curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (!certificati_.isEmpty()) {
             curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &Salto::contestoTls);
             curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this);

@@ -645,6 +645,36 @@ TEST(ScaricamentoProxy, HttpsProxyENoProxy)
     EXPECT_EQ(proxy.altreRichieste(), 0);
 }
 
+// Through a proxy the answer judged is the server's, not the proxy's "200 Connection
+// established": an error keeps its status, an answer framed by the close or encoded fails.
+TEST(ScaricamentoProxy, RispostaDelServerDietroIlProxy)
+{
+    VariabiliProxy pulite;
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    tls.errore("/manca", 404);
+    tls.pubblicaSenzaLunghezza("/chiusura", datiProva(5000));
+    tls.codifica("/gzip", comprimiGzip("abc"), "gzip");
+    tls.pubblica("/grande", datiProva(2000));
+    ProxyProva proxy;
+    qputenv("https_proxy", proxy.indirizzo().toUtf8());
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    const auto url = [&](const char* percorso) {
+        return QUrl(QStringLiteral("https://prova.test:%1%2").arg(tls.porta()).arg(QLatin1String(percorso)));
+    };
+
+    const RispostaRichiesta manca = richiestaGet(url("/manca"), p);
+    EXPECT_EQ(manca.esito, EsitoRichiesta::Completata) << manca.descrizione.toStdString();
+    EXPECT_EQ(manca.statoHttp, 404);
+    EXPECT_FALSE(manca.riuscita());
+    EXPECT_FALSE(richiestaGet(url("/chiusura"), p).riuscita());
+    EXPECT_FALSE(richiestaGet(url("/gzip"), p).riuscita());
+    ParametriRichiesta piccolo = p;
+    piccolo.limiteByte = 1000;
+    EXPECT_EQ(richiestaGet(url("/grande"), piccolo).esito, EsitoRichiesta::TroppoGrande);
+    EXPECT_EQ(proxy.tunnel().size(), 4);
+}
+
 // Upper-case names are read too.
 TEST(ScaricamentoProxy, HttpsProxyMaiuscolo)
 {
