@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libxml2-dev libarchive-dev libssl-dev
+  libxml2-dev libarchive-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
   qt6-translations-l10n
   fonts-dejavu-core xvfb xauth

@@ -126,6 +126,9 @@ QStringList righeDelFile(const QString& testo)
         righe.resize(k);
         break;
     }
+    // Line ends after the last non-empty line are the end of the file, whatever their
+    // kind: they make no lines of their own (nor count toward the limit).
+    while (!righe.isEmpty() && righe.constLast().isEmpty()) righe.removeLast();
     return righe;
 }
 

@@ -1,18 +1,23 @@
 #include "common/scaricamento.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QNetworkProxy>
 #include <QSaveFile>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cctype>
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,11 @@ bool statoRedirect(int stato)
     return stato == 301 || stato == 302 || stato == 303 || stato == 307 || stato == 308;
 }
 
+bool https(const QUrl& u)
+{
+    return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 // The members of a header list ("a, b,,c" gives a, b, c), trimmed, empty ones skipped.
 QList<QByteArray> membri(const QByteArray& valore)
 {
@@ -39,194 +49,56 @@ QList<QByteArray> membri(const QByteArray& valore)
     return out;
 }
 
-// Reads one HTTP/1.1 answer from the bytes of its connection, as they arrive, by the
-// answer's own framing: Content-Length, chunked transfer coding (whole only with its
-// empty last chunk) or, without either, the close of the connection. So an answer cut
-// short is always seen as cut, whichever way it was sent.
-class LettoreRisposta {
+// The headers of one answer, as libcurl hands them over line by line. Each status line
+// starts a new answer (an informational 1xx answer comes before the real one), so
+// only the last answer's headers are kept. After the empty line that ends them, the
+// lines that follow (the trailer of a chunked body) are not headers of the answer.
+class Intestazioni {
 public:
-    // Once the status and the headers of the final answer have arrived (informational
-    // 1xx answers are skipped); false stops the reading.
-    std::function<bool()> intestazioniArrivate;
-    // Each piece of the body, in order; false stops the reading.
-    std::function<bool(const QByteArray&)> corpoArrivato;
-
     int stato = 0;
-    QString errore;  // why the answer is malformed (empty when it is not)
+    bool finite = false;  // the empty line after the headers of a final (non-1xx) answer
 
-    // The value of a header (its lines joined by ", "; names compared without case).
-    QByteArray intestazione(const QByteArray& nome) const
+    // One line as libcurl gives it (with its line end). False: not a line of an HTTP
+    // answer's head.
+    bool riga(QByteArray r)
     {
-        QByteArrayList valori;
-        for (const auto& [n, v] : intestazioni_)
-            if (n == nome.toLower()) valori << v;
-        return valori.join(", ");
-    }
-    bool conIntestazione(const QByteArray& nome) const
-    {
-        for (const auto& voce : intestazioni_)
-            if (voce.first == nome.toLower()) return true;
-        return false;
-    }
-    bool finita() const { return fase_ == Fase::Finita; }
-
-    // The bytes that arrived; false when the answer is malformed or a callback stopped it.
-    bool leggi(const QByteArray& dati)
-    {
-        buffer_ += dati;
-        for (;;) {
-            switch (fase_) {
-            case Fase::Stato:
-            case Fase::Intestazioni:
-            case Fase::Coda:
-            case Fase::Pezzo: {
-                std::optional<QByteArray> riga = prossimaRiga();
-                if (!riga) return errore.isEmpty();
-                if (!rigaLetta(*riga)) return false;
-                break;
-            }
-            case Fase::Corpo:
-            case Fase::DatiPezzo: {
-                if (buffer_.isEmpty()) return true;
-                const QByteArray parte = restanti_ >= 0 ? buffer_.left(restanti_) : buffer_;
-                buffer_.remove(0, parte.size());
-                if (restanti_ >= 0) restanti_ -= parte.size();
-                if (!corpoArrivato(parte)) return false;
-                if (restanti_ != 0) return true;
-                fase_ = fase_ == Fase::Corpo ? Fase::Finita : Fase::FinePezzo;
-                break;
-            }
-            case Fase::FinePezzo:
-                if (buffer_.size() < 2) return true;
-                if (!buffer_.startsWith("\r\n")) return fallisci(QStringLiteral("pezzo senza CR LF finale"));
-                buffer_.remove(0, 2);
-                fase_ = Fase::Pezzo;
-                break;
-            case Fase::Finita: return true;
-            }
-        }
-    }
-
-    // The connection closed: the answer is whole only when its body ends with the close
-    // (no Content-Length, not chunked) or it had already ended.
-    bool chiusa()
-    {
-        if (fase_ == Fase::Corpo && restanti_ < 0) fase_ = Fase::Finita;
-        return finita();
-    }
-
-private:
-    enum class Fase { Stato, Intestazioni, Corpo, Pezzo, DatiPezzo, FinePezzo, Coda, Finita };
-    // Longest line of the status, of a header or of a chunk size, and all the headers.
-    static constexpr qsizetype MassimoRiga = 16 * 1024;
-    static constexpr qsizetype MassimoIntestazioni = 256 * 1024;
-
-    bool fallisci(const QString& perche)
-    {
-        errore = QStringLiteral("Risposta HTTP non valida: %1").arg(perche);
-        return false;
-    }
-
-    // The next line (LF or CR LF ended), or nothing yet.
-    std::optional<QByteArray> prossimaRiga()
-    {
-        const qsizetype fine = buffer_.indexOf('\n');
-        if (fine < 0) {
-            if (buffer_.size() > MassimoRiga) fallisci(QStringLiteral("riga troppo lunga"));
-            return std::nullopt;
-        }
-        QByteArray riga = buffer_.left(fine);
-        buffer_.remove(0, fine + 1);
-        if (riga.endsWith('\r')) riga.chop(1);
-        byteIntestazioni_ += riga.size() + 2;
-        if (riga.size() > MassimoRiga || byteIntestazioni_ > MassimoIntestazioni) {
-            fallisci(QStringLiteral("intestazioni troppo lunghe"));
-            return std::nullopt;
-        }
-        return riga;
-    }
-
-    bool rigaLetta(const QByteArray& riga)
-    {
-        switch (fase_) {
-        case Fase::Stato: {
-            // "HTTP/1.1 200 OK"
-            bool ok = riga.startsWith("HTTP/1.") && riga.size() >= 12 && riga[8] == ' ' &&
-                      (riga.size() == 12 || riga[12] == ' ');
-            const QByteArray cifre = riga.mid(9, 3);
-            for (const char c : cifre) ok = ok && c >= '0' && c <= '9';
-            if (!ok) return fallisci(QStringLiteral("riga di stato \"%1\"").arg(QString::fromLatin1(riga.left(40))));
-            stato = cifre.toInt();
-            intestazioni_.clear();
-            fase_ = Fase::Intestazioni;
+        while (r.endsWith('\n') || r.endsWith('\r')) r.chop(1);
+        if (r.startsWith("HTTP/")) {
+            // "HTTP/1.1 200 OK" (libcurl has already checked its form).
+            const qsizetype spazio = r.indexOf(' ');
+            stato = spazio < 0 ? 0 : r.mid(spazio + 1, 3).toInt();
+            voci_.clear();
+            finite = false;
             return true;
         }
-        case Fase::Intestazioni: {
-            if (riga.isEmpty()) return intestazioniFinite();
-            const qsizetype due = riga.indexOf(':');
-            if (due <= 0) return fallisci(QStringLiteral("intestazione senza \":\""));
-            intestazioni_.append({riga.left(due).trimmed().toLower(), riga.mid(due + 1).trimmed()});
+        if (finite) return true;  // a trailer line
+        if (r.isEmpty()) {
+            finite = stato >= 200;
             return true;
         }
-        case Fase::Pezzo: {
-            // The size in hex, then maybe ";extensions".
-            const qsizetype estensioni = riga.indexOf(';');
-            const QByteArray dimensione = (estensioni < 0 ? riga : riga.left(estensioni)).trimmed();
-            bool ok = !dimensione.isEmpty() && dimensione.size() <= 15;
-            for (const char c : dimensione) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
-            if (!ok) return fallisci(QStringLiteral("dimensione di un pezzo"));
-            restanti_ = dimensione.toLongLong(nullptr, 16);
-            fase_ = restanti_ == 0 ? Fase::Coda : Fase::DatiPezzo;
-            return true;
-        }
-        case Fase::Coda:
-            // Trailer lines after the empty last chunk, up to an empty line.
-            if (riga.isEmpty()) fase_ = Fase::Finita;
-            return true;
-        default: return true;
-        }
-    }
-
-    bool intestazioniFinite()
-    {
-        if (stato >= 100 && stato < 200) {
-            // An informational answer: the real one follows. 101 would switch protocol.
-            if (stato == 101) return fallisci(QStringLiteral("cambio di protocollo"));
-            fase_ = Fase::Stato;
-            return true;
-        }
-        if (!intestazioniArrivate()) return false;
-        if (stato == 204 || stato == 304) {
-            fase_ = Fase::Finita;
-        } else if (conIntestazione("transfer-encoding")) {
-            // chunked alone: any other transfer coding would change the body.
-            const QList<QByteArray> codifiche = membri(intestazione("transfer-encoding"));
-            if (codifiche.size() != 1 || codifiche[0].compare("chunked", Qt::CaseInsensitive) != 0)
-                return fallisci(QStringLiteral("Transfer-Encoding %1").arg(QString::fromLatin1(intestazione("transfer-encoding"))));
-            fase_ = Fase::Pezzo;
-        } else if (conIntestazione("content-length")) {
-            // Every value the same number (a header sent twice arrives joined).
-            const QList<QByteArray> valori = membri(intestazione("content-length"));
-            bool ok = !valori.isEmpty();
-            for (const QByteArray& v : valori) {
-                ok = ok && v == valori[0] && v.size() <= 18;
-                for (const char c : v) ok = ok && c >= '0' && c <= '9';
-            }
-            if (!ok) return fallisci(QStringLiteral("Content-Length %1").arg(QString::fromLatin1(intestazione("content-length"))));
-            restanti_ = valori[0].toLongLong();
-            fase_ = restanti_ == 0 ? Fase::Finita : Fase::Corpo;
-        } else {
-            restanti_ = -1;  // to the close
-            fase_ = Fase::Corpo;
-        }
+        const qsizetype due = r.indexOf(':');
+        if (due <= 0) return false;
+        voci_.append({r.left(due).trimmed().toLower(), r.mid(due + 1).trimmed()});
         return true;
     }
 
-    Fase fase_ = Fase::Stato;
-    QByteArray buffer_;
-    QList<QPair<QByteArray, QByteArray>> intestazioni_;  // names lower-case
-    qint64 restanti_ = 0;  // body or chunk bytes still to come; -1: up to the close
-    qsizetype byteIntestazioni_ = 0;
+    // The value of a header (its lines joined by ", "; names compared without case).
+    QByteArray valore(const QByteArray& nome) const
+    {
+        QByteArrayList valori;
+        for (const auto& [n, v] : voci_)
+            if (n == nome) valori << v;
+        return valori.join(", ");
+    }
+    bool presente(const QByteArray& nome) const
+    {
+        for (const auto& voce : voci_)
+            if (voce.first == nome) return true;
+        return false;
+    }
+
+private:
+    QList<QPair<QByteArray, QByteArray>> voci_;  // names lower-case
 };
 
 // The request is sent with "Accept-Encoding: identity" so that Content-Length and the
@@ -235,25 +107,40 @@ private:
 // header sent twice arrives joined by commas): one of identity alone, empty members
 // skipped, is no encoding. The body of an error answer (status 400 or more) is never
 // content, so its encoding does not matter. Gives the reason, or nothing.
-QString codificaRifiutata(const LettoreRisposta& risposta)
+QString codificaRifiutata(const Intestazioni& t)
 {
-    if (risposta.stato >= 400) return {};
-    const QByteArray codifica = risposta.intestazione("content-encoding");
+    if (t.stato >= 400) return {};
+    const QByteArray codifica = t.valore("content-encoding");
     for (const QByteArray& v : membri(codifica))
         if (v.compare("identity", Qt::CaseInsensitive) != 0)
             return QStringLiteral("Risposta con codifica non ammessa: %1").arg(QString::fromLatin1(codifica.trimmed()));
     return {};
 }
 
-// The GET of `u`: the path and query as sent, the host (and port, when the address
-// names one), the body as it stands, and the connection closed after the answer.
-QByteArray testoRichiesta(const QUrl& u)
+// The framing headers, checked before any byte of the body is taken: chunked alone as
+// a transfer coding (any other would change the body), and every Content-Length the
+// same number (a header sent twice arrives joined). Gives the reason, or nothing.
+QString inquadramentoRifiutato(const Intestazioni& t)
 {
-    QByteArray bersaglio = u.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!bersaglio.startsWith('/')) bersaglio.prepend('/');
-    return "GET " + bersaglio + " HTTP/1.1\r\nHost: " +
-           u.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() +
-           "\r\nAccept: */*\r\nAccept-Encoding: identity\r\nConnection: close\r\nUser-Agent: Quorvantel\r\n\r\n";
+    if (t.presente("transfer-encoding")) {
+        const QList<QByteArray> codifiche = membri(t.valore("transfer-encoding"));
+        if (codifiche.size() != 1 || codifiche[0].compare("chunked", Qt::CaseInsensitive) != 0)
+            return QStringLiteral("Risposta HTTP non valida: Transfer-Encoding %1")
+                .arg(QString::fromLatin1(t.valore("transfer-encoding")));
+        return {};
+    }
+    if (t.presente("content-length")) {
+        const QList<QByteArray> valori = membri(t.valore("content-length"));
+        bool ok = !valori.isEmpty();
+        for (const QByteArray& v : valori) {
+            ok = ok && v == valori[0] && v.size() <= 18;
+            for (const char c : v) ok = ok && c >= '0' && c <= '9';
+        }
+        if (!ok)
+            return QStringLiteral("Risposta HTTP non valida: Content-Length %1")
+                .arg(QString::fromLatin1(t.valore("content-length")));
+    }
+    return {};
 }
 
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
@@ -265,168 +152,341 @@ RispostaRichiesta rifiutata(const QUrl& indirizzo)
     return r;
 }
 
+void inizializzaCurl()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One hop: a GET of one address over its own connection, driven by libcurl's multi
+// interface inside a local Qt event loop. libcurl tells which sockets it waits on
+// (QSocketNotifier each) and when it wants to be called back (a QTimer); Qt waits on
+// them and on everything else at once, so the windows repaint and other sockets of
+// this thread (a test's own server) go on while the hop runs. No polling.
+class Salto {
+public:
+    struct Esito {
+        CURLcode codice = CURLE_OK;
+        QString errore;  // libcurl's words for a failure
+    };
+
+    Salto(const QUrl& indirizzo, const ParametriRichiesta& p, int64_t millisecondi,
+          const std::function<size_t(const char*, size_t)>& corpo,
+          const std::function<bool(const QByteArray&)>& intestazione)
+        : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati)
+    {
+        multi_ = curl_multi_init();
+        easy_ = curl_easy_init();
+        errore_[0] = '\0';
+        const QByteArray url = indirizzo.toEncoded(QUrl::RemoveFragment);
+        curl_easy_setopt(easy_, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errore_);
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Quorvantel");
+        // Each request over a fresh connection, never sent twice.
+        curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, millisecondi)));
+        for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
+        if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
+        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
+        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept-Encoding: identity");
+        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Cache-Control: no-cache");
+        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Pragma: no-cache");
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, intestazioniHttp_);
+        // A proxy cannot reach this machine's own loopback server: an empty proxy
+        // turns off the proxy variables of the environment for this request.
+        if (hostLoopback(indirizzo.host())) curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        // Through a proxy's tunnel the answer to judge is the server's: the proxy's own
+        // "200 Connection established" must not reach the header bookkeeping as if it
+        // were the answer.
+        curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (!certificati_.isEmpty()) {
+            curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &Salto::contestoTls);
+            curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this);
+        }
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Salto::scrivi);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Salto::riga);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Salto::socket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Salto::timer);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+
+        orologio_.setSingleShot(true);
+        QObject::connect(&orologio_, &QTimer::timeout, &ciclo_, [this] { azione(CURL_SOCKET_TIMEOUT, 0); });
+    }
+
+    ~Salto()
+    {
+        curl_multi_remove_handle(multi_, easy_);
+        curl_easy_cleanup(easy_);
+        curl_multi_cleanup(multi_);
+        curl_slist_free_all(intestazioniHttp_);
+        curl_slist_free_all(risolvi_);
+        notificatori_.clear();
+        scartati_.clear();
+    }
+
+    Salto(const Salto&) = delete;
+    Salto& operator=(const Salto&) = delete;
+
+    Esito esegui()
+    {
+        curl_multi_add_handle(multi_, easy_);
+        // Adding the handle asks, through the timer callback, to be called back at once.
+        if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
+        Esito e;
+        e.codice = codice_;
+        if (codice_ != CURLE_OK)
+            e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
+        return e;
+    }
+
+private:
+    struct Notificatori {
+        std::unique_ptr<QSocketNotifier> lettura, scrittura;
+    };
+
+    // The transfer goes on: libcurl works on socket `s` (or on its timeouts) now.
+    void azione(curl_socket_t s, int eventi)
+    {
+        if (finito_) return;
+        int inCorso = 0;
+        curl_multi_socket_action(multi_, s, eventi, &inCorso);
+        int restanti = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi_, &restanti)) {
+            if (m->msg == CURLMSG_DONE) {
+                codice_ = m->data.result;
+                finito_ = true;
+            }
+        }
+        if (finito_) {
+            orologio_.stop();
+            for (auto& [_, n] : notificatori_) {
+                if (n.lettura) n.lettura->setEnabled(false);
+                if (n.scrittura) n.scrittura->setEnabled(false);
+            }
+            ciclo_.quit();
+        }
+    }
+
+    static int socket(CURL*, curl_socket_t s, int cosa, void* dati, void*)
+    {
+        auto* self = static_cast<Salto*>(dati);
+        auto it = self->notificatori_.find(s);
+        if (cosa == CURL_POLL_REMOVE) {
+            if (it != self->notificatori_.end()) {
+                // Not destroyed here: the notifier may be the one whose signal runs now.
+                for (auto* n : {&it->second.lettura, &it->second.scrittura}) {
+                    if (*n) {
+                        (*n)->setEnabled(false);
+                        self->scartati_.push_back(std::move(*n));
+                    }
+                }
+                self->notificatori_.erase(it);
+            }
+            return 0;
+        }
+        Notificatori& n = self->notificatori_[s];
+        const bool leggere = cosa == CURL_POLL_IN || cosa == CURL_POLL_INOUT;
+        const bool scrivere = cosa == CURL_POLL_OUT || cosa == CURL_POLL_INOUT;
+        if (leggere && !n.lettura) {
+            n.lettura = std::make_unique<QSocketNotifier>(static_cast<qintptr>(s), QSocketNotifier::Read);
+            QObject::connect(n.lettura.get(), &QSocketNotifier::activated, &self->ciclo_,
+                             [self, s] { self->azione(s, CURL_CSELECT_IN); });
+        }
+        if (scrivere && !n.scrittura) {
+            n.scrittura = std::make_unique<QSocketNotifier>(static_cast<qintptr>(s), QSocketNotifier::Write);
+            QObject::connect(n.scrittura.get(), &QSocketNotifier::activated, &self->ciclo_,
+                             [self, s] { self->azione(s, CURL_CSELECT_OUT); });
+        }
+        if (n.lettura) n.lettura->setEnabled(leggere);
+        if (n.scrittura) n.scrittura->setEnabled(scrivere);
+        return 0;
+    }
+
+    static int timer(CURLM*, long ms, void* dati)
+    {
+        auto* self = static_cast<Salto*>(dati);
+        if (ms < 0)
+            self->orologio_.stop();
+        else
+            self->orologio_.start(static_cast<int>(std::min<long>(ms, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    static size_t scrivi(char* p, size_t, size_t n, void* dati)
+    {
+        return static_cast<Salto*>(dati)->corpo_(p, n);
+    }
+
+    static size_t riga(char* p, size_t, size_t n, void* dati)
+    {
+        auto* self = static_cast<Salto*>(dati);
+        return self->intestazione_(QByteArray(p, static_cast<qsizetype>(n))) ? n : 0;
+    }
+
+    // The certificates to trust besides the system's, added to the TLS context's store.
+    static CURLcode contestoTls(CURL*, void* contesto, void* dati)
+    {
+        auto* self = static_cast<Salto*>(dati);
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contesto));
+        for (const QSslCertificate& c : self->certificati_) {
+            const QByteArray pem = c.toPem();
+            BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+            if (!bio) return CURLE_OUT_OF_MEMORY;
+            X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+            BIO_free(bio);
+            if (!x) continue;
+            X509_STORE_add_cert(store, x);  // fails only for a certificate already there
+            X509_free(x);
+        }
+        return CURLE_OK;
+    }
+
+    std::function<size_t(const char*, size_t)> corpo_;
+    std::function<bool(const QByteArray&)> intestazione_;
+    QList<QSslCertificate> certificati_;
+    CURLM* multi_ = nullptr;
+    CURL* easy_ = nullptr;
+    curl_slist* intestazioniHttp_ = nullptr;
+    curl_slist* risolvi_ = nullptr;
+    char errore_[CURL_ERROR_SIZE];
+    QEventLoop ciclo_;
+    QTimer orologio_;
+    std::map<curl_socket_t, Notificatori> notificatori_;
+    std::vector<std::unique_ptr<QSocketNotifier>> scartati_;
+    bool finito_ = false;
+    CURLcode codice_ = CURLE_OK;
+};
+
 // One GET of `indirizzo` whose body bytes go to `scrivi` (false from it stops the
 // request with ErroreFile), following redirects itself: each hop is checked by
 // indirizzoAmmesso before any connection, at most p.massimoRedirect of them, all
-// within one deadline.
-//
-// Each hop is one HTTP/1.1 exchange over its own connection (TLS for https), read by
-// LettoreRisposta. Not QNetworkAccessManager: its HTTP/1.1 reader takes the close of
-// the connection in the middle of a chunked body as the end of the answer (the body
-// has no Content-Length to compare with), and, depending on timing, reports the cut
-// answer as complete with no error; nothing it exposes tells the two apart. Here an
-// answer is whole only by its own framing, and a request is never sent twice.
+// within one deadline. libcurl speaks HTTP; what makes an answer acceptable is decided
+// here, from the headers it hands over.
 RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
-                            const std::function<bool(const QByteArray&)>& scrivi)
+                            const std::function<bool(const char*, qsizetype)>& scrivi,
+                            const std::function<void(qint64)>& prenota = {})
 {
-    const auto ammesso = [&p](const QUrl& u) {
-        return indirizzoAmmesso(u) && (!p.soloHttps || u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
+    const auto ammesso = [&p](const QUrl& u, bool redirect) {
+        return indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
     };
-    if (!indirizzo.isValid() || !ammesso(indirizzo)) return rifiutata(indirizzo);
+    if (!indirizzo.isValid() || !ammesso(indirizzo, false)) return rifiutata(indirizzo);
+    inizializzaCurl();
 
     RispostaRichiesta r;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!p.certificatiFidati.isEmpty()) tls.addCaCertificates(p.certificatiFidati);
-
-    // Our own reason to stop the request, and how to stop the current hop.
-    std::optional<EsitoRichiesta> interrotta;
-    std::function<void()> fermaSalto;
-    auto interrompi = [&](EsitoRichiesta perche, const QString& descrizione) {
-        if (interrotta) return;
-        interrotta = perche;
-        r.descrizione = descrizione;
-        if (fermaSalto) fermaSalto();
-    };
-
-    // One deadline for every hop.
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    QObject::connect(&scadenza, &QTimer::timeout, &scadenza, [&] {
-        interrompi(EsitoRichiesta::Scaduta, QStringLiteral("Tempo scaduto dopo %1 ms").arg(p.scadenzaMs));
-    });
-    if (p.scadenzaMs > 0) scadenza.start(p.scadenzaMs);
-
+    QElapsedTimer trascorso;
+    trascorso.start();
     QUrl corrente = indirizzo;
     for (int salti = 0;; ++salti) {
         r.indirizzoFinale = corrente;
         r.byteRicevuti = 0;
         r.statoHttp = 0;
-
-        const bool https = corrente.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-        std::unique_ptr<QTcpSocket> socket;
-        if (https) {
-            auto* s = new QSslSocket;
-            s->setSslConfiguration(tls);
-            socket.reset(s);
-        } else {
-            socket = std::make_unique<QTcpSocket>();
+        const int64_t restano = p.scadenzaMs > 0 ? p.scadenzaMs - trascorso.elapsed() : int64_t{1} << 40;
+        if (restano <= 0) {
+            r.esito = EsitoRichiesta::Scaduta;
+            r.descrizione = QStringLiteral("Tempo scaduto dopo %1 ms").arg(p.scadenzaMs);
+            return r;
         }
-        // A proxy cannot reach this machine's own loopback server.
-        if (hostLoopback(corrente.host())) socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 
-        LettoreRisposta risposta;
-        QString erroreConnessione;
-        bool finito = false;
-        QEventLoop ciclo;
-        fermaSalto = [&] {
-            finito = true;
-            ciclo.quit();
+        // Our own reason to stop the hop (libcurl then reports a write error).
+        std::optional<EsitoRichiesta> interrotta;
+        auto interrompi = [&](EsitoRichiesta perche, const QString& descrizione) {
+            if (!interrotta) {
+                interrotta = perche;
+                r.descrizione = descrizione;
+            }
+            return false;
         };
+        Intestazioni testa;
+        bool gestite = false;  // the final answer's headers were looked at
         bool redirect = false;
-        risposta.intestazioniArrivate = [&] {
-            r.statoHttp = risposta.stato;
+        const auto intestazione = [&](const QByteArray& riga) {
+            if (!testa.riga(riga)) return interrompi(EsitoRichiesta::ErroreRete, QStringLiteral("Risposta HTTP non valida: intestazione senza \":\""));
+            if (gestite || !testa.finite) return true;
+            // The headers of the final answer are all in.
+            gestite = true;
+            r.statoHttp = testa.stato;
+            if (testa.stato == 101) return interrompi(EsitoRichiesta::ErroreRete, QStringLiteral("Risposta HTTP non valida: cambio di protocollo"));
             // A redirect is followed as soon as its headers are in; its body is not the content.
-            if (statoRedirect(risposta.stato) && risposta.conIntestazione("location")) {
+            if (statoRedirect(testa.stato) && testa.presente("location")) {
                 redirect = true;
                 return false;
             }
-            if (const QString codifica = codificaRifiutata(risposta); !codifica.isEmpty()) {
-                interrompi(EsitoRichiesta::ErroreRete, codifica);
-                return false;
-            }
-            if (risposta.conIntestazione("content-length")) {
-                const qint64 lunghezza = risposta.intestazione("content-length").split(',').first().trimmed().toLongLong();
-                if (lunghezza > p.limiteByte) {
-                    interrompi(EsitoRichiesta::TroppoGrande,
-                               QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(p.limiteByte));
-                    return false;
-                }
+            if (const QString e = inquadramentoRifiutato(testa); !e.isEmpty())
+                return interrompi(EsitoRichiesta::ErroreRete, e);
+            if (const QString e = codificaRifiutata(testa); !e.isEmpty()) return interrompi(EsitoRichiesta::ErroreRete, e);
+            if (testa.presente("content-length") && !testa.presente("transfer-encoding")) {
+                const qint64 lunghezza = membri(testa.valore("content-length")).value(0).toLongLong();
+                if (lunghezza > p.limiteByte)
+                    return interrompi(EsitoRichiesta::TroppoGrande,
+                                      QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(p.limiteByte));
+                // Room for the whole body at once, within the cap.
+                if (prenota) prenota(lunghezza);
             }
             return true;
         };
-        risposta.corpoArrivato = [&](const QByteArray& blocco) {
-            r.byteRicevuti += blocco.size();
+        const auto corpo = [&](const char* dati, size_t n) -> size_t {
+            r.byteRicevuti += static_cast<int64_t>(n);
             if (r.byteRicevuti > p.limiteByte) {
                 interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte));
-                return false;
+                return 0;
             }
-            if (!scrivi(blocco)) {
+            if (!scrivi(dati, static_cast<qsizetype>(n))) {
                 interrompi(EsitoRichiesta::ErroreFile, QStringLiteral("Scrittura del file non riuscita"));
-                return false;
+                return 0;
             }
-            return true;
+            return n;
         };
-        const auto leggi = [&] {
-            if (finito) return;
-            if (!risposta.leggi(socket->readAll()) || risposta.finita()) fermaSalto();
-        };
-        // The server closed: what it sent before is read first.
-        const auto chiusa = [&] {
-            if (finito) return;
-            leggi();
-            if (finito) return;
-            if (!risposta.chiusa() && erroreConnessione.isEmpty())
-                erroreConnessione = r.statoHttp == 0 ? QStringLiteral("Connessione chiusa senza risposta")
-                                                     : QStringLiteral("Risposta incompleta: connessione chiusa dopo %1 byte")
-                                                           .arg(r.byteRicevuti);
-            fermaSalto();
-        };
-        const auto invia = [&] { socket->write(testoRichiesta(corrente)); };
-        QObject::connect(socket.get(), &QTcpSocket::readyRead, &ciclo, leggi);
-        QObject::connect(socket.get(), &QTcpSocket::disconnected, &ciclo, chiusa);
-        QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &ciclo, [&](QAbstractSocket::SocketError e) {
-            if (e == QAbstractSocket::RemoteHostClosedError) {
-                chiusa();
-                return;
-            }
-            if (finito) return;
-            if (erroreConnessione.isEmpty()) erroreConnessione = socket->errorString();
-            fermaSalto();
-        });
-        if (https) {
-            auto* s = static_cast<QSslSocket*>(socket.get());
-            QObject::connect(s, &QSslSocket::encrypted, &ciclo, invia);
-            s->connectToHostEncrypted(corrente.host(), static_cast<quint16>(corrente.port(443)));
-        } else {
-            QObject::connect(socket.get(), &QTcpSocket::connected, &ciclo, invia);
-            socket->connectToHost(corrente.host(), static_cast<quint16>(corrente.port(80)));
-        }
-        if (!finito && !interrotta) ciclo.exec(QEventLoop::ExcludeUserInputEvents);
-        fermaSalto = nullptr;
-        socket->disconnect();
-        socket->abort();
+
+        Salto salto(corrente, p, restano, corpo, intestazione);
+        const Salto::Esito esito = salto.esegui();
 
         if (interrotta) {
             r.esito = *interrotta;
-        } else if (!risposta.errore.isEmpty()) {
-            r.esito = EsitoRichiesta::ErroreRete;
-            r.descrizione = risposta.errore;
         } else if (redirect) {
-            const QUrl prossimo =
-                corrente.resolved(QUrl::fromEncoded(risposta.intestazione("location").trimmed()));
+            const QUrl prossimo = corrente.resolved(QUrl::fromEncoded(testa.valore("location").trimmed()));
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);
-            } else if (!prossimo.isValid() || !ammesso(prossimo)) {
+            } else if (!prossimo.isValid() || !ammesso(prossimo, true)) {
                 r.esito = EsitoRichiesta::IndirizzoRifiutato;
                 r.descrizione = QStringLiteral("Redirect non ammesso: %1").arg(prossimo.toDisplayString());
             } else {
                 corrente = prossimo;
                 continue;
             }
-        } else if (!risposta.finita()) {
+        } else if (esito.codice == CURLE_OPERATION_TIMEDOUT) {
+            r.esito = EsitoRichiesta::Scaduta;
+            r.descrizione = QStringLiteral("Tempo scaduto dopo %1 ms").arg(p.scadenzaMs);
+        } else if (esito.codice == CURLE_FILESIZE_EXCEEDED) {
+            r.esito = EsitoRichiesta::TroppoGrande;
+            r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte);
+        } else if (esito.codice != CURLE_OK) {
             r.esito = EsitoRichiesta::ErroreRete;
-            r.descrizione = erroreConnessione.isEmpty() ? QStringLiteral("Risposta incompleta") : erroreConnessione;
+            r.descrizione = esito.errore;
+        } else if (!testa.finite) {
+            r.esito = EsitoRichiesta::ErroreRete;
+            r.descrizione = QStringLiteral("Risposta incompleta");
+        } else if (r.statoHttp >= 200 && r.statoHttp < 300 && r.statoHttp != 204 && !testa.presente("content-length") &&
+                   !testa.presente("transfer-encoding")) {
+            // Framed only by the close of the connection: a cut there (a dropped line, a
+            // TLS connection ended without close_notify) cannot be told from the end, so
+            // such an answer is never taken as whole. An error answer keeps its status.
+            r.esito = EsitoRichiesta::ErroreRete;
+            r.descrizione = QStringLiteral("Risposta senza Content-Length e non a pezzi: la fine non si distingue da "
+                                           "un'interruzione (%1 byte)")
+                                .arg(r.byteRicevuti);
         } else if (r.statoHttp == 407) {
             // A proxy's answer, not the server's.
             r.esito = EsitoRichiesta::ErroreRete;
@@ -451,10 +511,13 @@ bool indirizzoAmmesso(const QUrl& indirizzo)
 RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri)
 {
     QByteArray corpo;
-    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const QByteArray& b) {
-        corpo.append(b);
-        return true;
-    });
+    RispostaRichiesta r = eseguiGet(
+        indirizzo, parametri,
+        [&](const char* b, qsizetype n) {
+            corpo.append(b, n);
+            return true;
+        },
+        [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
     r.corpo = std::move(corpo);
     return r;
 }
@@ -472,9 +535,14 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
         r.descrizione = file.errorString();
         return r;
     }
-    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const QByteArray& b) {
-        return file.write(b) == b.size();
+    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
+        return file.write(b, n) == n;
     });
+    if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
+        // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
+        r.esito = EsitoRichiesta::SenzaContenuto;
+        r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
+    }
     if (!r.riuscita()) {
         file.cancelWriting();
         return r;

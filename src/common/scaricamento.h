@@ -15,14 +15,20 @@
 //   is never content.
 // - A total deadline (not only an idle time) and a size cap, checked on the announced
 //   Content-Length and on the bytes that arrive.
-// - Complete only when the answer ended by its own framing: Content-Length bytes, the
-//   empty last chunk of a chunked body, or, with neither, the close of the connection.
-//   A connection that closes before that end is a failure, whatever the status; so is
-//   a malformed answer. Any status is an answer (407 excepted: a proxy's). Each request
-//   is sent once over its own HTTP/1.1 connection (TLS for https), never sent again.
+// - Complete only when the answer ended by its own framing: Content-Length bytes, or
+//   the empty last chunk of a chunked body and the end of its trailer. A connection
+//   that closes before that end is a failure, whatever the status; so is a malformed
+//   answer. A 2xx answer with neither (framed only by the close of the connection) is a
+//   failure too: a cut there cannot be told from the end. An error answer (400 or
+//   more) keeps its status whatever its framing. Any status is an answer (407 excepted:
+//   a proxy's). Chunks of any size, up to the size cap. Each request is sent once over
+//   its own HTTP/1.1 connection (TLS for https), never sent again.
+// - libcurl speaks HTTP; proxies as it reads them from the environment (https_proxy,
+//   http_proxy, all_proxy, no_proxy, upper case too, as libcurl does: HTTP_PROXY is the
+//   one it leaves out), never for a loopback host.
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
-//   (timers and sockets go on).
+//   (timers, painting and sockets go on).
 //
 // Typical use:
 //   RispostaRichiesta r = richiestaGet(QUrl("https://host/pagina"));       // into memory
@@ -36,14 +42,16 @@
 //   bool ok = ScaricaFile("https://host/file.zip", "/cartella/file.zip");
 //
 // Into a file: the bytes go to a temporary file beside the target, which replaces the
-// target only when a 2xx answer arrived in full. On any failure the target, when it
-// existed, stays exactly as it was, and no partial file is left.
+// target only when a 200 answer with a body arrived in full (a 204 or an empty 200 is
+// SenzaContenuto). On any failure the target, when it existed, stays exactly as it
+// was, and no partial file is left.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -61,6 +69,12 @@ struct ParametriRichiesta {
     // Only https, for the address and every redirect: plain http is refused even for a
     // loopback host (the results pages).
     bool soloHttps = false;
+    // Only https for every redirect: a redirect to plain http is refused even for a
+    // loopback host (the address itself may still be a loopback http one).
+    bool redirectSoloHttps = false;
+    // Host names resolved without asking the system, as "host:port:address" (tests
+    // only: a local server under a name that is not a loopback one).
+    QStringList risoluzioni;
 };
 
 // How a request ended.
@@ -72,6 +86,8 @@ enum class EsitoRichiesta {
     TroppoGrande,        // the body exceeded limiteByte
     Scaduta,             // the deadline passed
     ErroreFile,          // the target file could not be written
+    SenzaContenuto,      // into a file: a 2xx answer other than a 200 with a body (a 204, an
+                         // empty 200, ...); statoHttp says which, the file is not touched
 };
 
 struct RispostaRichiesta {
@@ -98,14 +114,14 @@ bool indirizzoAmmesso(const QUrl& indirizzo);
 // GET into memory. The body of a non-2xx answer is kept too (within the cap).
 RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri = {});
 
-// GET into the file `percorso` (see above: replaced only by a complete 2xx answer).
-// The folder of the file must exist. A non-2xx answer is Completata with its status,
-// and the file is not touched.
+// GET into the file `percorso` (see above: replaced only by a complete 200 answer with
+// a body). The folder of the file must exist. A non-2xx answer is Completata with its
+// status, and the file is not touched.
 RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso,
                                      const ParametriRichiesta& parametri = {});
 
 // Downloads `indirizzo` into the file `percorsoFile`, replacing it: true only when a
-// 2xx answer was written in full. On failure an earlier file stays whole. An address
+// 200 answer with a body was written in full. On failure an earlier file stays whole. An address
 // that is not a valid URL or breaks the rule gives false without any request.
 bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile);
 bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri);

@@ -106,7 +106,12 @@ AmbienteAggiornamento& ambienteAggiornamento()
     static AmbienteAggiornamento a{
         [] { return QCoreApplication::applicationFilePath(); },
         [](const QString& programma) { return QProcess::startDetached(programma, {}); },
-        ParametriRichiesta{},
+        [] {
+            // Redirects to https only.
+            ParametriRichiesta p;
+            p.redirectSoloHttps = true;
+            return p;
+        }(),
     };
     return a;
 }

@@ -7,7 +7,8 @@
 //  2. update.txt in the application folder: missing, the check ends; at most three
 //     lines are read (a fourth ends the check); line 1 is the address of the program;
 //  3. line 1 is downloaded to "Quorvantel.exe.upd" and line 1 + ".sig" to
-//     "Quorvantel.exe.upd.sig" (ScaricaFile: a failure keeps an earlier copy, which
+//     "Quorvantel.exe.upd.sig" (ScaricaFile, redirects to https only: a failure, an
+//     answer framed only by the close or one with no body keeps an earlier copy, which
 //     still counts);
 //  4. both are read into memory (copy at most 256 MiB, signature exactly 64 bytes)
 //     and the signature is verified over the copy's bytes;
@@ -37,7 +38,8 @@ struct AmbienteAggiornamento {
     std::function<QString()> eseguibile;
     // Starts the new executable; false when it could not be started.
     std::function<bool(const QString&)> avvia;
-    // Limits, deadline and trusted certificates of the two downloads.
+    // Limits, deadline and trusted certificates of the two downloads (by default,
+    // redirects to https only).
     ParametriRichiesta rete;
 };
 // The environment in use (by default the running executable, QProcess::startDetached

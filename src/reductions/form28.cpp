@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -35,6 +37,16 @@ QString CartellaMatrici()
 QString ArchivioMatrici()
 {
     return fileApplicazione(QStringLiteral("quorvantel_matrici.zip"));
+}
+
+ParametriRichiesta& ParametriScaricamentoMatrici()
+{
+    static ParametriRichiesta p = [] {
+        ParametriRichiesta q;
+        q.redirectSoloHttps = true;
+        return q;
+    }();
+    return p;
 }
 
 Form28::Form28()
@@ -168,21 +180,32 @@ void Form28::AggiornaMatrici()
 {
     // 1.
     ui::puntatoreClessidra(*this);
-    // 2.-3. The download never uses a cache; a failed one leaves any earlier archive
-    // untouched, and that archive is not unpacked again.
-    bool scaricato = false;
+    // 2.-3. The download never uses a cache. It goes to a file beside the archive, which
+    // replaces the earlier archive only once it has been unpacked in full: a failed
+    // download or unpacking leaves the earlier archive and the matrix folder as they were.
+    const QString archivio = ArchivioMatrici();
+    const QString scaricato = archivio + QStringLiteral(".nuovo");
+    bool ok = false;
     try {
-        scaricato = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), ArchivioMatrici());
+        ok = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), scaricato, ParametriScaricamentoMatrici());
     } catch (const std::exception&) {
-        scaricato = false;
+        ok = false;
     }
     // 4.
-    if (!scaricato) {
+    if (!ok) {
+        QFile::remove(scaricato);
         ui::puntatoreNormale(*this);
         ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici."), ui::Pulsanti::Ok, ui::Icona::Critica);
         return;
     }
-    const bool estratto = EstraiZip(ArchivioMatrici(), CartellaMatrici());
+    const bool estratto = EstraiZip(scaricato, CartellaMatrici());
+    if (estratto) {
+        // rename() replaces the earlier archive in one step.
+        if (std::rename(QFile::encodeName(scaricato).constData(), QFile::encodeName(archivio).constData()) != 0)
+            QFile::remove(scaricato);
+    } else {
+        QFile::remove(scaricato);
+    }
     CaricaListaMatrici();
     // 5.
     ui::puntatoreNormale(*this);

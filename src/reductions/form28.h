@@ -9,6 +9,7 @@
 //   MostraForm28();   // returns when the window is gone
 #pragma once
 
+#include "common/scaricamento.h"
 #include "reductions/dialogo_scaricabile.h"
 #include <QStringList>
 
@@ -45,6 +46,9 @@ public:
 // update downloads (the application folder's "quorvantel_matrici.zip").
 QString CartellaMatrici();
 QString ArchivioMatrici();
+// The parameters of the archive's download: redirects to https only; tests add the
+// certificate of their local server.
+ParametriRichiesta& ParametriScaricamentoMatrici();
 
 // Shows Form28 modally (loading and listing it afresh when it is not loaded).
 int MostraForm28();

@@ -344,6 +344,31 @@ TEST(AggiornamentoDaFile, OgniFineRigaDaLoStessoArchivio)
     }
 }
 
+// A file of exactly 32,767 lines (two heading lines and 32,765 draws) imports with
+// more line ends after its last line, whatever their kind: line ends after the last
+// non-empty line do not count toward the limit.
+TEST(AggiornamentoDaFile, UltimaRigaAlLimiteConFiniRigaInCoda)
+{
+    const QByteArrayList righeFile = estrazioniDelFile(aggiornamento::MassimoRigheFile - 2);
+    const std::pair<const char*, QByteArray> fini[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+    for (const auto& [nome, fine] : fini) {
+        for (const auto& [nomeCoda, coda] : fini) {
+            SCOPED_TRACE(std::string(nome) + " + " + nomeCoda);
+            CartellaTemporanea cartella;
+            scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+            QFile f(cartella.file("tmp.txt"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(righeFile.join(fine) + fine + coda);
+            f.close();
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            EXPECT_EQ(AggiornaArchivio(opzioni({}, 2024)), EsitoAggiornamento::Completato);
+            EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::Completato});
+            EXPECT_EQ(righe().size(), aggiornamento::MassimoRigheFile - 2);
+        }
+    }
+}
+
 // Two line ends in a row, each pair at the end of line 1, line 2, the first draw line,
 // a middle draw line and the last line, in files whose other lines end with LF, CR LF
 // or CR. A pair that reads as one end (CR then LF, CR then CR LF) changes nothing; two

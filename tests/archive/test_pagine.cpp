@@ -195,6 +195,38 @@ TEST_F(Pagine, PaginaAPezziInteraOTroncata)
     EXPECT_TRUE(r.back().startsWith("366 2024-12-31 "));
 }
 
+// A page framed only by the close of the connection and cut half-way with no TLS
+// close_notify (a dropped line) is a transfer failure: "Aggiornamento NON effettuato!",
+// nothing stored, not the draws that arrived; the same page whole but framed so is
+// refused too, since its end cannot be told from a cut.
+TEST_F(Pagine, PaginaSenzaLunghezzaAggiornamentoNonEffettuato)
+{
+    std::vector<supporto::Giocata> anno;  // 31/12/2024 down to 01/01/2024, newest first
+    for (QDate d(2024, 12, 31); d.year() == 2024; d = d.addDays(-1)) {
+        std::array<int, 5> n{};
+        for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
+        anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
+    }
+    const QByteArray pagina = supporto::paginaRisultati(anno);
+    OpzioniAggiornamento o;
+    o.annoFinale = 2024;
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    for (bool tagliata : {true, false}) {
+        SCOPED_TRACE(tagliata ? "tagliata" : "intera");
+        CartellaTemporanea cartella;
+        scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
+        if (tagliata)
+            tls.taglia(Percorso2024, pagina.left(pagina.size() / 2));
+        else
+            tls.pubblicaSenzaLunghezza(Percorso2024, pagina);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Fallito);
+        EXPECT_EQ(copione.messaggi(), QStringList{aggiornamento::NonEffettuato});
+        EXPECT_TRUE(supporto::righe().isEmpty());
+    }
+}
+
 // A page sent compressed (damaged, cut, a bomb) or under an unknown encoding is a
 // transfer failure: the update stores nothing, not the part that could be read.
 TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)

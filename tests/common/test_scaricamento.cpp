@@ -14,6 +14,7 @@
 #include "support/file_prova.h"
 
 #include "common/scaricamento.h"
+#include "support/proxy_prova.h"
 #include "support/server_prova.h"
 
 namespace {
@@ -62,14 +63,85 @@ TEST_F(Scaricamento, Risposta200ScriveIByteEsatti)
     EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
 }
 
-TEST_F(Scaricamento, CorpoSenzaLunghezzaECorpoVuoto)
+// An answer framed only by the close of the connection is never whole, cut or not: the
+// end cannot be told from a cut. A 204 or an empty 200 has nothing to store. On every
+// road: into memory as told, into a file with the earlier file whole.
+TEST_F(Scaricamento, SenzaInquadramentoOSenzaCorpoNessunFileSostituito)
 {
-    server.pubblicaSenzaLunghezza("/a", "abc");
-    server.pubblica("/vuoto", QByteArray());
-    EXPECT_TRUE(ScaricaFile(server.indirizzo("/a").toString(), bersaglio()));
-    EXPECT_EQ(contenutoFile(bersaglio()), "abc");
-    EXPECT_TRUE(ScaricaFile(server.indirizzo("/vuoto").toString(), bersaglio()));
-    EXPECT_EQ(contenutoFile(bersaglio()), QByteArray());
+    struct Caso {
+        const char* nome;
+        std::function<void(ServerProva&)> prepara;
+        EsitoRichiesta inMemoria, inFile;
+        int stato;
+    };
+    const QByteArray dati = datiProva(100'000);
+    const std::vector<Caso> casi = {
+        {"200 fino alla chiusura", [&](ServerProva& s) { s.pubblicaSenzaLunghezza("/x", dati); },
+         EsitoRichiesta::ErroreRete, EsitoRichiesta::ErroreRete, 200},
+        {"200 fino alla chiusura, tagliata a metà", [&](ServerProva& s) { s.taglia("/x", dati.left(dati.size() / 2)); },
+         EsitoRichiesta::ErroreRete, EsitoRichiesta::ErroreRete, 200},
+        {"204", [](ServerProva& s) { s.grezza("/x", "HTTP/1.1 204 No Content\r\n\r\n"); },
+         EsitoRichiesta::Completata, EsitoRichiesta::SenzaContenuto, 204},
+        {"200 vuota", [](ServerProva& s) { s.pubblica("/x", QByteArray()); }, EsitoRichiesta::Completata,
+         EsitoRichiesta::SenzaContenuto, 200},
+        {"200 vuota a pezzi", [](ServerProva& s) { s.pubblicaAPezzi("/x", QByteArray()); },
+         EsitoRichiesta::Completata, EsitoRichiesta::SenzaContenuto, 200},
+        {"203 con corpo", [](ServerProva& s) { s.pubblica("/x", "abc", 203); }, EsitoRichiesta::Completata,
+         EsitoRichiesta::SenzaContenuto, 203},
+    };
+    for (ServerProva::Protocollo protocollo : {ServerProva::Protocollo::Http, ServerProva::Protocollo::Https}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (protocollo == ServerProva::Protocollo::Https ? " https" : " http"));
+            ServerProva s(protocollo);
+            c.prepara(s);
+            ParametriRichiesta p;
+            if (protocollo == ServerProva::Protocollo::Https) p.certificatiFidati = {s.certificato()};
+            const RispostaRichiesta m = richiestaGet(s.indirizzo("/x"), p);
+            EXPECT_EQ(m.esito, c.inMemoria) << m.descrizione.toStdString();
+            if (m.esito == EsitoRichiesta::Completata) {
+                EXPECT_EQ(m.statoHttp, c.stato);
+            }
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(s.indirizzo("/x"), bersaglio(), p);
+            EXPECT_EQ(f.esito, c.inFile) << f.descrizione.toStdString();
+            EXPECT_FALSE(f.riuscita());
+            EXPECT_FALSE(ScaricaFile(s.indirizzo("/x").toString(), bersaglio(), p));
+            EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
+}
+
+// An error answer framed by the close keeps its status and body, as any error answer.
+TEST_F(Scaricamento, RispostaDiErroreFinoAllaChiusuraEUnaRisposta)
+{
+    server.grezza("/x", "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n\r\nerrore 404");
+    EXPECT_EQ(rispostaDiErrore("/x", 404), "errore 404");
+}
+
+// Chunks of any size are read whole, into memory and into a file: a long answer made
+// of small chunks is an answer like any other.
+TEST_F(Scaricamento, PezziPiccoliDiQualsiasiNumero)
+{
+    struct Caso {
+        const char* nome;
+        int byte;
+        int perPezzo;
+    };
+    const Caso casi[] = {{"1 MiB a pezzi di 1 byte", 1 << 20, 1}, {"50 MB a pezzi di 1000 byte", 50'000'000, 1000}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray dati = datiProva(c.byte);
+        server.pubblicaAPezzi("/x", dati, 200, c.perPezzo);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_TRUE(m.riuscita()) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo == dati);
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        EXPECT_TRUE(f.riuscita()) << f.descrizione.toStdString();
+        EXPECT_EQ(f.byteRicevuti, c.byte);
+        EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+    }
 }
 
 // Every failure: false, the earlier file whole, nothing else left in the folder.
@@ -399,7 +471,8 @@ TEST_F(Scaricamento, RispostaAPezziInteraOTroncata)
 }
 
 // Answers written byte by byte: what HTTP/1.1 allows is read as the body it frames;
-// a malformed or unfinished answer is a transfer failure and leaves the file as it was.
+// a malformed or unfinished answer, or one framed only by the close, is a transfer
+// failure and leaves the file as it was.
 TEST_F(Scaricamento, RisposteScritteAMano)
 {
     struct Caso {
@@ -415,7 +488,7 @@ TEST_F(Scaricamento, RisposteScritteAMano)
         {"righe finite da LF", "HTTP/1.1 200 OK\nContent-Length: 3\n\nabc", "abc"},
         {"Content-Length ripetuto uguale", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 3\r\n\r\nabc",
          "abc"},
-        {"fino alla chiusura", "HTTP/1.1 200 OK\r\n\r\nabc", "abc"},
+        {"fino alla chiusura", "HTTP/1.1 200 OK\r\n\r\nabc", std::nullopt},
         {"204 senza corpo", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"chiusa dopo l'ultimo pezzo, prima della riga vuota",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n", std::nullopt},
@@ -443,9 +516,11 @@ TEST_F(Scaricamento, RisposteScritteAMano)
         if (c.corpo) {
             EXPECT_EQ(m.corpo, *c.corpo);
         }
+        // Only a body replaces the file.
+        const bool sostituito = c.corpo && !c.corpo->isEmpty();
         scriviFile(bersaglio(), "vecchio");
-        EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), c.corpo.has_value());
-        EXPECT_EQ(contenutoFile(bersaglio()), c.corpo.value_or("vecchio"));
+        EXPECT_EQ(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()), sostituito);
+        EXPECT_EQ(contenutoFile(bersaglio()), sostituito ? *c.corpo : QByteArray("vecchio"));
         EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
     }
 }
@@ -498,6 +573,122 @@ TEST(ScaricamentoHttps, RedirectDaHttpsAHttpLocale)
     const RispostaRichiesta r = richiestaGet(tls.indirizzo("/vai"), p);
     EXPECT_TRUE(r.riuscita()) << r.descrizione.toStdString();
     EXPECT_EQ(r.corpo, "ok");
+}
+
+// A road that allows redirects to https only refuses one to plain http, loopback too,
+// before any connection there.
+TEST(ScaricamentoHttps, RedirectVersoHttpRifiutatoQuandoSoloHttps)
+{
+    ServerProva tls(ServerProva::Protocollo::Https);
+    ServerProva chiaro;
+    chiaro.pubblica("/dati", "no");
+    tls.reindirizza("/vai", chiaro.indirizzo("/dati").toString());
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    p.redirectSoloHttps = true;
+    EXPECT_EQ(richiestaGet(tls.indirizzo("/vai"), p).esito, EsitoRichiesta::IndirizzoRifiutato);
+    // A plain http loopback address itself is still allowed (a test's server).
+    chiaro.pubblica("/diretto", "ok");
+    EXPECT_TRUE(richiestaGet(chiaro.indirizzo("/diretto"), p).riuscita());
+    EXPECT_EQ(chiaro.richieste("/dati"), 0);
+}
+
+// https through the proxy that https_proxy names (the only variable set): the server
+// is reachable only through the proxy's tunnel, under a name that does not resolve.
+// With no_proxy naming the host the connection is direct; a loopback address never
+// goes through a proxy.
+TEST(ScaricamentoProxy, HttpsProxyENoProxy)
+{
+    VariabiliProxy pulite;
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    const QByteArray dati = datiProva(300'000);
+    tls.pubblica("/x", dati);
+    ProxyProva proxy;
+    const QString host = QStringLiteral("prova.test:%1").arg(tls.porta());
+    const QUrl url(QStringLiteral("https://%1/x").arg(host));
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    qputenv("https_proxy", proxy.indirizzo().toUtf8());
+
+    const RispostaRichiesta m = richiestaGet(url, p);
+    EXPECT_TRUE(m.riuscita()) << m.descrizione.toStdString();
+    EXPECT_TRUE(m.corpo == dati);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file.bin");
+    const RispostaRichiesta f = richiestaGetInFile(url, file, p);
+    EXPECT_TRUE(f.riuscita()) << f.descrizione.toStdString();
+    EXPECT_TRUE(contenutoFile(file) == dati);
+    EXPECT_EQ(proxy.tunnel(), (QStringList{host, host}));
+    EXPECT_EQ(tls.richieste("/x"), 2);
+
+    // no_proxy names the host: straight to the server (the name given its address here).
+    qputenv("no_proxy", "prova.test");
+    p.risoluzioni = {QStringLiteral("%1:127.0.0.1").arg(host)};
+    const RispostaRichiesta d = richiestaGet(url, p);
+    EXPECT_TRUE(d.riuscita()) << d.descrizione.toStdString();
+    EXPECT_EQ(proxy.tunnel().size(), 2);
+    EXPECT_EQ(tls.richieste("/x"), 3);
+
+    // Loopback: never through the proxy, whatever the variables say.
+    qunsetenv("no_proxy");
+    qputenv("http_proxy", proxy.indirizzo().toUtf8());
+    qputenv("all_proxy", proxy.indirizzo().toUtf8());
+    ServerProva locale(ServerProva::Protocollo::Https);
+    locale.pubblica("/y", "locale");
+    ServerProva chiaro;
+    chiaro.pubblica("/z", "chiaro");
+    ParametriRichiesta q;
+    q.certificatiFidati = {locale.certificato()};
+    EXPECT_TRUE(richiestaGet(locale.indirizzo("/y"), q).riuscita());
+    EXPECT_TRUE(richiestaGet(chiaro.indirizzo("/z")).riuscita());
+    EXPECT_EQ(proxy.tunnel().size(), 2);
+    EXPECT_EQ(proxy.altreRichieste(), 0);
+}
+
+// Through a proxy the answer judged is the server's, not the proxy's "200 Connection
+// established": an error keeps its status, an answer framed by the close or encoded fails.
+TEST(ScaricamentoProxy, RispostaDelServerDietroIlProxy)
+{
+    VariabiliProxy pulite;
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    tls.errore("/manca", 404);
+    tls.pubblicaSenzaLunghezza("/chiusura", datiProva(5000));
+    tls.codifica("/gzip", comprimiGzip("abc"), "gzip");
+    tls.pubblica("/grande", datiProva(2000));
+    ProxyProva proxy;
+    qputenv("https_proxy", proxy.indirizzo().toUtf8());
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    const auto url = [&](const char* percorso) {
+        return QUrl(QStringLiteral("https://prova.test:%1%2").arg(tls.porta()).arg(QLatin1String(percorso)));
+    };
+
+    const RispostaRichiesta manca = richiestaGet(url("/manca"), p);
+    EXPECT_EQ(manca.esito, EsitoRichiesta::Completata) << manca.descrizione.toStdString();
+    EXPECT_EQ(manca.statoHttp, 404);
+    EXPECT_FALSE(manca.riuscita());
+    EXPECT_FALSE(richiestaGet(url("/chiusura"), p).riuscita());
+    EXPECT_FALSE(richiestaGet(url("/gzip"), p).riuscita());
+    ParametriRichiesta piccolo = p;
+    piccolo.limiteByte = 1000;
+    EXPECT_EQ(richiestaGet(url("/grande"), piccolo).esito, EsitoRichiesta::TroppoGrande);
+    EXPECT_EQ(proxy.tunnel().size(), 4);
+}
+
+// Upper-case names are read too.
+TEST(ScaricamentoProxy, HttpsProxyMaiuscolo)
+{
+    VariabiliProxy pulite;
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    tls.pubblica("/x", "attraverso");
+    ProxyProva proxy;
+    qputenv("HTTPS_PROXY", proxy.indirizzo().toUtf8());
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato()};
+    const RispostaRichiesta m = richiestaGet(QUrl(QStringLiteral("https://prova.test:%1/x").arg(tls.porta())), p);
+    EXPECT_TRUE(m.riuscita()) << m.descrizione.toStdString();
+    EXPECT_EQ(m.corpo, "attraverso");
+    EXPECT_EQ(proxy.tunnel().size(), 1);
 }
 
 }  // namespace

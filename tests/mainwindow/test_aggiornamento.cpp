@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 #include "ambiente.h"
 #include "support/file_prova.h"
 #include "chiave_prova.h"
@@ -211,6 +214,46 @@ TEST_F(Aggiornamento, DownloadFallitoConCopiaPrecedenteVerificata)
     EXPECT_EQ(c.messaggi(), QStringList{Domanda});
     EXPECT_EQ(server.richiesteTotali(), 2);
     EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd")), dati);
+}
+
+// The copy comes from the local TLS server and a verified copy of an earlier run lies
+// there. A download that is not whole (framed only by the close, cut with no TLS
+// close_notify), has no body (204, an empty 200) or is redirected to plain http keeps
+// the earlier copy, which still counts: the question is asked about it.
+TEST_F(Aggiornamento, DownloadNonInteroTieneLaCopiaPrecedente)
+{
+    ServerProva tls(ServerProva::Protocollo::Https);
+    ServerProva chiaro;
+    const QByteArray vecchia = programma("0.0.1"), nuova = programma("0.0.2");
+    chiaro.pubblica("/Quorvantel.exe", nuova);
+    ambienteAggiornamento().rete.certificatiFidati = {tls.certificato()};
+    scriviImpostazione(Impostazione::ChiavePubblicaAggiornamenti, chiave.pubblicaBase64());
+    scriviFile(file("update.txt"), tls.indirizzo("/Quorvantel.exe").toEncoded() + "\r\nQuorvantel.exe\r\n");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    const std::vector<Caso> casi = {
+        {"senza lunghezza, tagliata a metà", [&] { tls.taglia("/Quorvantel.exe", nuova.left(nuova.size() / 2)); }},
+        {"senza lunghezza, intera", [&] { tls.pubblicaSenzaLunghezza("/Quorvantel.exe", nuova); }},
+        {"204", [&] { tls.grezza("/Quorvantel.exe", "HTTP/1.1 204 No Content\r\n\r\n"); }},
+        {"200 vuota", [&] { tls.pubblica("/Quorvantel.exe", QByteArray()); }},
+        {"redirect verso http locale",
+         [&] { tls.reindirizza("/Quorvantel.exe", chiaro.indirizzo("/Quorvantel.exe").toString()); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scriviFile(file("Quorvantel.exe.upd"), vecchia);
+        scriviFile(file("Quorvantel.exe.upd.sig"), chiave.firma(vecchia));
+        c.prepara();
+        tls.pubblica("/Quorvantel.exe.sig", chiave.firma(vecchia));
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::No);
+        ControllaAggiornamenti();
+        EXPECT_EQ(copione.messaggi(), QStringList{Domanda});
+        EXPECT_EQ(contenutoFile(file("Quorvantel.exe.upd")), vecchia);
+    }
+    EXPECT_EQ(chiaro.richiesteTotali(), 0);
 }
 
 TEST_F(Aggiornamento, SiInstallaEsceEAvvia)

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 
 #include <archive.h>
@@ -11,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -343,6 +346,84 @@ TEST_F(AggiornaMatrici, ArchivioIllegibile)
     f.axButton3->click();
     EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Impossibile effettuare unzip!")});
     EXPECT_EQ(f.FileMatrici, QStringList{QStringLiteral("a.qvm")});
+}
+
+// The files of the application folder and of the matrix folder: names and bytes.
+QMap<QString, QByteArray> contenuti()
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& cartella : {QFileInfo(ArchivioMatrici()).path(), CartellaMatrici()}) {
+        const QDir d(cartella);
+        for (const QString& nome : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (nome != QLatin1String("archivio.db") && !nome.startsWith(QLatin1String("archivio.db-")))
+                m.insert(d.filePath(nome), contenutoFile(d.filePath(nome)));
+    }
+    return m;
+}
+
+// The archive comes from the local TLS server; an earlier update left its archive and
+// matrices. A download that is not whole (framed only by the close and cut with no TLS
+// close_notify), has no body (204, an empty 200), is a zip of nothing usable, or is
+// redirected to plain http keeps the earlier archive and the matrix folder as they
+// were, and the window says the update failed.
+TEST_F(Form28Test, AggiornamentoNonRiuscitoTieneArchivioEMatrici)
+{
+    ServerProva tls(ServerProva::Protocollo::Https);
+    ServerProva chiaro;
+    const QByteArray nuovo = zip({{"a.qvm", Matrice7}, {"b.qvm", "8\r\n1\r\n2\r\n\"1 2 3 4 8\"\r\n"}});
+    chiaro.pubblica(QStringLiteral("/matrici.zip"), nuovo);
+    const ParametriRichiesta originali = ParametriScaricamentoMatrici();
+    ParametriScaricamentoMatrici().certificatiFidati = {tls.certificato()};
+    scriviImpostazione(Impostazione::IndirizzoMatrici, tls.indirizzo(QStringLiteral("/matrici.zip")).toString());
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString messaggio;
+    };
+    const QString NonAggiornate = QStringLiteral("Impossibile aggiornare le matrici.");
+    const std::vector<Caso> casi = {
+        {"senza lunghezza, tagliata a metà", [&] { tls.taglia(QStringLiteral("/matrici.zip"), nuovo.left(nuovo.size() / 2)); },
+         NonAggiornate},
+        {"senza lunghezza, intera", [&] { tls.pubblicaSenzaLunghezza(QStringLiteral("/matrici.zip"), nuovo); },
+         NonAggiornate},
+        {"204", [&] { tls.grezza(QStringLiteral("/matrici.zip"), "HTTP/1.1 204 No Content\r\n\r\n"); }, NonAggiornate},
+        {"200 vuota", [&] { tls.pubblica(QStringLiteral("/matrici.zip"), QByteArray()); }, NonAggiornate},
+        {"200 che non è uno zip", [&] { tls.pubblica(QStringLiteral("/matrici.zip"), "<html>manutenzione</html>"); },
+         QStringLiteral("Impossibile effettuare unzip!")},
+        {"redirect verso http locale",
+         [&] { tls.reindirizza(QStringLiteral("/matrici.zip"), chiaro.indirizzo(QStringLiteral("/matrici.zip")).toString()); },
+         NonAggiornate},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        matrice(QStringLiteral("a.qvm"), Matrice7);
+        const QByteArray vecchio = zip({{"a.qvm", Matrice7}});
+        scriviFile(ArchivioMatrici(), vecchio);
+        c.prepara();
+        const QMap<QString, QByteArray> prima = contenuti();
+        Form28& f = Forms::get<Form28>();
+        const QStringList elencate = voci(f);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        f.axButton3->click();
+        EXPECT_EQ(copione.messaggi(), QStringList{c.messaggio});
+        EXPECT_EQ(contenuti(), prima);
+        EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
+        EXPECT_EQ(voci(f), elencate);
+        Forms::unload<Form28>();
+    }
+    EXPECT_EQ(chiaro.richiesteTotali(), 0);
+    // The same server's whole archive is taken.
+    tls.pubblica(QStringLiteral("/matrici.zip"), nuovo);
+    Form28& f = Forms::get<Form28>();
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    f.axButton3->click();
+    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
+    EXPECT_EQ(contenutoFile(ArchivioMatrici()), nuovo);
+    EXPECT_EQ(f.Combo1->count(), 2);
+    EXPECT_FALSE(QFile::exists(ArchivioMatrici() + QStringLiteral(".nuovo")));
+    ParametriScaricamentoMatrici() = originali;
 }
 
 }  // namespace

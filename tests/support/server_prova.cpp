@@ -208,9 +208,14 @@ void ServerProva::codifica(const QString& percorso, const QByteArray& corpo, con
     imposta(percorso, Risposta{stato, corpo, Modo::Completa, 0, {{"Content-Encoding", codifica}}});
 }
 
-void ServerProva::pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato)
+void ServerProva::pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato, int bytePerPezzo)
 {
-    imposta(percorso, Risposta{stato, corpo, Modo::APezzi, 0, {}});
+    imposta(percorso, Risposta{stato, corpo, Modo::APezzi, 0, {}, bytePerPezzo});
+}
+
+void ServerProva::taglia(const QString& percorso, const QByteArray& corpo)
+{
+    imposta(percorso, Risposta{200, corpo, Modo::Tagliata, 0, {}});
 }
 
 void ServerProva::troncaAPezzi(const QString& percorso, const QByteArray& corpo, int stato)
@@ -291,16 +296,23 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
     case Modo::APezzi:
     case Modo::APezziTroncata: testa += "Transfer-Encoding: chunked\r\n"; break;
     case Modo::SenzaLunghezza:
+    case Modo::Tagliata:
     case Modo::Bloccata:
     case Modo::Grezza: break;
     }
     testa += "\r\n";
     s->write(testa);
     if (r.modo == Modo::APezzi || r.modo == Modo::APezziTroncata) {
-        for (qsizetype i = 0; i < r.corpo.size(); i += BytePerPezzo) {
-            const QByteArray pezzo = r.corpo.mid(i, BytePerPezzo);
-            s->write(QByteArray::number(pezzo.size(), 16) + "\r\n" + pezzo + "\r\n");
+        const qsizetype passo = std::max(1, r.bytePerPezzo);
+        QByteArray pezzi;
+        pezzi.reserve(r.corpo.size() + (r.corpo.size() / passo + 1) * 12);
+        for (qsizetype i = 0; i < r.corpo.size(); i += passo) {
+            const QByteArrayView pezzo = QByteArrayView(r.corpo).sliced(i, std::min(passo, r.corpo.size() - i));
+            pezzi += QByteArray::number(pezzo.size(), 16) + "\r\n";
+            pezzi += pezzo;
+            pezzi += "\r\n";
         }
+        s->write(pezzi);
         if (r.modo == Modo::APezzi)
             s->write("0\r\n\r\n");
         else
@@ -314,6 +326,19 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
         return;
     }
     s->write(r.corpo);
+    if (r.modo == Modo::Tagliata) {
+        // Dropped once every byte has left: abort() closes the connection with no TLS
+        // close_notify.
+        const auto tutto = [s] {
+            auto* tls = qobject_cast<QSslSocket*>(s);
+            // Not from inside the socket's own signal: the TLS layer goes on with it.
+            if (s->bytesToWrite() == 0 && (!tls || tls->encryptedBytesToWrite() == 0))
+                QMetaObject::invokeMethod(s, &QTcpSocket::abort, Qt::QueuedConnection);
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, tutto);
+        if (auto* tls = qobject_cast<QSslSocket*>(s)) connect(tls, &QSslSocket::encryptedBytesWritten, s, tutto);
+        return;
+    }
     // A complete answer keeps the connection for the client's next request; the
     // others end with it.
     if (r.modo != Modo::Completa) s->disconnectFromHost();

@@ -14,6 +14,7 @@
 //   server.pubblicaAPezzi("/c", QByteArray(3000, 'x'));          // chunked, ends with the empty chunk
 //   server.troncaAPezzi("/t", QByteArray(1500, 'x'));            // chunked, closes before the empty chunk
 //   server.grezza("/g", "HTTP/1.1 200 OK\r\n\r\nabc");         // these very bytes, then closes
+//   server.taglia("/k", "abc");                                 // no length, "abc", connection dropped
 //   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
 //   EXPECT_EQ(server.richieste("/file.bin"), 1);
 //
@@ -73,6 +74,8 @@ public:
                          // empty last chunk
         Grezza,          // the body's bytes as the whole answer (status line and headers
                          // included), then closes
+        Tagliata,        // status, no Content-Length, body, then the connection is dropped
+                         // (for https with no TLS close_notify): a cut line looks so
     };
 
     // The size of the chunks of APezzi and APezziTroncata.
@@ -84,6 +87,7 @@ public:
         Modo modo = Modo::Completa;
         qint64 lunghezzaDichiarata = 0;                      // Troncata only
         QList<QPair<QByteArray, QByteArray>> intestazioni;   // extra header lines
+        int bytePerPezzo = BytePerPezzo;                     // APezzi and APezziTroncata
     };
 
     // An https server's certificate names 127.0.0.1 and localhost, or only
@@ -112,8 +116,12 @@ public:
     void codifica(const QString& percorso, const QByteArray& corpo, const QByteArray& codifica, int stato = 200);
     // An answer (200 unless told) sent with chunked transfer coding, whole or cut before
     // its last chunk.
-    void pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    void pubblicaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200,
+                        int bytePerPezzo = BytePerPezzo);
     void troncaAPezzi(const QString& percorso, const QByteArray& corpo, int stato = 200);
+    // A 200 answer without Content-Length or chunks, `corpo` and then the connection
+    // dropped without closing it properly (no TLS close_notify).
+    void taglia(const QString& percorso, const QByteArray& corpo);
     // `byte` sent as they stand as the whole answer, then the connection closes.
     void grezza(const QString& percorso, const QByteArray& byte);
     // Removes the answer of a path (it gets a 404 again).
