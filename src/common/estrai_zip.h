@@ -16,7 +16,9 @@
 // - Caps on the total unpacked size and on the number of entries.
 // On any failure (unreadable or truncated archive, a file that cannot be written, a
 // cap exceeded) it shows "Impossibile effettuare unzip!" (critical icon, OK, title
-// "Quorvantel") and returns false; what was unpacked before the failure stays.
+// "Quorvantel") and returns false. The archive is unpacked into a folder aside and
+// moved into place only once it was read in full, so a cut or refused archive leaves
+// the folder as it was.
 #pragma once
 
 #include <QString>
