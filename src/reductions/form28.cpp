@@ -79,11 +79,12 @@ void Form28::CaricaListaMatrici()
     // 1.
     Combo1->clear();
     FileMatrici.clear();
-    // 2. Regular files only (a FIFO or a device is never opened), by name.
+    // 2. Regular files only (a FIFO or a device is never opened), by name; the extension
+    // in any case ("OTTO.QVM" is a matrix too, as the file dialogs list it).
     const QDir cartella(CartellaMatrici());
     const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& nome : nomi) {
-        if (!nome.endsWith(QStringLiteral(".qvm"), Qt::CaseSensitive)) continue;
+        if (!nome.endsWith(QStringLiteral(".qvm"), Qt::CaseInsensitive)) continue;
         QString errore;
         const std::optional<std::array<QString, 3>> righe = IntestazioneMatrice(cartella.filePath(nome), &errore);
         if (!righe) {
