@@ -19,6 +19,7 @@
 #include "common/principale.h"
 #include "common/scaricamento.h"
 #include "common/servizi.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
 #include "core/formato.h"
@@ -66,6 +67,7 @@ Form28::Form28()
     resize(sizeHint().expandedTo(QSize(520, 150)));
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form28::ApplicaMatrice);
     connect(axButton3, &QPushButton::clicked, this, &Form28::AggiornaMatrici);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form28>(); });
