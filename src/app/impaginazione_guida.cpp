@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLayout>
@@ -340,26 +341,79 @@ void pagineNuovaPrima(QTextDocument& doc, const QTextBlock& b)
     doc.pageCount();  // what follows laid out again
 }
 
-// A table's rows after its heading row, each on one page: a row that would run over
-// the foot of a page goes to the next one, where the table's layout draws the heading
-// row again above it. The row before it is made taller, down to the foot of the page
-// (its bottom padding; the layout knows no other way to move a row). A row taller
-// than a page stays where it is.
+// Fixes the columns of `t` at the widths the layout gave them, and the table at its
+// width: the parts a table is cut into (below) keep one set of columns.
+void fissaColonne(QTextDocument& doc, QTextTable* t, qreal scala)
+{
+    QTextTableFormat formato = t->format();
+    if (!formato.columnWidthConstraints().isEmpty()) return;
+    const QRectF tabella = doc.documentLayout()->frameBoundingRect(t);
+    // Where the text of each column starts, and the table's right side.
+    std::vector<qreal> inizi(static_cast<size_t>(t->columns()), std::numeric_limits<qreal>::max());
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextBlock b = t->cellAt(r, c).firstCursorPosition().block();
+            inizi[static_cast<size_t>(c)] = std::min(inizi[static_cast<size_t>(c)], doc.documentLayout()->blockBoundingRect(b).left());
+        }
+    inizi.push_back(tabella.right());
+    const qreal totale = inizi.back() - inizi.front();
+    if (totale <= 0) return;
+    QList<QTextLength> larghezze;
+    for (size_t c = 0; c + 1 < inizi.size(); ++c)
+        larghezze << QTextLength(QTextLength::PercentageLength, 100.0 * (inizi[c + 1] - inizi[c]) / totale);
+    formato.setColumnWidthConstraints(larghezze);
+    formato.setWidth(QTextLength(QTextLength::FixedLength, tabella.width() / scala));
+    t->setFormat(formato);
+    doc.pageCount();  // laid out again
+}
+
+// Cuts `t` before its row `r`: the rows from `r` on go to a table of their own right
+// after it, under a copy of the heading row, starting the next page. `t` then ends
+// with row r - 1, whose box closes at its own height with the table's bottom rule.
+void spezzaTabella(QTextDocument& doc, QTextTable* t, int r)
+{
+    QTextTableFormat formato = t->format();
+    formato.setPageBreakPolicy(formato.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor dopo(&doc);
+    dopo.setPosition(t->lastPosition() + 1);
+    QTextTable* seguito = dopo.insertTable(1 + t->rows() - r, t->columns(), formato);
+    for (int riga = 0; riga < seguito->rows(); ++riga) {
+        const int origine = riga == 0 ? 0 : r + riga - 1;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell da = t->cellAt(origine, c);
+            QTextCursor testo = da.firstCursorPosition();
+            testo.setPosition(da.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QTextTableCell a = seguito->cellAt(riga, c);
+            a.setFormat(da.format());
+            QTextCursor k = a.firstCursorPosition();
+            k.setBlockFormat(da.firstCursorPosition().blockFormat());
+            k.insertFragment(testo.selection());
+        }
+    }
+    t->removeRows(r, t->rows() - r);
+    doc.pageCount();  // what follows laid out again
+}
+
+// A table's rows after its heading row, each on one page and each closed at its own
+// height: at the first row that would run over the foot of a page, or that the
+// layout moved to the next page, the table is cut in two (the layout alone would
+// stretch the row above down to the foot of the page, with no rule under it). The
+// second part is looked at in its turn. A row taller than a page stays where it is.
 void righeIntere(QTextDocument& doc, QTextTable* t, qreal margine, qreal scala)
 {
     const qreal altezza = doc.pageSize().height();
     for (int r = 2; r < t->rows(); ++r) {
-        const Tratto riga = righeDellaTabella(doc, t, r, r);
-        if (suUnaPagina(doc, riga) || riga.basso - riga.alto > altezza - 2 * margine) continue;
-        // From the row's first line to the foot of the text, and a pixel more.
-        const qreal spazio = (paginaDi(doc, riga.alto) + 1) * altezza - margine - riga.alto;
-        for (int c = 0; c < t->columns(); ++c) {
-            QTextTableCell cella = t->cellAt(r - 1, c);
-            QTextTableCellFormat f = cella.format().toTableCellFormat();
-            f.setBottomPadding(f.bottomPadding() + spazio / scala + 1);
-            cella.setFormat(f);
-        }
-        doc.pageCount();  // what follows laid out again
+        const auto spostata = [&] {
+            const Tratto riga = righeDellaTabella(doc, t, r, r);
+            const Tratto sopra = righeDellaTabella(doc, t, r - 1, r - 1);
+            return riga.basso - riga.alto <= altezza - 2 * margine &&
+                   (!suUnaPagina(doc, riga) || paginaDi(doc, riga.alto) != paginaDi(doc, sopra.basso - 1));
+        };
+        if (!spostata()) continue;
+        fissaColonne(doc, t, scala);
+        if (!spostata()) continue;
+        spezzaTabella(doc, t, r);
+        return;
     }
 }
 

@@ -31,11 +31,12 @@ bool carica(QTextDocument& doc, const QString& sorgente, QString& errore);
 // Lays `doc` out on A4 portrait pages of `writer`, with 2 cm margins on every side.
 // On return the whole document is laid out, measured in the writer's device pixels,
 // one page being writer.height() high. No heading ends a page, no table row is split
-// over two pages (a table going on to a new page shows its heading row again there),
-// and each example lies on one page unless it is longer than half a page. A word
-// longer than a line of text breaks where the line ends. False, with `errore` naming
-// it, when something else would run past the right margin: an example line or a
-// table wider than the page.
+// over two pages, and every row's box ends at the row's own height with a rule under
+// it (a table going on to a new page is cut there into two tables of the same
+// columns, the second under a copy of the heading row), and each example lies on one
+// page unless it is longer than half a page. A word longer than a line of text breaks
+// where the line ends. False, with `errore` naming it, when something else would run
+// past the right margin: an example line or a table wider than the page.
 bool impagina(QTextDocument& doc, QPdfWriter& writer, QString& errore);
 
 // Draws page `pagina` (from 0) of a laid-out document on `p`, whose device has the

@@ -25,6 +25,7 @@
 #include "common/archivio.h"
 #include "common/descrizione_errore.h"
 #include "common/principale.h"
+#include "common/tastiera.h"
 #include "common/testo.h"
 #include "common/ui.h"
 #include "conditions/form10.h"
@@ -173,6 +174,7 @@ Form6::Form6()
     v->addLayout(sotto);
     setFixedSize(sizeHint().expandedTo(QSize(620, 0)));
 
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form6::CercaColonneVincenti);
     connect(axButton4, &QPushButton::clicked, this, &Form6::Resetta);
     connect(axButton5, &QPushButton::clicked, this, &Form6::MemorizzaColonnaVincente);

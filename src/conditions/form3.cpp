@@ -15,6 +15,7 @@
 #include "common/forms.h"
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "common/testo.h"
 #include "conditions/casella_pulsante.h"
@@ -61,6 +62,7 @@ void Form3::collega()
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Form3::Combo1_Click);
     connect(Combo2, &QComboBox::currentIndexChanged, this, &Form3::Combo2_Click);
     connect(List1, &QListWidget::itemChanged, this, &Form3::List1_Click);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form3::axButton1_Click);
     connect(axButton2, &QPushButton::clicked, this, &Form3::axButton2_Click);
     connect(axButton3, &QPushButton::clicked, this, &Form3::axButton3_Click);

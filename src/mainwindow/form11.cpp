@@ -15,6 +15,7 @@
 
 #include "common/archivio.h"
 #include "common/principale.h"
+#include "common/tastiera.h"
 #include "common/testo.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
@@ -117,6 +118,7 @@ Form11::Form11()
 
     connect(UpDown1, &FrecceSpin::giuCliccato, this, &Form11::UpDown1_DownClick);
     connect(UpDown1, &FrecceSpin::suCliccato, this, &Form11::UpDown1_UpClick);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form11::axButton1_Click);
 
     // The load.

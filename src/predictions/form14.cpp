@@ -20,6 +20,7 @@
 #include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "common/statistiche_archivio.h"
+#include "common/tastiera.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -226,6 +227,7 @@ Form14::Form14()
     collegaSpin(UpDown2, Text2, 0, 100);
     collegaSpin(UpDown3, Text3, 0, 100);
     connect(Command1, &QPushButton::clicked, this, [] { ApriStatistiche(); });
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form14::ImpostaPronostico);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form14>(); });
 

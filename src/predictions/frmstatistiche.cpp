@@ -15,6 +15,7 @@
 #include "common/archivio.h"
 #include "common/controlli.h"
 #include "common/statistiche_archivio.h"
+#include "common/tastiera.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -152,6 +153,7 @@ frmStatistiche::frmStatistiche()
     limitaAllUscita(Text5, 10, [] { return UltimaEstrazioneArchivio; });
     limitaAllUscita(txtNumeri, 5, [] { return 55; });
     limitaAllUscita(txtPunti, 2, [] { return 6; });
+    pulsantePredefinito(this, axButton2);
     connect(axButton2, &QPushButton::clicked, this, &frmStatistiche::AvviaCalcolo);
     connect(axButton1, &QPushButton::clicked, this, &frmStatistiche::chiudi);
 

@@ -15,6 +15,7 @@
 #include "common/archivio.h"
 #include "common/controlli.h"
 #include "common/principale.h"
+#include "common/tastiera.h"
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
@@ -237,6 +238,7 @@ Form20::Form20()
             [this](const QString& t) { lblSchedeMax->setText(QStringLiteral("di ") + t); });
     txtSchedeDa->installEventFilter(this);
     txtSchedeA->installEventFilter(this);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form20::StampaSuSchede);
     connect(axButton2, &QPushButton::clicked, this, [this] {
         done(QDialog::Rejected);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/principale.h"
+#include "common/tastiera.h"
 #include "common/twips.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
@@ -82,6 +83,7 @@ Form21::Form21() : QDialog(principale().finestra(), FinestraFissa)
     axButton2 = pulsante("axButton2", QStringLiteral("Chiudi finestra"), twRect(2760, 2520, 2052, 372), 7.5, this);
     axButton1->setFlat(true);
     axButton2->setFlat(true);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, [this] { GeneraTabulato(); });
     connect(axButton2, &QPushButton::clicked, this, &Form21::reject);
 }

@@ -8,6 +8,7 @@
 #include "common/principale.h"
 #include "common/pulsante_opzione.h"
 #include "common/servizi.h"
+#include "common/tastiera.h"
 #include "common/twips.h"
 #include "common/ui.h"
 #include "printing/form20.h"
@@ -55,6 +56,7 @@ Form22::Form22()
         b->setFlat(true);
         b->setAutoDefault(false);
     }
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form22::Avvia);
     connect(axButton2, &QPushButton::clicked, this, &Form22::reject);
 }

@@ -13,6 +13,7 @@
 #include "common/form2.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
 #include "reductions/esito_riduzione.h"
@@ -43,6 +44,7 @@ Form19::Form19() : DialogoScaricabile(principale().finestra(), FlagFinestraStrum
     v->addLayout(pulsanti);
     CentraFisso(*this);
 
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form19::AvviaSviluppoRidotto);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form19>(); });
 

@@ -17,6 +17,7 @@
 #include "common/principale.h"
 #include "common/pulsante_opzione.h"
 #include "common/servizi.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
 #include "reductions/esito_riduzione.h"
@@ -68,6 +69,7 @@ Form26::Form26() : DialogoScaricabile(principale().finestra(), FlagFinestraStrum
     gruppo->addButton(Option1_1, 1);
     tabSullaScelta(gruppo);
     connect(gruppo, &QButtonGroup::idClicked, this, &Form26::Option1_Click);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form26::AvviaRiduzioneOrtogonale);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form26>(); });
 

@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "common/scaricamento.h"
 #include "common/servizi.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "conditions/form3.h"
 #include "core/formato.h"
@@ -78,6 +79,7 @@ Form28::Form28()
     resize(sizeHint().expandedTo(QSize(520, 150)));
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form28::ApplicaMatrice);
     connect(axButton3, &QPushButton::clicked, this, &Form28::AggiornaMatrici);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form28>(); });
@@ -91,11 +93,12 @@ void Form28::CaricaListaMatrici()
     // 1.
     Combo1->clear();
     FileMatrici.clear();
-    // 2. Regular files only (a FIFO or a device is never opened), by name.
+    // 2. Regular files only (a FIFO or a device is never opened), by name; the extension
+    // in any case ("OTTO.QVM" is a matrix too, as the file dialogs list it).
     const QDir cartella(CartellaMatrici());
     const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& nome : nomi) {
-        if (!nome.endsWith(QStringLiteral(".qvm"), Qt::CaseSensitive)) continue;
+        if (!nome.endsWith(QStringLiteral(".qvm"), Qt::CaseInsensitive)) continue;
         QString errore;
         const std::optional<std::array<QString, 3>> righe = IntestazioneMatrice(cartella.filePath(nome), &errore);
         if (!righe) {

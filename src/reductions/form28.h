@@ -22,8 +22,8 @@ class Form28 : public DialogoScaricabile<Form28> {
 public:
     Form28();
 
-    // CaricaListaMatrici: one item per file of the folder whose name ends exactly in
-    // ".qvm", "Sistema " + line 1 + " numeri, " + line 2 + " colonne, garanzia " +
+    // CaricaListaMatrici: one item per file of the folder whose name ends in ".qvm",
+    // in any case (".QVM", ".Qvm"), "Sistema " + line 1 + " numeri, " + line 2 + " colonne, garanzia " +
     // line 3 + " punti"; nothing selected. A file that cannot be listed ends the
     // listing with a plain message; the items so far stay.
     void CaricaListaMatrici();

@@ -21,6 +21,7 @@
 #include "common/forms.h"
 #include "common/principale.h"
 #include "common/servizi.h"
+#include "common/tastiera.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
 #include "reductions/esito_riduzione.h"
@@ -374,6 +375,7 @@ Form4::Form4()
         ++i;
     }
     connect(Check1, &QCheckBox::toggled, this, &Form4::Check1_Click);
+    pulsantePredefinito(this, axButton1);
     connect(axButton1, &QPushButton::clicked, this, &Form4::AvviaRiduzione);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form4>(); });
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,46 @@ TEST_F(ComandiMatrici, EsportataSenzaEstensioneElencata)
     });
     voce("ApplicaMatriceRiduzione")->trigger();
     EXPECT_TRUE(vista);
+}
+
+// A matrix exported under a name in capitals or mixed case ("OTTO.QVM", as a file
+// dialog lists it) is listed by the matrix window and applied like any other.
+TEST_F(ComandiMatrici, NomeMaiuscoloElencatoEApplicato)
+{
+    for (const char* nome : {"OTTO.QVM", "Sette.Qvm"}) {
+        SCOPED_TRACE(nome);
+        const QString cartella = CartellaMatrici();
+        ASSERT_TRUE(QDir(cartella).removeRecursively() || !QDir(cartella).exists());
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        scegli(1, 7);
+        sistema.ColonneRidotte.svuota();
+        for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
+            sistema.ColonneRidotte.aggiungi(c.data(), 5);
+        {
+            ui::Copione copione;
+            copione.scegliFile(QDir(cartella).filePath(QString::fromLatin1(nome)));
+            voce("EsportaComeMatrice")->trigger();
+        }
+        ASSERT_EQ(QDir(cartella).entryList(QDir::Files), QStringList{QString::fromLatin1(nome)});
+        for (int n = 1; n <= 7; ++n) w->selezionaNumero(n, false);
+        scegli(21, 27);
+        ui::Copione copione;
+        copione.modale([nome](QWidget& f) {
+            auto* d = qobject_cast<Form28*>(&f);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->Combo1->count(), 1);
+            EXPECT_EQ(d->Combo1->itemText(0), QStringLiteral("Sistema 7 numeri, 2 colonne, garanzia 0 punti"));
+            EXPECT_EQ(d->FileMatrici, QStringList{QString::fromLatin1(nome)});
+            d->Combo1->setCurrentIndex(0);
+            QTest::mouseClick(d->axButton1, Qt::LeftButton);
+        });
+        copione.rispondi(ui::Risposta::Ok);
+        voce("ApplicaMatriceRiduzione")->trigger();
+        EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Sistema applicato correttamente!")});
+        EXPECT_EQ(test_colonne::leggi(sistema.ColonneRidotte),
+                  (std::vector<test_colonne::Colonna>{{21, 22, 23, 24, 25}, {23, 24, 25, 26, 27}}));
+        for (int n = 21; n <= 27; ++n) w->selezionaNumero(n, false);
+    }
 }
 
 }  // namespace

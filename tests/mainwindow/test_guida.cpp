@@ -362,6 +362,43 @@ struct GuidaImpaginata {
         return difetti;
     }
 
+    // Every table row whose box is drawn down past its text: on each page, a cell's
+    // side rule that goes on below the lowest line of text of the page by more than a
+    // cell's padding and rule (as a row stretched down to the foot of the page does),
+    // or that ends with no rule drawn across its bottom end (a box left open).
+    QStringList righeNonChiuse()
+    {
+        QStringList difetti;
+        const qreal scala = writer->logicalDpiY() / 96.0;
+        // A cell's bottom padding and its rule, and a pixel of rounding, in device pixels.
+        const qreal tolleranza = (3 + 1 + 1) * scala;
+        const qreal sottile = 2 * scala;  // a rule is one document pixel wide
+        const qreal piede = writer->height() - guida::margine(*writer);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const auto segni = segniDellaPagina(i);
+            qreal testo = 0;  // the bottom of the lowest text above the page's foot
+            for (const auto& s : segni)
+                if (!s.testo.trimmed().isEmpty() && s.dove.bottom() <= piede + 1) testo = std::max(testo, s.dove.bottom());
+            for (const auto& v : segni) {
+                if (!v.testo.isEmpty() || v.dove.width() > sottile || v.dove.height() <= sottile) continue;
+                if (v.dove.bottom() > testo + tolleranza)
+                    difetti << QStringLiteral("page %1: a rule goes down to %2, the text ends at %3")
+                                   .arg(i + 1)
+                                   .arg(v.dove.bottom())
+                                   .arg(testo);
+                const bool chiusa = std::any_of(segni.begin(), segni.end(), [&](const RegistroPagina::Segno& o) {
+                    return o.testo.isEmpty() && o.dove.height() <= sottile && o.dove.width() > sottile &&
+                           std::abs(o.dove.center().y() - v.dove.bottom()) <= sottile &&
+                           o.dove.left() <= v.dove.right() + sottile && o.dove.right() >= v.dove.left() - sottile;
+                });
+                if (!chiusa)
+                    difetti << QStringLiteral("page %1: no rule under the box whose side ends at %2").arg(i + 1).arg(v.dove.bottom());
+            }
+        }
+        difetti.removeDuplicates();
+        return difetti;
+    }
+
     // Every heading that ends its page: the first lines that follow it (two lines of a
     // paragraph, the first line of an example, a table's heading row and its first row)
     // are not on the heading's page.
@@ -565,6 +602,41 @@ TEST(GuidaPagine, UnaTabellaLungaNonSpezzaLeRigheERipeteLIntestazione)
         EXPECT_TRUE(difetti.isEmpty()) << "after " << paragrafi << " paragraphs:\n"
                                        << difetti.join(QStringLiteral("\n")).toStdString();
     }
+}
+
+// A long table going on over several pages: the last row on each page ends at its own
+// height with its rule under it, as every other row, and is not drawn down to the
+// foot of the page; the guide itself the same.
+TEST(GuidaPagine, OgniRigaDiTabellaSiChiudeAllaSuaAltezza)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    for (int paragrafi : {0, 3, 7}) {
+        QString md = riempimento(paragrafi) + QStringLiteral("| Numero | Descrizione |\n|---|---|\n");
+        for (int r = 1; r <= 60; ++r)
+            md += QStringLiteral("| %1 | Una descrizione lunga abbastanza da prendere più righe nella sua cella, "
+                                 "perché una riga della tabella divisa fra due pagine si legge male. |\n")
+                      .arg(r);
+        md += QStringLiteral("\nUn paragrafo dopo la tabella.\n");
+        GuidaImpaginata g(scriviGuida(cartella, md));
+        ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
+        ASSERT_GT(g.doc.pageCount(), 2);
+        const QStringList difetti = g.righeNonChiuse() + g.righeSpezzateESenzaIntestazione();
+        EXPECT_TRUE(difetti.isEmpty()) << "after " << paragrafi << " paragraphs:\n"
+                                       << difetti.join(QStringLiteral("\n")).toStdString();
+        // Every row is there once, in its order, and the text after the table follows it.
+        QStringList numeri;
+        for (QTextTable* t : g.tabelle())
+            for (int r = 1; r < t->rows(); ++r) numeri << GuidaImpaginata::testoCella(t, r, 0);
+        QStringList attesi;
+        for (int r = 1; r <= 60; ++r) attesi << QString::number(r);
+        EXPECT_EQ(numeri, attesi);
+        EXPECT_TRUE(g.doc.toPlainText().trimmed().endsWith(QStringLiteral("Un paragrafo dopo la tabella.")));
+    }
+    GuidaImpaginata guida(QStringLiteral(QV_GUIDA_SORGENTE));
+    ASSERT_TRUE(guida.impaginata) << guida.errore.toStdString();
+    const QStringList difetti = guida.righeNonChiuse();
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QStringLiteral("\n")).toStdString();
 }
 
 // A short table after a paragraph, wherever it falls: its heading row never stays

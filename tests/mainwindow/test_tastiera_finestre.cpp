@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -442,4 +444,146 @@ TEST_F(TastieraFinestre, RegolaDelleCifreTastoPerTasto)
         EXPECT_TRUE(f.isVisible());
         chiudiTutto();
     }
+}
+
+namespace {
+
+// The push buttons of a window (its own, not those of a window inside it).
+std::vector<QPushButton*> pulsantiDi(QWidget& f)
+{
+    std::vector<QPushButton*> v;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->window() == &f) v.push_back(b);
+    return v;
+}
+
+}  // namespace
+
+// Every dialog with an OK (Avvia, Accetta...) button: Return from each of its controls
+// that is not a push button of its own presses that button and no other; a push button
+// with the focus presses itself. Here the buttons' work is detached, so that only the
+// press is seen; the work itself runs in the tests below.
+TEST_F(TastieraFinestre, ReturnPremeIlPulsanteOkDaOgniControllo)
+{
+    struct Dialogo {
+        const char* nome;
+        std::function<QWidget&()> apri;
+        const char* ok;
+    };
+    const std::vector<Finestra> tutte = finestre();
+    const std::vector<Dialogo> dialoghi = {
+        {"Form4", apri<Form4>(), "axButton1"},         {"Form19", apri<Form19>(), "axButton1"},
+        {"Form26", apri<Form26>(), "axButton1"},       {"Form28", apri<Form28>(), "axButton1"},
+        {"Form7", apri<Form7>(), "axButton1"},         {"Form11", apri<Form11>(), "axButton1"},
+        {"Form3", apri<Form3>(), "axButton1"},         {"Form6", apri<Form6>(), "axButton1"},
+        {"Form16", apri<Form16>(), "axButton1"},       {"Form25", apri<Form25>(), "axButton1"},
+        {"Form14", apri<Form14>(), "axButton1"},       {"frmStatistiche", apri<frmStatistiche>(), "axButton2"},
+        {"Form20", apri<Form20>(), "axButton1"},       {"Form21", apri<Form21>(), "axButton1"},
+        {"Form22", apri<Form22>(), "axButton1"},       {"Form5", apri<Form5>(), "axButton1"},
+    };
+    for (const Dialogo& d : dialoghi) {
+        SCOPED_TRACE(d.nome);
+        std::set<std::string> controlli;
+        {
+            QWidget& f = d.apri();
+            mostra(f);
+            controlli = fermate(f);
+            chiudiTutto();
+        }
+        ASSERT_TRUE(controlli.count(d.ok));
+        for (const std::string& c : controlli) {
+            SCOPED_TRACE(c);
+            QWidget& f = d.apri();
+            mostra(f);
+            std::map<std::string, int> premuti;
+            for (QPushButton* b : pulsantiDi(f)) {
+                QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+                QObject::connect(b, &QPushButton::clicked, [&premuti, b] { ++premuti[nome(b)]; });
+            }
+            QWidget* w = f.findChild<QWidget*>(QString::fromStdString(c));
+            ASSERT_NE(w, nullptr);
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(nomeFuoco(), c);
+            premi(Qt::Key_Return);
+            auto* pulsante = qobject_cast<QPushButton*>(w);
+            const std::string atteso = pulsante && !pulsante->isCheckable() ? c : d.ok;
+            EXPECT_EQ(premuti, (std::map<std::string, int>{{atteso, 1}}));
+            chiudiTutto();
+        }
+    }
+}
+
+// "Riduzione ortogonale" and "Sviluppo ridotto" from the keyboard: the focus on a
+// method ("Accurata" too), on the guarantee box or on "Non al 100%", Return runs the
+// reduction, as "OK" does.
+TEST_F(TastieraFinestre, ReturnAvviaLeRiduzioniDaOgniControllo)
+{
+    struct Caso {
+        const char* voce;
+        const char* controllo;
+        const char* tipo;  // the reduction run
+    };
+    const std::vector<Caso> casi = {
+        {"RiduzioneOrtogonale", "Combo1", "N-3 ortogonale (2 punti), al 100%"},
+        {"RiduzioneOrtogonale", "Option1_0", "N-3 ortogonale (2 punti), al 100%"},
+        {"RiduzioneOrtogonale", "Option1_1", "N-3 ortogonale (2 punti), al 100%"},
+        {"RiduzioneOrtogonale", "Check1", "N-3 ortogonale (2 punti), al 100%"},
+        {"SviluppoRidotto", "Combo1", ""},
+        {"SviluppoRidotto", "Check1", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.voce) + " " + c.controllo);
+        for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, false);
+        scegli(1, 7);
+        sviluppa();
+        sistema.TipoRiduzione = "Nessuna";
+        ui::Copione copione;
+        std::optional<EsitoMostrato> esito;
+        bool aperta = true;
+        copione.modale([&](QWidget& f) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(c.controllo));
+            ASSERT_NE(w, nullptr);
+            if (auto* o = qobject_cast<QRadioButton*>(w)) QTest::mouseClick(o, Qt::LeftButton);
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(nomeFuoco(), c.controllo);
+            digita({"Return"});
+            aperta = f.isVisible();
+        });
+        leggiEsito(copione, esito);
+        voce(c.voce)->trigger();
+        EXPECT_FALSE(aperta);
+        ASSERT_TRUE(esito.has_value());
+        EXPECT_NE(sistema.TipoRiduzione, "Nessuna");
+        if (*c.tipo) {
+            EXPECT_EQ(sistema.TipoRiduzione, c.tipo);
+        }
+        EXPECT_GT(sistema.ColonneRidotte.colonne(), 0);
+    }
+}
+
+// Return in a box of the forecast generator does what a click on "Ok" does: the box is
+// left first, so its value is brought into range before the forecast is made.
+TEST_F(TastieraFinestre, ReturnInUnaCasellaLaLasciaPrimaDiOk)
+{
+    std::string valore;
+    bool aperta = true;
+    {
+        ui::Copione copione;
+        copione.modale([&](QWidget& f) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            auto* t4 = f.findChild<QLineEdit*>(QStringLiteral("Text4"));
+            ASSERT_NE(t4, nullptr);
+            t4->setFocus(Qt::TabFocusReason);
+            t4->selectAll();
+            digita({"5", "Return"});
+            valore = t4->text().toStdString();
+            aperta = f.isVisible();
+        });
+        copione.rispondi(ui::Risposta::Ok);
+        voce("GeneraPronostico")->trigger();
+        EXPECT_EQ(copione.messaggi(), QStringList{"Pronostico impostato con successo."});
+    }
+    EXPECT_FALSE(aperta);
+    EXPECT_EQ(valore, "10");
 }

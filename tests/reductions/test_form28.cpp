@@ -60,19 +60,22 @@ protected:
     }
 };
 
+// Only regular files named "*.qvm" are listed, the extension in any case.
 TEST_F(Form28Test, ElencaSoloFileQvm)
 {
     matrice(QStringLiteral("b.qvm"), Matrice7);
     matrice(QStringLiteral("a.qvm"), "10\r\n14\r\n4\r\n\"1 2 3 4 5\"\r\n");
-    matrice(QStringLiteral("C.QVM"), Matrice7);
+    matrice(QStringLiteral("C.QVM"), "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n");
     matrice(QStringLiteral("d.qvm.txt"), Matrice7);
+    matrice(QStringLiteral("g.qv"), Matrice7);
     QDir(CartellaMatrici()).mkdir(QStringLiteral("e.qvm"));
     ASSERT_EQ(mkfifo(QFile::encodeName(QDir(CartellaMatrici()).filePath(QStringLiteral("f.qvm"))).constData(), 0600), 0);
     Form28& f = Forms::get<Form28>();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Sistema ridotto con matrice di riduzione"));
-    EXPECT_EQ(voci(f), (QStringList{QStringLiteral("Sistema 10 numeri, 14 colonne, garanzia 4 punti"),
+    EXPECT_EQ(voci(f), (QStringList{QStringLiteral("Sistema 8 numeri, 2 colonne, garanzia 3 punti"),
+                                    QStringLiteral("Sistema 10 numeri, 14 colonne, garanzia 4 punti"),
                                     QStringLiteral("Sistema 7 numeri, 3 colonne, garanzia 3 punti")}));
-    EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+    EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("C.QVM"), QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
     EXPECT_EQ(f.Combo1->currentIndex(), -1);
 }
 
