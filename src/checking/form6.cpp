@@ -385,13 +385,10 @@ void Form6::SalvaEsito()
     QString problema;
     d.sommavinta = sommaPremi(txtCifre, lblPunti, &problema);
     if (!problema.isEmpty()) return errore(problema);
-    // The columns played: the conditioned ones when the system is merged or not reduced.
-    const QString p3 = principale().testoPannello(3);
-    const int64_t giocate = (p3.left(10) == QStringLiteral("Accorpate:") || p3 == QStringLiteral("Ridotte:  0"))
-                                ? sistema.NumCondizionate
-                                : sistema.ColonneRidotte.colonne();
+    // The amount spent: the cost of the system, the columns it plays at the column price,
+    // as the status bar shows it.
     try {
-        d.sommaspesa = sistema.CostoColonna * giocate;
+        d.sommaspesa = CostoSistema(sistema);
         aggiungiVincite(d);
     } catch (const std::exception& e) {
         return errore(descrizioneErrore(e));

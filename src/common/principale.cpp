@@ -44,5 +44,5 @@ void RegistraPrincipale(ServiziPrincipale* p)
 void ScriviCostoSistema(const Sistema& s)
 {
     principale().scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                                       formattaQ(s.CostoColonna * ColonneDaPrezzare(s), "##,##0.00"));
+                                       formattaQ(CostoSistema(s), "##,##0.00"));
 }

@@ -64,6 +64,6 @@ bool principaleCaricata();
 // (with nullptr).
 void RegistraPrincipale(ServiziPrincipale* p);
 
-// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by the price of
-// one column times ColonneDaPrezzare, formatted "##,##0.00".
+// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by CostoSistema
+// (the price of one column times the columns the system plays), formatted "##,##0.00".
 void ScriviCostoSistema(const Sistema& s);

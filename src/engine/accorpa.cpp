@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -189,4 +191,101 @@ EsitoDisaccorpa Disaccorpa(Sistema& s)
     if (s.ColonneAccorpate.colonne() == 0) return EsitoDisaccorpa::NonAccorpato;
     s.ColonneAccorpate.svuota();
     return EsitoDisaccorpa::Disaccorpato;
+}
+
+InsiemeColonne ColonneDelleRighe(const InsiemeAccorpate& a)
+{
+    InsiemeColonne c;
+    c.riservaColonne(static_cast<int32_t>(std::min<int64_t>(ColonneDelleAccorpate(a), INT32_MAX - 1)));
+    for (int32_t r = 1; r <= a.colonne(); ++r) {
+        int16_t numeri[7];
+        int k = 0;
+        for (int p = 1; p <= 7; ++p)
+            if (a(p, r) != 0) numeri[k++] = a(p, r);
+        if (k < 5) continue;
+        // The 5-subsets of positions 0..k-1 in lexicographic order of positions.
+        int idx[5] = {0, 1, 2, 3, 4};
+        for (;;) {
+            const int16_t col[5] = {numeri[idx[0]], numeri[idx[1]], numeri[idx[2]], numeri[idx[3]], numeri[idx[4]]};
+            c.aggiungi(col, 5);
+            int i = 4;
+            while (i >= 0 && idx[i] == k - 5 + i) --i;
+            if (i < 0) break;
+            ++idx[i];
+            for (int j = i + 1; j < 5; ++j) idx[j] = idx[j - 1] + 1;
+        }
+    }
+    return c;
+}
+
+namespace {
+
+// A column's sortable key: its five numbers as they stand, 12 bits each.
+uint64_t chiave(const InsiemeColonne& c, int32_t i)
+{
+    uint64_t v = 0;
+    for (int p = 1; p <= 5; ++p) v = (v << 12) | static_cast<uint16_t>(c(p, i) & 0xFFF);
+    return v;
+}
+
+}  // namespace
+
+bool CondizionateDalleRighe(InsiemeColonne& condizionate, int32_t& n, const InsiemeAccorpate& a)
+{
+    const InsiemeColonne righe = ColonneDelleRighe(a);
+    const int32_t m = std::max(0, righe.colonne());
+    const int32_t valide = std::clamp(n, 0, std::max(0, condizionate.colonne()));
+
+    // The columns of the rows, sorted, each taken by at most one conditioned column.
+    std::vector<uint64_t> chiavi(static_cast<size_t>(m));
+    for (int32_t i = 1; i <= m; ++i) chiavi[static_cast<size_t>(i - 1)] = chiave(righe, i);
+    std::vector<uint64_t> ordinate = chiavi;
+    std::sort(ordinate.begin(), ordinate.end());
+    std::vector<uint8_t> presa(ordinate.size(), 0);
+    auto prendi = [&](uint64_t k) {
+        for (auto it = std::lower_bound(ordinate.begin(), ordinate.end(), k); it != ordinate.end() && *it == k; ++it) {
+            const size_t j = static_cast<size_t>(it - ordinate.begin());
+            if (!presa[j]) {
+                presa[j] = 1;
+                return true;
+            }
+        }
+        return false;
+    };
+    // The conditioned columns that a row stands for keep their order.
+    std::vector<int32_t> tenute;
+    tenute.reserve(static_cast<size_t>(std::min(valide, m)));
+    for (int32_t i = 1; i <= valide; ++i)
+        if (prendi(chiave(condizionate, i))) tenute.push_back(i);
+    if (valide == n && static_cast<int32_t>(tenute.size()) == n && n == m) return false;
+
+    // Then the columns of the rows that no conditioned column matched, in row order.
+    InsiemeColonne nuove;
+    nuove.riservaColonne(m);
+    for (int32_t i : tenute) nuove.aggiungi(condizionate.colonna(i) + 1, 5);
+    for (int32_t i = 1; i <= m; ++i)
+        if (prendi(chiavi[static_cast<size_t>(i - 1)])) nuove.aggiungi(righe.colonna(i) + 1, 5);
+    condizionate = std::move(nuove);
+    n = m;
+    return true;
+}
+
+bool AllineaCondizionateAlleRighe(InsiemeColonne& condizionate, int32_t& n, const InsiemeAccorpate& a)
+{
+    if (a.colonne() <= 0) return false;
+    return CondizionateDalleRighe(condizionate, n, a);
+}
+
+bool AllineaCondizionateAlleRighe(Sistema& s)
+{
+    return AllineaCondizionateAlleRighe(s.ColonneCondizionate, s.NumCondizionate, s.ColonneAccorpate);
+}
+
+void AggiungiCondizionata(Sistema& s, const std::array<int16_t, 5>& colonna)
+{
+    const int32_t n = std::max(0, s.NumCondizionate) + 1;
+    s.ColonneCondizionate.ridimensiona(n);
+    std::copy(colonna.begin(), colonna.end(), s.ColonneCondizionate.colonna(n) + 1);
+    s.NumCondizionate = n;
+    if (s.ColonneAccorpate.colonne() > 0) s.ColonneAccorpate.aggiungi(colonna.data(), 5);
 }

@@ -6,6 +6,7 @@
 // show the texts given here; the engine shows nothing itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +84,35 @@ TestiEsitoAccorpa TestiEsito(const EsitoAccorpa& e);
 // Once the outcome window has been closed: when nothing was merged (k =
 // NumCondizionate) the merged rows are dropped.
 void ConcludiAccorpa(Sistema& s);
+
+// --- the merged rows and the conditioned columns ---------------------------------------
+//
+// The merged rows together stand for every conditioned column, each column in exactly
+// one row. The merge step makes them so; the roads that change either set afterwards
+// (deleting merged rows from the column list, adding a column by hand, opening a file)
+// keep them so through the routines below.
+
+// The columns the rows of `a` stand for, in row order: each row's 5-subsets of its
+// numbers (positions 1..7 that are not 0), in the order of their positions, leaving out
+// the last positions first, so that the first subset is the row's first five numbers.
+// A row of fewer than five numbers stands for none. Throws std::bad_alloc.
+InsiemeColonne ColonneDelleRighe(const InsiemeAccorpate& a);
+
+// Makes columns 1..n of `condizionate` the columns the rows of `a` stand for (none
+// without rows): the rows are taken as they stand and the conditioned columns follow
+// them. A conditioned column that a row stands for stays, in its place; the others go;
+// a column of a row that no conditioned column matched is appended, in row order.
+// Returns true when it changed anything (the set is left alone when the columns are
+// already those of the rows). Throws std::bad_alloc (the columns then stay as they were).
+bool CondizionateDalleRighe(InsiemeColonne& condizionate, int32_t& n, const InsiemeAccorpate& a);
+// The same for a merged system only: without merged rows nothing changes.
+bool AllineaCondizionateAlleRighe(InsiemeColonne& condizionate, int32_t& n, const InsiemeAccorpate& a);
+bool AllineaCondizionateAlleRighe(Sistema& s);
+
+// A column added by hand to the conditioned columns: appended to them (the array
+// follows the count) and, in a merged system, also appended to the merged rows as a
+// row of its own, so that the system plays it and stays merged.
+void AggiungiCondizionata(Sistema& s, const std::array<int16_t, 5>& colonna);
 
 // --- the Disaccorpa command ------------------------------------------------------------
 

@@ -38,18 +38,34 @@ int64_t CalcolaColonneIntegrali(Sistema& s)
     return n * (n - 1) * (n - 2) * (n - 3) * (n - 4) / 120;
 }
 
-int64_t ColonneDaPrezzare(const Sistema& s)
+int64_t ColonneDellaRiga(const InsiemeAccorpate& a, int32_t r)
 {
-    if (s.ColonneRidotte.colonne() > 0) return s.ColonneRidotte.colonne();
-    if (s.ColonneAccorpate.colonne() > 0) return s.ColonneAccorpate.colonne();
-    return std::max(0, s.NumCondizionate);
+    // C(k,5) for k = 0..7.
+    static constexpr std::array<int64_t, 8> colonne{0, 0, 0, 0, 0, 1, 6, 21};
+    const int16_t* riga = a.colonna(r);
+    size_t k = 0;
+    for (int p = 1; p <= 7; ++p)
+        if (riga[p] != 0) ++k;
+    return colonne[k];
+}
+
+int64_t ColonneDelleAccorpate(const InsiemeAccorpate& a)
+{
+    int64_t n = 0;
+    for (int32_t r = 1; r <= a.colonne(); ++r) n += ColonneDellaRiga(a, r);
+    return n;
 }
 
 int64_t ColonneGiocate(const Sistema& s)
 {
     if (s.ColonneRidotte.colonne() > 0) return s.ColonneRidotte.colonne();
+    if (s.ColonneAccorpate.colonne() > 0) return ColonneDelleAccorpate(s.ColonneAccorpate);
     return std::max(0, s.NumCondizionate);
 }
+
+Currency CostoSistema(const Sistema& s, Currency prezzo) { return prezzo * ColonneGiocate(s); }
+
+Currency CostoSistema(const Sistema& s) { return CostoSistema(s, s.CostoColonna); }
 
 void CalcolaNumeroSchede(Sistema& s)
 {

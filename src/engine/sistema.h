@@ -118,15 +118,22 @@ int64_t CalcolaColonneIntegrali(Sistema& s = sistema);
 // Sets NumeroSchede: the columns of the system (reduced, else merged, else conditioned)
 // divided by five, rounded up.
 void CalcolaNumeroSchede(Sistema& s = sistema);
-// The columns the system is played with as it stands, which its price counts: the
-// reduced columns when there are any, else the merged rows, else the conditioned ones.
-int64_t ColonneDaPrezzare(const Sistema& s);
-// The columns the system is played with, which the cost of its shares counts: the
-// reduced columns when there are any, else the conditioned ones. Merged rows only
-// gather conditioned columns into fewer lines: a merged system is played, and priced,
-// by its conditioned columns, as the status bar shows after the merge, the system
-// information window and the spoglio's amount spent count it.
+// The columns a merged row stands for: C(k,5) for the k numbers at its positions 1..7
+// that are not 0 (a row of five numbers is one column, a row of six stands for six).
+int64_t ColonneDellaRiga(const InsiemeAccorpate& a, int32_t r);
+// The columns the merged rows stand for together (0 without merged rows).
+int64_t ColonneDelleAccorpate(const InsiemeAccorpate& a);
+// The columns the system plays, the one count behind every money figure of the
+// program (status bar, reports, shares, spoglio): the reduced columns when there are
+// any, else the columns the merged rows stand for when there are merged rows, else the
+// conditioned ones. The merged rows stand for the conditioned columns, each column in
+// exactly one row (the commands that touch either set keep it so), so a merged system
+// costs what it cost before the merge.
 int64_t ColonneGiocate(const Sistema& s);
+// The cost of the system: `prezzo` (the price of one column, CostoColonna by default)
+// times ColonneGiocate. Throws std::overflow_error when it does not fit the currency.
+Currency CostoSistema(const Sistema& s, Currency prezzo);
+Currency CostoSistema(const Sistema& s);
 
 // The forecast-dependent defaults of the conditions editor: the sum of the k smallest
 // and of the k largest forecast numbers (k = min(5, N)); the candidates for the fixed

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <utility>
@@ -15,10 +16,13 @@
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
+#include "common/principale.h"
 #include "common/servizi.h"
+#include "common/testo.h"
 #include "common/ui.h"
 #include "mainwindow/comandi.h"
 #include "conditions/form3.h"
+#include "engine/accorpa.h"
 #include "engine/sistema.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/filesistema.h"
@@ -142,6 +146,24 @@ bool LeggiSistema(const QString& percorso)
         return false;
     }
     FileSistema& v = r.valore;
+    // A merged system's rows are taken as they stand: when the conditioned columns of
+    // the file are not the columns its merged rows stand for (a hand-edited file, or
+    // one saved after rows were deleted or a column added in an earlier version), the
+    // conditioned columns become those of the rows, and the panels that count them
+    // follow, so that the system is played and priced as its rows.
+    bool allineato = false;
+    try {
+        int32_t n = std::max(0, v.ColonneCondizionate.colonne());
+        allineato = AllineaCondizionateAlleRighe(v.ColonneCondizionate, n, v.ColonneAccorpate);
+    } catch (const std::bad_alloc&) {
+        mostraIncompatibile();
+        return false;
+    }
+    if (allineato) {
+        v.pannelli[0] = QStringLiteral("Condizionate:  ") + formattaQ(v.ColonneCondizionate.colonne(), "##,##0");
+        if (v.ColonneRidotte.colonne() <= 0)
+            v.pannelli[1] = QString::fromStdString(TestoPannelloAccorpate(v.ColonneAccorpate.colonne()));
+    }
     // The share rows first, in one transaction: a failure there still changes nothing.
     try {
         RipristinaRigheQuote(v.quote);
@@ -167,6 +189,7 @@ bool LeggiSistema(const QString& percorso)
     servizi::chiama(servizi::AggiornaMenuCondizioni);
     // 20. The tables from the controls as their handlers left them.
     CopiaControlliInTabelle(LeggiStatoForm3(f3), sistema);
+    if (allineato) ScriviCostoSistema(sistema);
     // 21.
     w->impostaTitolo(titoloConFile(percorso));
     progresso.pieno();

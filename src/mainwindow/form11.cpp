@@ -231,13 +231,9 @@ void Form11::axButton1_Click()
         w.testoPannello(2) == QStringLiteral("Condizionate:  0")) {
         pannello4 = QStringLiteral("Costo Sistema (€):  0");
     } else {
-        // A merged system is priced by its conditioned columns.
-        const QString p3 = w.testoPannello(3);
-        const int64_t n = (p3 == QStringLiteral("Ridotte:  0") || p3.left(10) == QStringLiteral("Accorpate:"))
-                              ? sistema.NumCondizionate
-                              : std::max(0, sistema.ColonneRidotte.colonne());
+        // The columns the system plays at the new price, as the status bar counts them.
         try {
-            pannello4 = QStringLiteral("Costo Sistema (€): ") + formattaQ(*p * n, "##,##0.00");
+            pannello4 = QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(sistema, *p), "##,##0.00");
         } catch (const std::overflow_error&) {
             ui::msgBox(QStringLiteral("Costo non valido."), ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
             return;

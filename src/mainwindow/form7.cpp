@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/form2.h"
@@ -18,6 +19,7 @@
 #include "common/testo.h"
 #include "common/twips.h"
 #include "common/ui.h"
+#include "engine/accorpa.h"
 #include "engine/sistema.h"
 #include "engine/verifica.h"
 #include "mainwindow/avvio.h"
@@ -92,14 +94,22 @@ void Form7::AggiungiColonna()
     std::sort(v.begin(), v.end());
 
     const bool ridotte = Option2->isChecked();
+    // A merged system stays merged: the column becomes a merged row of its own, so that
+    // the rows still stand for every conditioned column and the system plays it.
+    const bool accorpato = !ridotte && sistema.ColonneAccorpate.colonne() > 0;
     frmOwnMnu* w = FinestraPrincipale();
 
     // 2. The list gets the row when it shows the chosen set and has rows.
     if (ListaColonne* lista = listaColonne(); w && lista) {
-        const InsiemeLista scelto = ridotte ? InsiemeLista::Ridotte : InsiemeLista::Condizionate;
+        const InsiemeLista scelto = ridotte     ? InsiemeLista::Ridotte
+                                    : accorpato ? InsiemeLista::Accorpate
+                                                : InsiemeLista::Condizionate;
         ModelloColonne& m = *w->modelloColonne;
         if (lista->mostrato == scelto && m.rowCount() > 0) {
-            m.aggiungiRiga(v.data());
+            // A merged list's rows hold six positions; a column leaves the sixth empty.
+            std::array<int16_t, 6> riga{};
+            std::copy(v.begin(), v.end(), riga.begin());
+            m.aggiungiRiga(riga.data());
             w->ListaCol->setText(QString::number(m.rowCount()));
         }
     }
@@ -112,11 +122,10 @@ void Form7::AggiungiColonna()
         p.scriviPannello(3, QStringLiteral("Ridotte: ") + formattaQ(n, "##,##0"));
     } else {
         // 4. The array follows the count (room kept past it by a deletion goes).
-        const int32_t n = std::max(0, sistema.NumCondizionate) + 1;
-        sistema.ColonneCondizionate.ridimensiona(n);
-        std::copy(v.begin(), v.end(), sistema.ColonneCondizionate.colonna(n) + 1);
-        sistema.NumCondizionate = n;
-        p.scriviPannello(2, QStringLiteral("Condizionate:  ") + formattaQ(n, "##,##0"));
+        AggiungiCondizionata(sistema, v);
+        p.scriviPannello(2, QStringLiteral("Condizionate:  ") + formattaQ(sistema.NumCondizionate, "##,##0"));
+        if (accorpato && sistema.ColonneRidotte.colonne() <= 0)
+            p.scriviPannello(3, QString::fromStdString(TestoPannelloAccorpate(sistema.ColonneAccorpate.colonne())));
     }
     // The price of the system as it now stands; the saved flag and the reduction text
     // follow the change.

@@ -26,7 +26,9 @@ public:
 public slots:
     // "OK": checks the five numbers (each a whole number 1..55, no repeats), appends the
     // column, numbers ascending, to the chosen set, the list and the panels, and closes
-    // the window. A bad box gets "Bisogna inserire 5 numeri da 1 a 55." and the focus;
+    // the window. In a merged system a column added to the conditioned columns also
+    // becomes a merged row of its own (panel 3 counts it), so that the system stays
+    // merged and plays it. A bad box gets "Bisogna inserire 5 numeri da 1 a 55." and the focus;
     // the window stays open and nothing changes.
     void AggiungiColonna();
     // "Annulla": closes the window.

@@ -21,6 +21,7 @@
 #include "common/testo.h"
 #include "common/ui.h"
 #include "common/principale.h"
+#include "engine/accorpa.h"
 #include "engine/memoria.h"
 #include "engine/verifica.h"
 #include "mainwindow/avvio.h"
@@ -244,8 +245,10 @@ void eliminaInsieme(frmOwnMnu& w)
     }
     // Not the saved system any more; with no reduced column left there is no reduction.
     SistemaModificato(sistema);
-    // 1.3
-    w.scriviPannello(3, QStringLiteral("Ridotte:  0"));
+    // 1.3 (merged rows that outlive the reduced columns make the system merged again)
+    w.scriviPannello(3, sistema.ColonneAccorpate.colonne() > 0
+                            ? QString::fromStdString(TestoPannelloAccorpate(sistema.ColonneAccorpate.colonne()))
+                            : QStringLiteral("Ridotte:  0"));
     ScriviCostoSistema(sistema);
     w.svuotaListaColonne();
 }
@@ -270,6 +273,11 @@ void eliminaSelezione(frmOwnMnu& w, ListaColonne& lista, int32_t prima, int32_t 
         w.scriviPannello(3, QStringLiteral("Ridotte: ") + formattaQ(r, "##,##0"));
         break;
     case InsiemeLista::Accorpate:
+        // The rows that remain stand for the conditioned columns: the columns of the
+        // rows deleted go with them, so that the system plays, and costs, what its list
+        // shows. With no row left there is no conditioned column either.
+        CondizionateDalleRighe(sistema.ColonneCondizionate, sistema.NumCondizionate, sistema.ColonneAccorpate);
+        w.scriviPannello(2, QStringLiteral("Condizionate:  ") + formattaQ(sistema.NumCondizionate, "##,##0"));
         w.scriviPannello(3, r > 0 ? QStringLiteral("Accorpate:  ") + formattaQ(r, "##,##0") : QStringLiteral("Ridotte:  0"));
         break;
     }

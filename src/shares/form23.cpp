@@ -397,9 +397,9 @@ Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
 void Form23::CalcolaQuota()
 {
     Currency quota;
-    if (NumeroQuoteDi(Text1->text())) {
+    if (numeroQuote_ > 0) {
         try {
-            quota = CostoQuota(sistema.CostoColonna * ColonneGiocate(sistema), Text1->text());
+            quota = CostoQuota(CostoSistema(sistema), QString::number(numeroQuote_));
         } catch (const std::overflow_error&) {
             quota = Currency();
         }
@@ -409,8 +409,9 @@ void Form23::CalcolaQuota()
 
 void Form23::Text1_Change()
 {
-    CalcolaQuota();
     // Without rows nothing else holds the number of shares: the number typed is it.
+    // With rows a number typed counts only once it is taken (Text1_Conferma), and the
+    // cost of one share, as the free shares, keeps following the number in force.
     if (modello->righe().empty()) {
         numeroQuote_ = NumeroQuoteDi(Text1->text()).value_or(0);
         mostraQuoteLibere();
@@ -466,6 +467,7 @@ int64_t Form23::quoteLibere() const
 
 void Form23::mostraQuoteLibere()
 {
+    CalcolaQuota();
     const int64_t libere = quoteLibere();
     lblQuoteLibere->setText(QString::number(std::max<int64_t>(0, libere)));
     axButton1->setEnabled(numeroQuote_ > 0 && libere > 0);

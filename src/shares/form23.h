@@ -96,10 +96,11 @@ public:
     QPushButton* axButton5 = nullptr;  // "Chiudi finestra"
     ModelloQuote* modello = nullptr;
 
-    // The cost of one share: the cost of the columns the system is played with
-    // divided by the number of shares in Text1, rounded half to even to a multiple of
-    // 0,10 (exactly, in integers), into lblCostoQuota; 0,00 while Text1 holds no whole
-    // number of 1 or more.
+    // The cost of one share: the cost of the system (CostoSistema, as the status bar
+    // shows it) divided by the number of shares in force, rounded half to even to a
+    // multiple of 0,10 (exactly, in integers), into lblCostoQuota; 0,00 while there is
+    // no number of shares. A number typed in Text1 changes it once it is taken, as it
+    // changes the rows and the free shares.
     void CalcolaQuota();
     // The free shares (the number of shares less every row's bought shares, never
     // shown below 0), the addition off when none is free and Text1 locked when every
@@ -143,8 +144,9 @@ private:
     // The free shares: the number of shares less the shares sold (below 0 only for
     // rows written otherwise than by this window).
     int64_t quoteLibere() const;
-    // The free shares into lblQuoteLibere (0 at least), the addition off when none is
-    // free or there is no number of shares, Text1 locked when every share is sold.
+    // The cost of one share, and the free shares into lblQuoteLibere (0 at least), the
+    // addition off when none is free or there is no number of shares, Text1 locked when
+    // every share is sold.
     void mostraQuoteLibere();
 
     // The number of shares in force: every row holds it; 0 while Text1 holds no whole

@@ -401,13 +401,31 @@ TEST_F(Spoglio6, SalvaEsitoDueVolteEColonneGiocate)
     // Counts typed into the labels as a search leaves them.
     f.lblPunti[4]->setText("1");
     f.lblPunti[5]->setText("3");
+    // The amount spent is the cost of the system: the columns it plays at the column
+    // price, whatever panel 3 reads.
     struct Caso {
         const char* pannello;
+        int ridotte;
+        bool accorpato;
         int64_t spesaDecimillesimi;
     };
-    const Caso casi[] = {{"Accorpate:  12", 6 * 15000}, {"Ridotte:  37", 37 * 15000}, {"Ridotte:  0", 6 * 15000}};
+    const Caso casi[] = {{"Ridotte:  37", 37, false, 37 * 15000},
+                         {"Accorpate:  12", 37, false, 37 * 15000},
+                         {"Ridotte:  0", 0, false, 6 * 15000},
+                         {"Ridotte: 0", 0, false, 6 * 15000},
+                         // A row of six numbers stands for six columns, a row of five for one.
+                         {"Accorpate:  2", 0, true, 7 * 15000}};
+    const InsiemeColonne ridotte = sistema.ColonneRidotte;
     for (const auto& c : casi) {
         scriviVincite({});
+        sistema.ColonneRidotte = ridotte;
+        sistema.ColonneRidotte.ridimensiona(c.ridotte);
+        sistema.ColonneAccorpate.svuota();
+        if (c.accorpato) {
+            const int16_t sei[6] = {1, 2, 3, 40, 41, 42}, cinque[5] = {10, 20, 30, 40, 50};
+            sistema.ColonneAccorpate.aggiungi(sei, 6);
+            sistema.ColonneAccorpate.aggiungi(cinque, 5);
+        }
         w->scriviPannello(3, c.pannello);
         for (int volta = 0; volta < 2; ++volta) {
             ui::Copione copione;

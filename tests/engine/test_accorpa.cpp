@@ -296,3 +296,133 @@ TEST(Disaccorpa, EntrambiICasi)
     EXPECT_STREQ(testi_accorpa::PannelloDisaccorpato, "Ridotte:  0");
     EXPECT_STREQ(testi_accorpa::TitoloDisaccorpa, "DISACCORPA");
 }
+
+// --- the merged rows and the conditioned columns -------------------------------------------
+
+namespace {
+
+InsiemeAccorpate righeDa(const std::vector<std::vector<int16_t>>& v)
+{
+    InsiemeAccorpate a;
+    for (const auto& r : v) a.aggiungi(r.data(), static_cast<int>(r.size()));
+    return a;
+}
+
+std::vector<Colonna> colonneDi(const InsiemeColonne& c, int32_t n)
+{
+    std::vector<Colonna> out;
+    for (int32_t i = 1; i <= n; ++i) out.push_back({c(1, i), c(2, i), c(3, i), c(4, i), c(5, i)});
+    return out;
+}
+
+InsiemeColonne insiemeDi(const std::vector<Colonna>& v)
+{
+    InsiemeColonne c;
+    for (const Colonna& x : v) {
+        const int16_t n[5] = {static_cast<int16_t>(x[0]), static_cast<int16_t>(x[1]), static_cast<int16_t>(x[2]),
+                              static_cast<int16_t>(x[3]), static_cast<int16_t>(x[4])};
+        c.aggiungi(n, 5);
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(RigheEColonne, ColonneDiOgniRiga)
+{
+    const InsiemeAccorpate a = righeDa({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4}});
+    EXPECT_EQ(ColonneDellaRiga(a, 1), 1);
+    EXPECT_EQ(ColonneDellaRiga(a, 2), 6);
+    EXPECT_EQ(ColonneDellaRiga(a, 3), 21);
+    EXPECT_EQ(ColonneDellaRiga(a, 4), 0);
+    EXPECT_EQ(ColonneDelleAccorpate(a), 28);
+    // In row order, each row's columns leaving out its last numbers first.
+    EXPECT_EQ(colonneDi(ColonneDelleRighe(righeDa({{3, 4, 5, 6, 7, 8}, {1, 9, 10, 11, 12}})), 7),
+              (std::vector<Colonna>{{3, 4, 5, 6, 7},
+                                    {3, 4, 5, 6, 8},
+                                    {3, 4, 5, 7, 8},
+                                    {3, 4, 6, 7, 8},
+                                    {3, 5, 6, 7, 8},
+                                    {4, 5, 6, 7, 8},
+                                    {1, 9, 10, 11, 12}}));
+}
+
+TEST(RigheEColonne, ColonneGiocateECostoDelSistema)
+{
+    Sistema s;
+    s.inizializza();
+    s.CostoColonna = Currency::daDecimillesimi(15000);
+    s.NumCondizionate = 7;
+    EXPECT_EQ(ColonneGiocate(s), 7);
+    s.ColonneAccorpate = righeDa({{5, 10, 15, 20, 26, 31}});
+    EXPECT_EQ(ColonneGiocate(s), 6);
+    EXPECT_EQ(CostoSistema(s), Currency::daDecimillesimi(90000));
+    EXPECT_EQ(CostoSistema(s, Currency::daIntero(2)), Currency::daIntero(12));
+    const int16_t c[5] = {1, 2, 3, 4, 5};
+    s.ColonneRidotte.aggiungi(c, 5);
+    EXPECT_EQ(ColonneGiocate(s), 1);
+}
+
+TEST(RigheEColonne, LeCondizionateSeguonoLeRighe)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::vector<int16_t>> righe;
+        std::vector<Colonna> condizionate;
+        bool cambia;
+        std::vector<Colonna> attese;
+    };
+    const std::vector<Colonna> sei = {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}, {1, 2, 3, 5, 6},
+                                      {1, 2, 4, 5, 6}, {1, 3, 4, 5, 6}, {2, 3, 4, 5, 6}};
+    std::vector<Colonna> seiPiuUna = sei;
+    seiPiuUna.push_back({10, 20, 30, 40, 50});
+    std::vector<Colonna> seiAlRovescio(sei.rbegin(), sei.rend());
+    const Caso casi[] = {
+        {"già le stesse, in altro ordine", {{1, 2, 3, 4, 5, 6}}, seiAlRovescio, false, seiAlRovescio},
+        {"una colonna senza riga va", {{1, 2, 3, 4, 5, 6}}, seiPiuUna, true, sei},
+        {"l'ordine delle condizionate resta", {{10, 20, 30, 40, 50}, {1, 2, 3, 4, 5, 6}}, seiAlRovescio, true,
+         [&] {
+             std::vector<Colonna> v = seiAlRovescio;
+             v.push_back({10, 20, 30, 40, 50});
+             return v;
+         }()},
+        {"una riga ripetuta conta due volte", {{10, 20, 30, 40, 50}, {10, 20, 30, 40, 50}},
+         {{10, 20, 30, 40, 50}}, true, {{10, 20, 30, 40, 50}, {10, 20, 30, 40, 50}}},
+        {"una riga di quattro numeri non sta per alcuna colonna", {{1, 2, 3, 4}, {1, 2, 3, 4, 5}},
+         {{1, 2, 3, 4, 5}}, false, {{1, 2, 3, 4, 5}}},
+        {"nessuna riga: nessuna colonna", {}, sei, true, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        InsiemeColonne cond = insiemeDi(c.condizionate);
+        int32_t n = static_cast<int32_t>(c.condizionate.size());
+        EXPECT_EQ(CondizionateDalleRighe(cond, n, righeDa(c.righe)), c.cambia);
+        EXPECT_EQ(n, static_cast<int32_t>(c.attese.size()));
+        EXPECT_EQ(colonneDi(cond, n), c.attese);
+    }
+    // A count beyond the array is taken as the rows say.
+    InsiemeColonne cond = insiemeDi(sei);
+    int32_t n = 9;
+    EXPECT_TRUE(AllineaCondizionateAlleRighe(cond, n, righeDa({{1, 2, 3, 4, 5, 6}})));
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(cond.colonne(), 6);
+    // Without merged rows the conditioned columns stay.
+    n = 6;
+    EXPECT_FALSE(AllineaCondizionateAlleRighe(cond, n, InsiemeAccorpate{}));
+    EXPECT_EQ(n, 6);
+}
+
+TEST(RigheEColonne, UnaColonnaAggiuntaAUnSistemaAccorpato)
+{
+    Sistema s;
+    s.inizializza();
+    AggiungiCondizionata(s, {1, 2, 3, 4, 5});
+    EXPECT_EQ(s.NumCondizionate, 1);
+    EXPECT_EQ(s.ColonneAccorpate.colonne(), 0);  // not merged: no row
+    s.ColonneAccorpate = righeDa({{1, 2, 3, 4, 5}});
+    AggiungiCondizionata(s, {7, 8, 9, 10, 11});
+    EXPECT_EQ(s.NumCondizionate, 2);
+    ASSERT_EQ(s.ColonneAccorpate.colonne(), 2);
+    EXPECT_EQ(righe(s.ColonneAccorpate)[1], (Riga{7, 8, 9, 10, 11, 0, 0}));
+    EXPECT_FALSE(AllineaCondizionateAlleRighe(s));
+}

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/accorpa.h"
+
 #include "mainwindow/comandi.h"
 #include "supporto_comandi_file.h"
 
@@ -90,9 +92,18 @@ protected:
             sistema.CondizioneAttiva[static_cast<size_t>(k)] = true;
         }
         // Columns of the three sets; merged rows with a seventh number the file drops.
+        // The rows as the file keeps them (6 + 6 + 6 + 1 + 1 columns, none twice) stand
+        // for the 20 conditioned columns, as merged rows always do.
         condizionate(20);
         ridotte({{{2, 5, 9, 13, 21}}, {{5, 9, 13, 34, 55}}, {{2, 21, 34, 40, 55}}});
-        accorpate({{{2, 5, 9, 13, 21, 34, 40}}, {{5, 9, 13, 21, 0, 0, 0}}});
+        accorpate({{{2, 5, 9, 13, 21, 34, 0}},
+                   {{2, 5, 9, 13, 40, 55, 0}},
+                   {{5, 9, 21, 34, 40, 55, 0}},
+                   {{2, 21, 34, 40, 55, 0, 0}},
+                   {{9, 13, 21, 34, 55, 0, 0}}});
+        sistema.ColonneCondizionate = ColonneDelleRighe(sistema.ColonneAccorpate);
+        ASSERT_EQ(sistema.ColonneCondizionate.colonne(), 20);
+        sistema.ColonneAccorpate(7, 1) = 40;
         w->scriviPannello(3, QStringLiteral("Ridotte:  3"));
         sistema.TipoRiduzione = "N-1 (4 punti), al 100%";
         // Shares, one division of 10: empty fields (a row without a count has no
@@ -155,7 +166,7 @@ TEST_F(ComandiFile, GiroCompletoAttraversoLeFinestre)
     EXPECT_TRUE(sistema.ColonneCondizionate == prima.ColonneCondizionate);
     EXPECT_EQ(sistema.NumCondizionate, 20);
     EXPECT_TRUE(sistema.ColonneRidotte == prima.ColonneRidotte);
-    ASSERT_EQ(sistema.ColonneAccorpate.colonne(), 2);
+    ASSERT_EQ(sistema.ColonneAccorpate.colonne(), 5);
     EXPECT_EQ(sistema.ColonneAccorpate(6, 1), 34);
     EXPECT_EQ(sistema.ColonneAccorpate(7, 1), 0);  // position 7 is not in the file
     EXPECT_EQ(sistema.CondizioneAttiva, prima.CondizioneAttiva);

@@ -11,6 +11,7 @@
 #include "common/form2.h"
 #include "common/form5.h"
 #include "common/twips.h"
+#include "engine/accorpa.h"
 
 #include "mainwindow/form7.h"
 #include "supporto_comandi_file.h"
@@ -317,27 +318,30 @@ TEST_F(Lista, IlCompletamentoSvuotaLaLista)
 
 TEST_F(Lista, RigheAccorpate)
 {
-    condizionate(12);
-    accorpate({{{1, 2, 3, 4, 5, 6, 0}}, {{1, 2, 3, 4, 7, 8, 0}}, {{2, 3, 4, 5, 6, 0, 0}}});
+    // The rows stand for the conditioned columns: 6 + 6 + 1.
+    accorpate({{{1, 2, 3, 4, 5, 6, 0}}, {{1, 2, 3, 4, 7, 8, 0}}, {{2, 3, 4, 5, 7, 0, 0}}});
+    sistema.ColonneCondizionate = ColonneDelleRighe(sistema.ColonneAccorpate);
+    sistema.NumCondizionate = 13;
     visualizza();
     clicRighe(1);
     elimina();
     ASSERT_EQ(sistema.ColonneAccorpate.colonne(), 2);
     EXPECT_EQ(sistema.ColonneAccorpate(6, 1), 6);
-    EXPECT_EQ(sistema.ColonneAccorpate(5, 2), 6);
+    EXPECT_EQ(sistema.ColonneAccorpate(5, 2), 7);
     EXPECT_EQ(sistema.ColonneAccorpate(6, 2), 0);
-    EXPECT_EQ(sistema.NumCondizionate, 12);
+    // The columns of the row deleted go with it.
+    EXPECT_EQ(sistema.NumCondizionate, 7);
+    EXPECT_EQ(w->testoPannello(2), "Condizionate:  7");
     EXPECT_EQ(w->testoPannello(3), "Accorpate:  2");
-    // Priced on the rows that remain.
-    EXPECT_EQ(w->testoPannello(4), costo(2));
+    EXPECT_EQ(w->testoPannello(4), costo(7));
 
     clicRighe(0, 1);
     elimina();
     EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
-    EXPECT_EQ(sistema.NumCondizionate, 12);
-    // No merged row left: priced on the conditioned columns.
-    EXPECT_EQ(w->testoPannello(4), costo(12));
+    EXPECT_EQ(sistema.NumCondizionate, 0);
+    EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
+    EXPECT_EQ(w->testoPannello(4), costo(0));
 }
 
 TEST_F(Lista, ComandiInertiDuranteUnLavoro)

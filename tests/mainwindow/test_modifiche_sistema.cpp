@@ -287,9 +287,11 @@ TEST_F(Modifiche, CostoDopoLAggiuntaSecondoIlSistema)
     aggiungi({"1", "2", "3", "4", "22"}, true);
     EXPECT_EQ(w->testoPannello(4), costo(3));
 
-    // Merged: priced on the merged rows.
+    // Merged: the column becomes a merged row of its own; priced on the columns the
+    // rows stand for (6 + 1 + 1).
     sistema.ColonneRidotte.svuota();
     accorpate({{{1, 2, 3, 4, 5, 6, 0}}, {{1, 2, 3, 4, 7, 0, 0}}});
     aggiungi({"1", "2", "3", "4", "23"}, false);
-    EXPECT_EQ(w->testoPannello(4), costo(2));
+    EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 3);
+    EXPECT_EQ(w->testoPannello(4), costo(8));
 }

@@ -252,6 +252,53 @@ TEST_F(Quote, ConRigheQuoteLibereEBlocco)
     EXPECT_FALSE(f.Text1->isReadOnly());
 }
 
+// The cost of one share follows the number of shares in force, as the rows and the free
+// shares do: a number being typed changes nothing until it is taken (Return, or leaving
+// the box), and a number refused leaves the cost as it was.
+TEST_F(Quote, IlCostoDiUnaQuotaSegueIlNumeroInVigore)
+{
+    struct Caso {
+        const char* nome;
+        int fine;
+        const char* digitato;
+        bool preso;
+    };
+    const Caso casi[] = {
+        {"Invio", Qt::Key_Return, "5", true},
+        {"Tab", Qt::Key_Tab, "5", true},
+        {"sotto le vendute", Qt::Key_Return, "3", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM quotesistema", {});
+        riga("15", "Rossi", "111", "4", "26,67");
+        Form23& f = apri();
+        ASSERT_EQ(f.Text1->text(), "15");
+        ASSERT_EQ(f.lblCostoQuota->text(), "6,70");  // 100,00 / 15
+        ASSERT_EQ(f.lblQuoteLibere->text(), "11");
+
+        scriviText1(f, QString::fromLatin1(c.digitato), 0);
+        EXPECT_EQ(f.Text1->text(), c.digitato);
+        EXPECT_EQ(f.lblCostoQuota->text(), "6,70");
+        EXPECT_EQ(f.lblQuoteLibere->text(), "11");
+        EXPECT_EQ(f.modello->righe().front().testo(ModelloQuote::Quotesistema), "15");
+
+        ui::Copione m;
+        if (!c.preso) m.rispondi(ui::Risposta::Ok);
+        QTest::keyClick(f.Text1, static_cast<Qt::Key>(c.fine));
+        if (c.preso) {
+            EXPECT_EQ(f.lblCostoQuota->text(), "20,00");  // 100,00 / 5
+            EXPECT_EQ(f.lblQuoteLibere->text(), "1");
+            EXPECT_EQ(f.modello->righe().front().testo(ModelloQuote::Quotesistema), "5");
+        } else {
+            EXPECT_EQ(m.messaggi().size(), 1);
+            EXPECT_EQ(f.Text1->text(), "15");
+            EXPECT_EQ(f.lblCostoQuota->text(), "6,70");
+        }
+        QTest::mouseClick(f.axButton5, Qt::LeftButton);
+    }
+}
+
 TEST_F(Quote, NumeroDiQuoteNonInteroNelleRighe)
 {
     // Rows of 2.5 shares (an earlier version took any number): no whole number of
@@ -716,11 +763,13 @@ TEST_F(Quote, SorgenteDelCosto)
     const int16_t c[5] = {1, 2, 3, 4, 5};
     const int16_t r[6] = {1, 2, 3, 4, 5, 6};
     sistema.NumCondizionate = 30;
-    EXPECT_EQ(ColonneDaPrezzare(sistema), 30);
+    EXPECT_EQ(ColonneGiocate(sistema), 30);
+    // Merged rows play the columns they stand for: six a row of six numbers.
     for (int i = 0; i < 7; ++i) sistema.ColonneAccorpate.aggiungi(r, 6);
-    EXPECT_EQ(ColonneDaPrezzare(sistema), 7);
+    sistema.ColonneAccorpate.aggiungi(c, 5);
+    EXPECT_EQ(ColonneGiocate(sistema), 43);
     for (int i = 0; i < 3; ++i) sistema.ColonneRidotte.aggiungi(c, 5);
-    EXPECT_EQ(ColonneDaPrezzare(sistema), 3);
+    EXPECT_EQ(ColonneGiocate(sistema), 3);
     Form23& f = apri();
     EXPECT_EQ(f.lblCostoQuota->text(), "3,00");
 }
