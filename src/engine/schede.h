@@ -60,6 +60,32 @@ inline int NumeriColonna(const Sistema& s, const SorgenteColonne& src, int32_t j
     return 0;
 }
 
+// The columns a panel of a slip plays: the numbers from 1 to 55 among the first
+// `quanti` of `numeri` (as NumeriColonna gives them), five for one column and six for
+// the six columns of a six-number merged row; fewer than five play none.
+inline int64_t ColonneDelPannello(const std::array<int16_t, 6>& numeri, int quanti)
+{
+    int k = 0;
+    for (int q = 0; q < quanti && q < 6; ++q)
+        if (numeri[static_cast<size_t>(q)] >= 1 && numeri[static_cast<size_t>(q)] <= 55) ++k;
+    return k == 6 ? 6 : (k == 5 ? 1 : 0);
+}
+
+// The columns slip `schedina` (1..) plays: its panels are columns 5(schedina - 1) + 1
+// to 5 schedina of the source, as far as the source goes; what each plays is
+// ColonneDelPannello. The slip's price is this count times the price of one column.
+inline int64_t ColonneDellaSchedina(const Sistema& s, const SorgenteColonne& src, int64_t schedina)
+{
+    int64_t colonne = 0;
+    std::array<int16_t, 6> numeri{};
+    for (int i = 1; i <= 5; ++i) {
+        const int64_t j = 5 * (schedina - 1) + i;
+        if (j < 1 || j > src.n) break;
+        colonne += ColonneDelPannello(numeri, NumeriColonna(s, src, static_cast<int32_t>(j), numeri));
+    }
+    return colonne;
+}
+
 struct PostoInSchedina {
     int32_t schedina = 0;
     int32_t colonna = 0;  // 1..5

@@ -318,7 +318,8 @@ void Form20::VisualizzaScheda()
             lblPannello1[static_cast<size_t>(55 * (i - 1) + (n - 1))]->show();
         }
         if (fuori) break;
-        ++contate;
+        // A six-number merged row is six columns on the slip, and priced so.
+        contate += ColonneDelPannello(numeri, quanti);
     }
     Currency prezzo;
     try {
@@ -470,7 +471,7 @@ void Form20::StampaSuSchede()
                 if (!p) return;  // a job that cannot start ends the run
                 pxX = porta.dpiX() / 25.4;
                 pxY = porta.dpiY() / 25.4;
-                const auto intestazione = IntestazioneStampa(s, std::min<int64_t>(5, src.n - 5 * (s - 1)));
+                const auto intestazione = IntestazioneStampa(s, ColonneDellaSchedina(sistema, src, s));
                 if (!intestazione) {
                     porta.annullaLavoro();
                     return;

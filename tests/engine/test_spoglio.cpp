@@ -248,6 +248,28 @@ TEST(Spoglio, SorgenteENumeroRipetuto)
     EXPECT_TRUE(nulla.righe.empty());
 }
 
+// What a slip plays, and so what it costs: a five-number panel one column, a
+// six-number merged row six; a merged row's seventh number is not on the slip.
+TEST(Spoglio, ColonneDellaSchedina)
+{
+    Sistema s;
+    const int16_t sei[7] = {1, 2, 3, 4, 5, 6, 0}, cinque[7] = {11, 12, 13, 14, 15, 0, 0},
+                  sette[7] = {20, 21, 22, 23, 24, 25, 26};
+    for (int i = 0; i < 5; ++i) s.ColonneAccorpate.aggiungi(i % 2 ? cinque : sei, 7);
+    s.ColonneAccorpate.aggiungi(sette, 7);
+    s.ColonneAccorpate.aggiungi(cinque, 7);
+    const SorgenteColonne acc = SorgenteSistema(s);
+    EXPECT_EQ(ColonneDellaSchedina(s, acc, 1), 6 + 1 + 6 + 1 + 6);
+    EXPECT_EQ(ColonneDellaSchedina(s, acc, 2), 6 + 1);
+    EXPECT_EQ(ColonneDellaSchedina(s, acc, 3), 0);
+
+    const int16_t a[5] = {1, 2, 3, 4, 5};
+    for (int i = 0; i < 7; ++i) s.ColonneRidotte.aggiungi(a, 5);
+    const SorgenteColonne rid = SorgenteSistema(s);
+    EXPECT_EQ(ColonneDellaSchedina(s, rid, 1), 5);
+    EXPECT_EQ(ColonneDellaSchedina(s, rid, 2), 2);
+}
+
 TEST(Spoglio, AvanzamentoOgniCinquecento)
 {
     std::mt19937 g(5);

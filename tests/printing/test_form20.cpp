@@ -405,7 +405,8 @@ TEST_F(Schede, RigaAccorpataDiSeiNumeri)
     EXPECT_EQ(segniVisibili(f), 11);
     EXPECT_TRUE(f.lblPannello1[5]->isVisibleTo(&f));         // 6 in panel 1
     EXPECT_FALSE(f.lblPannello1[6]->isVisibleTo(&f));        // 7 is not shown
-    EXPECT_EQ(f.lblTitolo->text(), "Quorvantel - scheda n° 1 - €. 2");
+    // The six-number row plays six columns, the five-number row one.
+    EXPECT_EQ(f.lblTitolo->text(), "Quorvantel - scheda n° 1 - €. 7");
     f.Check1->setChecked(false);
     QTest::mouseClick(f.axButton1, Qt::LeftButton);
     ASSERT_EQ(immagini->lavori().size(), 1u);
