@@ -189,7 +189,10 @@ bool LeggiSistema(const QString& percorso)
     servizi::chiama(servizi::AggiornaMenuCondizioni);
     // 20. The tables from the controls as their handlers left them.
     CopiaControlliInTabelle(LeggiStatoForm3(f3), sistema);
-    if (allineato) ScriviCostoSistema(sistema);
+    // The cost is the columns the system plays at today's price of a column, which may
+    // have changed since the file was saved; at the same price the text is the saved
+    // one. The zero text of a system with nothing to play stays as saved.
+    if (allineato || v.pannelli[2] != QStringLiteral("Costo Sistema (€):  0")) ScriviCostoSistema(sistema);
     // 21.
     w->impostaTitolo(titoloConFile(percorso));
     progresso.pieno();

@@ -86,6 +86,10 @@ protected:
         sistema.ColonneRidotte.svuota();
         for (const auto& c : colonne) sistema.ColonneRidotte.aggiungi(c.data(), 5);
         w->scriviPannello(3, QStringLiteral("Ridotte:  ") + formattaQ(sistema.ColonneRidotte.colonne(), "##,##0"));
+        // The cost of the reduced columns, as a reduction writes it.
+        w->scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
+                                 formattaQ(sistema.CostoColonna * static_cast<int64_t>(sistema.ColonneRidotte.colonne()),
+                                           "##,##0.00"));
         sistema.SistemaSalvato = false;
     }
 

@@ -294,3 +294,57 @@ TEST_F(UnCosto, UnFileConRigheECondizionateDiscordiSiApreConLeRighe)
     EXPECT_TRUE(sistema.ColonneCondizionate == condizionate);
     EXPECT_EQ(w->testoPannello(4), Costo + "6,00");
 }
+
+// The price of a column changed since the file was saved: the opened system is priced
+// at today's price on the status bar and the listing too, as the share window and the
+// spoglio price it; a file opened at the price it was saved with keeps its text.
+TEST_F(UnCosto, UnFileApertoDopoUnCambioDiPrezzoCostaAlPrezzoDiOggi)
+{
+    sistemaAccorpato();
+    const QString file = percorso("prezzo.qvt");
+    {
+        ui::Copione c;
+        c.scegliFile(file);
+        voce("SalvaConNome")->trigger();
+    }
+    const QByteArray salvato = contenuto(file);
+    ASSERT_FALSE(salvato.isEmpty());
+
+    // Visualizza > Informazioni sistema: the price typed as 1,5.
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            f11.Text1->selectAll();
+            QTest::keyClicks(f11.Text1, "1,5");
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+        });
+        voce("Informazioni")->trigger();
+    }
+    ASSERT_EQ(w->testoPannello(4), Costo + "10,50");
+    sistema.SistemaSalvato = true;
+    {
+        ui::Copione c;
+        c.scegliFile(file);
+        voce("Apri")->trigger();
+        EXPECT_TRUE(c.messaggi().isEmpty());
+    }
+    EXPECT_EQ(figure(), tutte("10,50"));
+
+    // Back at the price of the save: the file opens and saves again byte for byte.
+    sistema.CostoColonna = Currency::daIntero(1);
+    sistema.SistemaSalvato = true;
+    {
+        ui::Copione c;
+        c.scegliFile(file);
+        voce("Apri")->trigger();
+    }
+    EXPECT_EQ(w->testoPannello(4), Costo + "7,00");
+    const QString copia = percorso("copia.qvt");
+    {
+        ui::Copione c;
+        c.scegliFile(copia);
+        voce("SalvaConNome")->trigger();
+    }
+    EXPECT_EQ(contenuto(copia), salvato);
+}
