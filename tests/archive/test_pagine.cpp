@@ -158,17 +158,23 @@ TEST_F(Pagine, AnnoConStatoDiErroreEAnnoSeguente)
     }
 }
 
-// A page sent in chunks is read whole; cut before its last chunk, it is a transfer
-// failure: nothing stored, not the draws that arrived.
-TEST_F(Pagine, PaginaAPezziInteraOTroncata)
+// The results page of 2024: one draw a day, 31/12/2024 down to 01/01/2024, newest first.
+QByteArray paginaDel2024()
 {
-    std::vector<supporto::Giocata> anno;  // 31/12/2024 down to 01/01/2024, newest first
+    std::vector<supporto::Giocata> anno;
     for (QDate d(2024, 12, 31); d.year() == 2024; d = d.addDays(-1)) {
         std::array<int, 5> n{};
         for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
         anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
     }
-    const QByteArray pagina = supporto::paginaRisultati(anno);
+    return supporto::paginaRisultati(anno);
+}
+
+// A page sent in chunks is read whole; cut before its last chunk, it is a transfer
+// failure: nothing stored, not the draws that arrived.
+TEST_F(Pagine, PaginaAPezziInteraOTroncata)
+{
+    const QByteArray pagina = paginaDel2024();
     OpzioniAggiornamento o;
     o.annoFinale = 2024;
     o.fonte = fonteSitoRisultati(base(), fidato());
@@ -201,13 +207,7 @@ TEST_F(Pagine, PaginaAPezziInteraOTroncata)
 // refused too, since its end cannot be told from a cut.
 TEST_F(Pagine, PaginaSenzaLunghezzaAggiornamentoNonEffettuato)
 {
-    std::vector<supporto::Giocata> anno;  // 31/12/2024 down to 01/01/2024, newest first
-    for (QDate d(2024, 12, 31); d.year() == 2024; d = d.addDays(-1)) {
-        std::array<int, 5> n{};
-        for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
-        anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
-    }
-    const QByteArray pagina = supporto::paginaRisultati(anno);
+    const QByteArray pagina = paginaDel2024();
     OpzioniAggiornamento o;
     o.annoFinale = 2024;
     o.fonte = fonteSitoRisultati(base(), fidato());

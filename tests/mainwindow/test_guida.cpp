@@ -583,6 +583,21 @@ TEST_P(TitoloInFondo, IlTitoloVaConLeRigheCheLoSeguono)
 
 INSTANTIATE_TEST_SUITE_P(GuidaPagine, TitoloInFondo, ::testing::ValuesIn(CasiTitolo));
 
+namespace {
+
+// `paragrafi` paragraphs, then a table of 60 rows that each take several lines.
+QString tabellaLunga(int paragrafi)
+{
+    QString md = riempimento(paragrafi) + QStringLiteral("| Numero | Descrizione |\n|---|---|\n");
+    for (int r = 1; r <= 60; ++r)
+        md += QStringLiteral("| %1 | Una descrizione lunga abbastanza da prendere più righe nella sua cella, "
+                             "perché una riga della tabella divisa fra due pagine si legge male. |\n")
+                  .arg(r);
+    return md;
+}
+
+}  // namespace
+
 // A long table whose rows take several lines: no row is split between two pages, and
 // on every page it goes on to, its heading row is drawn again above its rows.
 TEST(GuidaPagine, UnaTabellaLungaNonSpezzaLeRigheERipeteLIntestazione)
@@ -590,11 +605,7 @@ TEST(GuidaPagine, UnaTabellaLungaNonSpezzaLeRigheERipeteLIntestazione)
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     for (int paragrafi : {0, 3, 7}) {
-        QString md = riempimento(paragrafi) + QStringLiteral("| Numero | Descrizione |\n|---|---|\n");
-        for (int r = 1; r <= 60; ++r)
-            md += QStringLiteral("| %1 | Una descrizione lunga abbastanza da prendere più righe nella sua cella, "
-                                 "perché una riga della tabella divisa fra due pagine si legge male. |\n")
-                      .arg(r);
+        QString md = tabellaLunga(paragrafi);
         GuidaImpaginata g(scriviGuida(cartella, md));
         ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
         ASSERT_GT(g.doc.pageCount(), 2);
@@ -612,11 +623,7 @@ TEST(GuidaPagine, OgniRigaDiTabellaSiChiudeAllaSuaAltezza)
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     for (int paragrafi : {0, 3, 7}) {
-        QString md = riempimento(paragrafi) + QStringLiteral("| Numero | Descrizione |\n|---|---|\n");
-        for (int r = 1; r <= 60; ++r)
-            md += QStringLiteral("| %1 | Una descrizione lunga abbastanza da prendere più righe nella sua cella, "
-                                 "perché una riga della tabella divisa fra due pagine si legge male. |\n")
-                      .arg(r);
+        QString md = tabellaLunga(paragrafi);
         md += QStringLiteral("\nUn paragrafo dopo la tabella.\n");
         GuidaImpaginata g(scriviGuida(cartella, md));
         ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
