@@ -49,56 +49,40 @@ QList<QByteArray> membri(const QByteArray& valore)
     return out;
 }
 
-// The headers of one answer, as libcurl hands them over line by line. Each status line
-// starts a new answer (an informational 1xx answer comes before the real one), so
-// only the last answer's headers are kept. After the empty line that ends them, the
-// lines that follow (the trailer of a chunked body) are not headers of the answer.
+// The headers of the answer a hop is reading, as libcurl has parsed them: only the
+// server's own headers of the latest answer (not those of an informational 1xx answer,
+// a proxy's tunnel or a chunked body's trailer). Valid while the hop's handle lives.
 class Intestazioni {
 public:
-    int stato = 0;
-    bool finite = false;  // the empty line after the headers of a final (non-1xx) answer
+    explicit Intestazioni(CURL* easy) : easy_(easy) {}
 
-    // One line as libcurl gives it (with its line end). False: not a line of an HTTP
-    // answer's head.
-    bool riga(QByteArray r)
+    // The answer's status (0 before its status line).
+    int stato() const
     {
-        while (r.endsWith('\n') || r.endsWith('\r')) r.chop(1);
-        if (r.startsWith("HTTP/")) {
-            // "HTTP/1.1 200 OK" (libcurl has already checked its form).
-            const qsizetype spazio = r.indexOf(' ');
-            stato = spazio < 0 ? 0 : r.mid(spazio + 1, 3).toInt();
-            voci_.clear();
-            finite = false;
-            return true;
-        }
-        if (finite) return true;  // a trailer line
-        if (r.isEmpty()) {
-            finite = stato >= 200;
-            return true;
-        }
-        const qsizetype due = r.indexOf(':');
-        if (due <= 0) return false;
-        voci_.append({r.left(due).trimmed().toLower(), r.mid(due + 1).trimmed()});
-        return true;
+        long codice = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &codice);
+        return static_cast<int>(codice);
     }
-
-    // The value of a header (its lines joined by ", "; names compared without case).
-    QByteArray valore(const QByteArray& nome) const
+    // The value of a header (the values of its lines joined by ", "; names compared
+    // without case).
+    QByteArray valore(const char* nome) const
     {
         QByteArrayList valori;
-        for (const auto& [n, v] : voci_)
-            if (n == nome) valori << v;
+        curl_header* h = nullptr;
+        for (size_t i = 0; curl_easy_header(easy_, nome, i, CURLH_HEADER, -1, &h) == CURLHE_OK; ++i) {
+            valori << QByteArray(h->value);
+            if (i + 1 >= h->amount) break;
+        }
         return valori.join(", ");
     }
-    bool presente(const QByteArray& nome) const
+    bool presente(const char* nome) const
     {
-        for (const auto& voce : voci_)
-            if (voce.first == nome) return true;
-        return false;
+        curl_header* h = nullptr;
+        return curl_easy_header(easy_, nome, 0, CURLH_HEADER, -1, &h) == CURLHE_OK;
     }
 
 private:
-    QList<QPair<QByteArray, QByteArray>> voci_;  // names lower-case
+    CURL* easy_;
 };
 
 // The request is sent with "Accept-Encoding: identity" so that Content-Length and the
@@ -109,7 +93,7 @@ private:
 // content, so its encoding does not matter. Gives the reason, or nothing.
 QString codificaRifiutata(const Intestazioni& t)
 {
-    if (t.stato >= 400) return {};
+    if (t.stato() >= 400) return {};
     const QByteArray codifica = t.valore("content-encoding");
     for (const QByteArray& v : membri(codifica))
         if (v.compare("identity", Qt::CaseInsensitive) != 0)
@@ -172,7 +156,7 @@ public:
 
     Salto(const QUrl& indirizzo, const ParametriRichiesta& p, int64_t millisecondi,
           const std::function<size_t(const char*, size_t)>& corpo,
-          const std::function<bool(const QByteArray&)>& intestazione)
+          const std::function<bool(CURL*, const QByteArray&)>& intestazione)
         : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati)
     {
         multi_ = curl_multi_init();
@@ -332,7 +316,7 @@ private:
     static size_t riga(char* p, size_t, size_t n, void* dati)
     {
         auto* self = static_cast<Salto*>(dati);
-        return self->intestazione_(QByteArray(p, static_cast<qsizetype>(n))) ? n : 0;
+        return self->intestazione_(self->easy_, QByteArray(p, static_cast<qsizetype>(n))) ? n : 0;
     }
 
     // The certificates to trust besides the system's, added to the TLS context's store.
@@ -354,7 +338,7 @@ private:
     }
 
     std::function<size_t(const char*, size_t)> corpo_;
-    std::function<bool(const QByteArray&)> intestazione_;
+    std::function<bool(CURL*, const QByteArray&)> intestazione_;
     QList<QSslCertificate> certificati_;
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
@@ -408,25 +392,33 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             }
             return false;
         };
-        Intestazioni testa;
-        bool gestite = false;  // the final answer's headers were looked at
-        bool redirect = false;
-        const auto intestazione = [&](const QByteArray& riga) {
-            if (!testa.riga(riga)) return interrompi(EsitoRichiesta::ErroreRete, QStringLiteral("Risposta HTTP non valida: intestazione senza \":\""));
-            if (gestite || !testa.finite) return true;
-            // The headers of the final answer are all in.
+        bool gestite = false;     // the final answer's headers were looked at
+        bool inquadrata = false;  // ...and they frame its body (Content-Length or chunked)
+        bool redirect = false;     // ...and they send the request on,
+        QByteArray redirectVerso;  // ...there
+        const auto intestazione = [&](CURL* easy, const QByteArray& riga) {
+            // libcurl has parsed each line as it handed it over; what counts here is the
+            // empty line after the headers of the final answer. The lines after it are
+            // a chunked body's trailer.
+            if (gestite || (riga != "\r\n" && riga != "\n")) return true;
+            const Intestazioni testa(easy);
+            const int stato = testa.stato();
+            if (stato == 101) return interrompi(EsitoRichiesta::ErroreRete, QStringLiteral("Risposta HTTP non valida: cambio di protocollo"));
+            if (stato < 200) return true;  // an informational answer; the real one follows
             gestite = true;
-            r.statoHttp = testa.stato;
-            if (testa.stato == 101) return interrompi(EsitoRichiesta::ErroreRete, QStringLiteral("Risposta HTTP non valida: cambio di protocollo"));
+            r.statoHttp = stato;
             // A redirect is followed as soon as its headers are in; its body is not the content.
-            if (statoRedirect(testa.stato) && testa.presente("location")) {
+            if (statoRedirect(stato) && testa.presente("location")) {
                 redirect = true;
+                redirectVerso = testa.valore("location").trimmed();
                 return false;
             }
             if (const QString e = inquadramentoRifiutato(testa); !e.isEmpty())
                 return interrompi(EsitoRichiesta::ErroreRete, e);
             if (const QString e = codificaRifiutata(testa); !e.isEmpty()) return interrompi(EsitoRichiesta::ErroreRete, e);
-            if (testa.presente("content-length") && !testa.presente("transfer-encoding")) {
+            const bool aPezzi = testa.presente("transfer-encoding");
+            inquadrata = aPezzi || testa.presente("content-length");
+            if (inquadrata && !aPezzi) {
                 const qint64 lunghezza = membri(testa.valore("content-length")).value(0).toLongLong();
                 if (lunghezza > p.limiteByte)
                     return interrompi(EsitoRichiesta::TroppoGrande,
@@ -455,7 +447,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         if (interrotta) {
             r.esito = *interrotta;
         } else if (redirect) {
-            const QUrl prossimo = corrente.resolved(QUrl::fromEncoded(testa.valore("location").trimmed()));
+            const QUrl prossimo = corrente.resolved(QUrl::fromEncoded(redirectVerso));
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);
@@ -475,11 +467,10 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         } else if (esito.codice != CURLE_OK) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = esito.errore;
-        } else if (!testa.finite) {
+        } else if (!gestite) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = QStringLiteral("Risposta incompleta");
-        } else if (r.statoHttp >= 200 && r.statoHttp < 300 && r.statoHttp != 204 && !testa.presente("content-length") &&
-                   !testa.presente("transfer-encoding")) {
+        } else if (r.statoHttp >= 200 && r.statoHttp < 300 && r.statoHttp != 204 && !inquadrata) {
             // Framed only by the close of the connection: a cut there (a dropped line, a
             // TLS connection ended without close_notify) cannot be told from the end, so
             // such an answer is never taken as whole. An error answer keeps its status.
