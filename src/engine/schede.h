@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/combinatoria.h"
 #include "engine/sistema.h"
 
 enum class OrigineColonne { Nessuna, Ridotte, Accorpate, Condizionate };
@@ -68,7 +69,7 @@ inline int64_t ColonneDelPannello(const std::array<int16_t, 6>& numeri, int quan
     int k = 0;
     for (int q = 0; q < quanti && q < 6; ++q)
         if (numeri[static_cast<size_t>(q)] >= 1 && numeri[static_cast<size_t>(q)] <= 55) ++k;
-    return k == 6 ? 6 : (k == 5 ? 1 : 0);
+    return comb::binomiale(k, 5);
 }
 
 // The columns slip `schedina` (1..) plays: its panels are columns 5(schedina - 1) + 1

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/combinatoria.h"
+
 Sistema sistema;
 
 void Sistema::inizializza()
@@ -40,13 +42,11 @@ int64_t CalcolaColonneIntegrali(Sistema& s)
 
 int64_t ColonneDellaRiga(const InsiemeAccorpate& a, int32_t r)
 {
-    // C(k,5) for k = 0..7.
-    static constexpr std::array<int64_t, 8> colonne{0, 0, 0, 0, 0, 1, 6, 21};
     const int16_t* riga = a.colonna(r);
-    size_t k = 0;
+    int k = 0;
     for (int p = 1; p <= 7; ++p)
         if (riga[p] != 0) ++k;
-    return colonne[k];
+    return comb::binomiale(k, 5);
 }
 
 int64_t ColonneDelleAccorpate(const InsiemeAccorpate& a)
