@@ -192,7 +192,8 @@ Passata passataPagina(int anno, const RispostaPagina& r, const QDate& oggi)
         return p;
     }
     p.massimo = std::max<int>(1, static_cast<int>(letta.estrazioni.size()));
-    for (const EstrazioneLetta& e : letta.estrazioni) p.righe.push_back(controlla(anno, e.giorno, e.scritto, e.numeri, oggi));
+    for (const EstrazioneLetta& e : letta.estrazioni)
+        p.righe.push_back(controlla(anno, e.giorno, e.scritto, e.numeri, oggi));
     return p;
 }
 
@@ -269,7 +270,8 @@ void completaArchivio()
 // year (a draw stored with a day to come would otherwise leave no year to read).
 int annoIniziale(int annoFinale)
 {
-    if (const std::optional<Estrazione> u = ultimaEstrazione()) return std::min(u->estrazione.left(4).toInt(), annoFinale);
+    if (const std::optional<Estrazione> u = ultimaEstrazione())
+        return std::min(u->estrazione.left(4).toInt(), annoFinale);
     bool ok = false;
     const int a = leggiImpostazione(Impostazione::PrimoAnnoArchivio).trimmed().toInt(&ok);
     if (!ok || a < 1900 || a > annoFinale) throw Fallimento{};
