@@ -50,8 +50,10 @@ Fallimento estrazioneRifiutata(int anno, const QString& scritto)
 }
 
 // The checks of one draw read from a page or the file: sorted, five distinct numbers
-// 1..55 and a real day. A draw whose smallest number is 0 is kept to be skipped.
-Riga controlla(int anno, const QString& giorno, const QString& scritto, std::array<int64_t, 5> n)
+// 1..55 and a real day no later than today (a day still to come has had no draw: it
+// is a mistyped year, and stored it would pass for the newest draw). A draw whose
+// smallest number is 0 is kept to be skipped.
+Riga controlla(int anno, const QString& giorno, const QString& scritto, std::array<int64_t, 5> n, const QDate& oggi)
 {
     std::sort(n.begin(), n.end());
     Riga r;
@@ -62,7 +64,8 @@ Riga controlla(int anno, const QString& giorno, const QString& scritto, std::arr
     bool valida = n[0] >= 1 && n[4] <= 55;
     for (size_t i = 0; i + 1 < 5; ++i) valida = valida && n[i] < n[i + 1];
     const DataIso d = dataIso(giorno.toStdString());
-    if (!valida || !d.valida()) throw estrazioneRifiutata(anno, scritto);
+    if (!valida || !d.valida() || QDate::fromString(QString::fromStdString(d.iso), Qt::ISODate) > oggi)
+        throw estrazioneRifiutata(anno, scritto);
     r.giorno = QString::fromStdString(d.iso);
     for (size_t i = 0; i < 5; ++i) r.numeri[i] = static_cast<int16_t>(n[i]);
     return r;
@@ -153,7 +156,7 @@ std::optional<QStringList> leggiFile(const QString& percorso)
 // The draws of the results file: lines 1 and 2 skipped, the first empty line ends it;
 // tabs are blanks, fields split at single blanks, the day is the first ten characters
 // of field 1, the numbers fields 3 to 7.
-Passata passataFile(int anno, const QStringList& righe)
+Passata passataFile(int anno, const QStringList& righe, const QDate& oggi)
 {
     Passata p;
     p.anno = anno;
@@ -173,12 +176,12 @@ Passata passataFile(int anno, const QStringList& righe)
             if (ok) n[k] = campo.toLongLong(&ok);
             if (!ok) throw estrazioneRifiutata(anno, giorno);
         }
-        p.righe.push_back(controlla(anno, giorno, giorno, n));
+        p.righe.push_back(controlla(anno, giorno, giorno, n, oggi));
     }
     return p;
 }
 
-Passata passataPagina(int anno, const RispostaPagina& r)
+Passata passataPagina(int anno, const RispostaPagina& r, const QDate& oggi)
 {
     Passata p;
     p.anno = anno;
@@ -189,7 +192,8 @@ Passata passataPagina(int anno, const RispostaPagina& r)
         return p;
     }
     p.massimo = std::max<int>(1, static_cast<int>(letta.estrazioni.size()));
-    for (const EstrazioneLetta& e : letta.estrazioni) p.righe.push_back(controlla(anno, e.giorno, e.scritto, e.numeri));
+    for (const EstrazioneLetta& e : letta.estrazioni)
+        p.righe.push_back(controlla(anno, e.giorno, e.scritto, e.numeri, oggi));
     return p;
 }
 
@@ -262,9 +266,12 @@ void completaArchivio()
            "WHERE Pari IS NULL OR DisPari IS NULL OR somma IS NULL");
 }
 
+// The first year of the range: the newest stored draw's, but never after the last
+// year (a draw stored with a day to come would otherwise leave no year to read).
 int annoIniziale(int annoFinale)
 {
-    if (const std::optional<Estrazione> u = ultimaEstrazione()) return u->estrazione.left(4).toInt();
+    if (const std::optional<Estrazione> u = ultimaEstrazione())
+        return std::min(u->estrazione.left(4).toInt(), annoFinale);
     bool ok = false;
     const int a = leggiImpostazione(Impostazione::PrimoAnnoArchivio).trimmed().toInt(&ok);
     if (!ok || a < 1900 || a > annoFinale) throw Fallimento{};
@@ -275,7 +282,8 @@ int annoIniziale(int annoFinale)
 
 EsitoAggiornamento AggiornaArchivio(const OpzioniAggiornamento& o)
 {
-    const int annoFinale = o.annoFinale.value_or(QDate::currentDate().year());
+    const QDate oggi = o.oggi.value_or(QDate::currentDate());
+    const int annoFinale = oggi.year();
     const QString file = cartellaApplicazione() + QStringLiteral("/tmp.txt");
     QString dettaglio;
     try {
@@ -302,8 +310,8 @@ EsitoAggiornamento AggiornaArchivio(const OpzioniAggiornamento& o)
 
         // 2. Read and check, with the per-year messages.
         std::vector<Passata> passate;
-        if (righeFile) passate.push_back(passataFile(primo, *righeFile));
-        for (const auto& [anno, r] : pagine) passate.push_back(passataPagina(anno, r));
+        if (righeFile) passate.push_back(passataFile(primo, *righeFile, oggi));
+        for (const auto& [anno, r] : pagine) passate.push_back(passataPagina(anno, r, oggi));
 
         // 3. One transaction.
         inTransazione([&] {

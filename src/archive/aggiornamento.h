@@ -1,12 +1,14 @@
 // "Aggiorna archivio": brings the draws of colonne up to date, year by year from the
 // year of the newest stored draw (or the setting primo_anno_archivio in an empty
-// archive) to the current year, taken once. The first year comes from the results
+// archive) to the current year, taken once; a stored draw dated after the current
+// year starts the range at the current year, so it never empties it. The first year comes from the results
 // file tmp.txt of the application folder when there is one (then deleted), every
 // other year from its results page.
 //
 // All or nothing, in three stages:
 //   1. read tmp.txt and fetch every page, with no transaction open;
-//   2. read the pages, check every draw and show the per-year messages;
+//   2. read the pages, check every draw (five distinct numbers 1..55 on a real day
+//      that is not after today) and show the per-year messages;
 //   3. one transaction: empty colonnetmp, append the new draws (newest listed first,
 //      so appended in reverse order; duplicates of a stored draw and draws holding 0
 //      skipped) with their derived fields, fill any stored row still lacking them,
@@ -15,11 +17,12 @@
 // "Aggiornamento NON effettuato!" (with a second line naming a refused draw).
 //
 //   AggiornaArchivio();                                  // the menu command
-//   OpzioniAggiornamento o;  o.fonte = [](int anno) { ... };  o.annoFinale = 2024;
+//   OpzioniAggiornamento o;  o.fonte = [](int anno) { ... };  o.oggi = QDate(2024, 12, 31);
 //   AggiornaArchivio(o);                                 // tests: pages from memory
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -38,8 +41,9 @@ using FontePagine = std::function<RispostaPagina(int anno)>;
 struct OpzioniAggiornamento {
     // The pages; empty: the results site of the settings, over HTTPS.
     FontePagine fonte;
-    // The last year of the range; empty: the current year.
-    std::optional<int> annoFinale;
+    // Today, taken once: its year ends the range and no draw may be dated after it.
+    // Empty: the system date (QDate::currentDate()).
+    std::optional<QDate> oggi;
     // Runs inside the transaction just before the commit (tests make it fail).
     std::function<void()> primaDelCommit;
 };

@@ -45,11 +45,12 @@ protected:
     std::vector<ui::Mostrato> mostrati;
 };
 
-OpzioniAggiornamento opzioni(std::map<int, RispostaPagina> pagine, int annoFinale, std::vector<int>* chiamate = nullptr)
+// The update run on 31 December of `anno`, with the pages from memory.
+OpzioniAggiornamento opzioni(std::map<int, RispostaPagina> pagine, int anno, std::vector<int>* chiamate = nullptr)
 {
     OpzioniAggiornamento o;
     o.fonte = fonte(std::move(pagine), chiamate);
-    o.annoFinale = annoFinale;
+    o.oggi = QDate(anno, 12, 31);
     return o;
 }
 
@@ -244,6 +245,9 @@ TEST(AggiornamentoFallito, FileMalformatoORifiutato)
         {"un segno", "a\nb\n01/02/2024 1 +6 7 8 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"il numero 56", "a\nb\n01/02/2024 1 6 7 56 9 10\n", "Anno 2024, estrazione del 01/02/2024."},
         {"una data inesistente", "a\nb\n30/02/2024 1 6 7 8 9 10\n", "Anno 2024, estrazione del 30/02/2024."},
+        // The update runs on 31/12/2024: a draw of the next year is a mistyped year.
+        {"una data dell'anno dopo", "a\nb\n02/01/2025 1 6 7 8 9 10\n01/01/2024 1 6 7 8 9 11\n",
+         "Anno 2024, estrazione del 02/01/2025."},
         {"troppe righe", QByteArray("a\n").repeated(aggiornamento::MassimoRigheFile + 1), ""},
         {"troppe righe finite da CR", QByteArray("a\r").repeated(aggiornamento::MassimoRigheFile + 1), ""},
         // Read as two line ends, LF CR would make line 2 empty: nothing imported, file gone.
@@ -456,6 +460,83 @@ TEST(AggiornamentoDaFile, DueFiniRigaDiSeguitoInOgniPosto)
                 EXPECT_EQ(righe(), archivioFinoA[c.esito == Esito::RigaVuota ? riga : ultima]);
             }
         }
+    }
+}
+
+// Today is the last day a draw may have: a day after it refuses the whole update, from
+// the file (kept as it is) or from a page, naming the draw; a draw holding 0 is
+// skipped unchecked, its day too.
+TEST_F(Aggiornamento, EstrazioneDopoOggiRifiutata)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray riga;  // the file's draw line; empty: the draw comes from the 2024 page
+        Giocata pagina;
+        QString dettaglio;  // empty: the update succeeds
+        QStringList aggiunte;
+    };
+    const std::vector<Caso> casi = {
+        {"file, oggi", "15/06/2024 1 1 2 3 4 5", {}, "", {"2 2024-06-15 1 2 3 4 5 2 3 15"}},
+        {"file, domani", "16/06/2024 1 1 2 3 4 5", {}, "Anno 2024, estrazione del 16/06/2024.", {}},
+        {"file, domani con lo 0", "2024-06-16 1 0 2 3 4 5", {}, "", {}},
+        {"pagina, oggi", "", {"15/06/2024", {1, 2, 3, 4, 5}}, "", {"2 2024-06-15 1 2 3 4 5 2 3 15"}},
+        {"pagina, domani", "", {"16/06/2024", {1, 2, 3, 4, 5}}, "Anno 2024, estrazione del 16/06/2024.", {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM colonne");
+        QFile::remove(tmp());
+        aggiungi("2024-01-01", {1, 2, 3, 4, 6});
+        const QStringList prima = righe();
+        const QByteArray file = "Estrazioni\nData Conc N1 N2 N3 N4 N5\n" + c.riga + "\n";
+        if (!c.riga.isEmpty()) scriviFile(tmp(), file);
+        OpzioniAggiornamento o;
+        o.oggi = QDate(2024, 6, 15);
+        if (c.riga.isEmpty()) o.fonte = fonte({{2024, ok({c.pagina})}});
+        if (c.dettaglio.isEmpty()) {
+            EXPECT_EQ(aggiorna(o, 1, EsitoAggiornamento::Completato), QStringList{aggiornamento::Completato});
+            EXPECT_EQ(righe(), prima + c.aggiunte);
+            EXPECT_FALSE(QFileInfo::exists(tmp()));
+        } else {
+            EXPECT_EQ(aggiorna(o, 1, EsitoAggiornamento::Fallito),
+                      QStringList{aggiornamento::NonEffettuato + u'\n' + c.dettaglio});
+            EXPECT_EQ(righe(), prima);
+            EXPECT_EQ(numeroEstrazioni(TabellaEstrazioni::ColonneTmp), 0);
+            if (!c.riga.isEmpty()) {
+                EXPECT_EQ(contenutoFile(tmp()), file);
+            }
+        }
+    }
+}
+
+// A draw stored with a day to come (typed before its refusal, or by another tool) does
+// not empty the range: the update still reads the current year, from its page or from
+// tmp.txt, and appends its draws after it; the stored draw stays. Once a draw of the
+// current year is the last stored, the update goes on from there as usual.
+TEST_F(Aggiornamento, EstrazioneFuturaInArchivioNonFermaGliAggiornamenti)
+{
+    for (const bool conFile : {false, true}) {
+        SCOPED_TRACE(conFile ? "con tmp.txt" : "dalla pagina");
+        esegui("DELETE FROM colonne");
+        aggiungi("2024-06-10", {1, 2, 3, 4, 5});
+        aggiungi("2025-01-02", {6, 7, 8, 9, 10});
+        if (conFile) scriviTmp("a\nb\n15/06/2024 2 11 12 13 14 15\n14/06/2024 1 21 22 23 24 25\n");
+        std::vector<int> chiamate;
+        OpzioniAggiornamento o;
+        o.fonte = fonte({{2024, ok({{"15/06/2024", {11, 12, 13, 14, 15}}, {"14/06/2024", {21, 22, 23, 24, 25}}})}},
+                        &chiamate);
+        o.oggi = QDate(2024, 6, 15);
+        EXPECT_EQ(aggiorna(o, 1, EsitoAggiornamento::Completato), QStringList{aggiornamento::Completato});
+        EXPECT_EQ(chiamate, conFile ? std::vector<int>{} : std::vector<int>{2024});
+        EXPECT_EQ(righe(), (QStringList{"1 2024-06-10 1 2 3 4 5 2 3 15", "2 2025-01-02 6 7 8 9 10 3 2 40",
+                                        "3 2024-06-14 21 22 23 24 25 2 3 115", "4 2024-06-15 11 12 13 14 15 2 3 65"}));
+        EXPECT_FALSE(QFileInfo::exists(tmp()));
+
+        const QStringList prima = righe();
+        chiamate.clear();
+        EXPECT_EQ(aggiorna(o, 1, EsitoAggiornamento::Completato), QStringList{aggiornamento::Completato});
+        EXPECT_EQ(chiamate, std::vector<int>{2024});
+        EXPECT_EQ(righe(), prima);
     }
 }
 

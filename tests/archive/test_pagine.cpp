@@ -97,12 +97,32 @@ TEST_F(Pagine, AggiornamentoDalServerLocale)
     scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
     tls.pubblica(Percorso2024, supporto::paginaRisultati({{"02/01/2024", {1, 2, 3, 4, 5}}, {"01/01/2024", {6, 7, 8, 9, 10}}}));
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
     EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
     EXPECT_EQ(supporto::righe(), (QStringList{"1 2024-01-01 6 7 8 9 10 3 2 40", "2 2024-01-02 1 2 3 4 5 2 3 15"}));
+}
+
+// An archive whose last draw is dated next year (a year mistyped in a results file)
+// still asks the site for the current year and stores its draws; the other year's page
+// is never asked.
+TEST_F(Pagine, EstrazioneFuturaInArchivioChiedeLAnnoInCorso)
+{
+    CartellaTemporanea cartella;
+    supporto::aggiungi("2025-01-02", {1, 2, 3, 4, 5});
+    tls.pubblica(Percorso2024, supporto::paginaRisultati({{"15/06/2024", {11, 12, 13, 14, 15}}}));
+    OpzioniAggiornamento o;
+    o.oggi = QDate(2024, 6, 15);
+    o.fonte = fonteSitoRisultati(base(), fidato());
+    ui::Copione c;
+    c.rispondi(ui::Risposta::Ok);
+    EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
+    EXPECT_EQ(c.messaggi(), QStringList{"Aggiornamento completato con successo!"});
+    EXPECT_EQ(tls.richieste(Percorso2024), 1);
+    EXPECT_EQ(tls.richiesteTotali(), 1);
+    EXPECT_EQ(supporto::righe(), (QStringList{"1 2025-01-02 1 2 3 4 5 2 3 15", "2 2024-06-15 11 12 13 14 15 2 3 65"}));
 }
 
 // A missing year answered 404 with an encoded body reads as a plain 404: "Nessuna
@@ -111,7 +131,7 @@ TEST_F(Pagine, AnnoMancanteConPaginaDiErroreCodificata)
 {
     const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     struct Caso {
         const char* nome;
@@ -142,7 +162,7 @@ TEST_F(Pagine, AnnoConStatoDiErroreEAnnoSeguente)
 {
     const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     tls.pubblica(Percorso2024, supporto::paginaRisultati({{"01/01/2024", {6, 7, 8, 9, 10}}}));
     for (int stato : {400, 401, 403, 404, 410, 418, 429, 500, 503}) {
@@ -176,7 +196,7 @@ TEST_F(Pagine, PaginaAPezziInteraOTroncata)
 {
     const QByteArray pagina = paginaDel2024();
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     {
         CartellaTemporanea cartella;
@@ -209,7 +229,7 @@ TEST_F(Pagine, PaginaSenzaLunghezzaAggiornamentoNonEffettuato)
 {
     const QByteArray pagina = paginaDel2024();
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     for (bool tagliata : {true, false}) {
         SCOPED_TRACE(tagliata ? "tagliata" : "intera");
@@ -241,7 +261,7 @@ TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)
     }
     const QStringList prima = supporto::righe();
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = fonteSitoRisultati(base(), fidato());
     for (const CodificaOstile& c : codificheOstili(supporto::paginaRisultati(anno))) {
         SCOPED_TRACE(c.nome);

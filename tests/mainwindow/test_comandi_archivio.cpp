@@ -1,8 +1,11 @@
 // "Elabora condizioni" (the range of draws for the archive parameters window) and the
 // archive's menu items and toolbar key.
+#include <QDate>
+
 #include "archive/form12.h"
 #include "common/archivio.h"
 #include "common/forms.h"
+#include "support/file_prova.h"
 #include "supporto_comandi.h"
 
 namespace {
@@ -125,13 +128,43 @@ TEST_F(VociArchivio, EstrazioniEArchivioApronoIlBrowser)
 
 TEST_F(VociArchivio, AggiornaArchivioSenzaRete)
 {
-    // A base on which nothing listens: the first page fails and nothing changes.
+    // A base on which nothing listens: the first page fails and nothing changes. An
+    // archive whose last draw is dated next year asks for the current year all the same.
     scriviImpostazione(Impostazione::SitoRisultati, QStringLiteral("https://127.0.0.1:1"));
-    aggiungiEstrazione(Estrazione::nuova(QStringLiteral("2024-03-05"), {1, 2, 3, 4, 5}));
+    const QString annoDopo = QString::number(QDate::currentDate().year() + 1);
+    for (const QString& giorno : {QStringLiteral("2024-03-05"), annoDopo + QStringLiteral("-01-02")}) {
+        SCOPED_TRACE(giorno.toStdString());
+        esegui("DELETE FROM colonne");
+        aggiungiEstrazione(Estrazione::nuova(giorno, {1, 2, 3, 4, 5}));
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        ASSERT_TRUE(voce("AggiornaArchivio")->isEnabled());
+        voce("AggiornaArchivio")->trigger();
+        EXPECT_EQ(c.messaggi(), QStringList{"Aggiornamento NON effettuato!"});
+        EXPECT_EQ(numeroEstrazioni(), 1);
+    }
+}
+
+// tmp.txt serves the current year (the year of the last stored draw): a draw in it
+// dated next year refuses the update, naming it; nothing is stored and the file stays.
+TEST_F(VociArchivio, AggiornaArchivioRifiutaUnaDataDiTmpDopoOggi)
+{
+    scriviImpostazione(Impostazione::SitoRisultati, QStringLiteral("https://127.0.0.1:1"));
+    const int anno = QDate::currentDate().year();
+    aggiungiEstrazione(Estrazione::nuova(QStringLiteral("%1-01-01").arg(anno), {1, 2, 3, 4, 5}));
+    const QString tmp = cartella() + QStringLiteral("/tmp.txt");
+    const QByteArray testo = QStringLiteral("Estrazioni\r\nData Conc N1 N2 N3 N4 N5\r\n"
+                                            "02/01/%1 2 6 7 8 9 10\r\n01/01/%2 1 1 2 3 4 5\r\n")
+                                 .arg(anno + 1)
+                                 .arg(anno)
+                                 .toLatin1();
+    scriviFile(tmp, testo);
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
-    ASSERT_TRUE(voce("AggiornaArchivio")->isEnabled());
     voce("AggiornaArchivio")->trigger();
-    EXPECT_EQ(c.messaggi(), QStringList{"Aggiornamento NON effettuato!"});
+    EXPECT_EQ(c.messaggi(), QStringList{QStringLiteral("Aggiornamento NON effettuato!\nAnno %1, estrazione del 02/01/%2.")
+                                            .arg(anno)
+                                            .arg(anno + 1)});
     EXPECT_EQ(numeroEstrazioni(), 1);
+    EXPECT_EQ(contenutoFile(tmp), testo);
 }
