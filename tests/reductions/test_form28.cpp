@@ -22,6 +22,7 @@
 #include <csignal>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "ambiente_riduzioni.h"
 #include "common/archivio.h"
 #include "common/cartella.h"
+#include "common/estrai_zip.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -591,16 +593,21 @@ protected:
         return esito;
     }
 
-    // The next start: the window opens. The folder is the old one or the new one, file by
-    // file (the user's matrix in both), the archive the one it came from, nothing left
-    // behind; then the next update brings the new one and leaves nothing behind.
-    void verificaEAggiornaDiNuovo()
+    // The next start: the window opens. The folder is the old one or the new one (the one
+    // `nuova` names, when given), file by file (the user's matrix in both), the archive the
+    // one it came from, nothing left behind; then the next update brings the new one and
+    // leaves nothing behind.
+    void verificaEAggiornaDiNuovo(std::optional<bool> nuova = std::nullopt)
     {
+        Forms::unload<Form28>();
         {
             ui::Copione copione;
             Form28& f = Forms::get<Form28>();
             EXPECT_TRUE(copione.mostrati().empty());
             const QMap<QString, QByteArray> ora = albero(CartellaMatrici());
+            if (nuova.has_value()) {
+                EXPECT_TRUE(ora == (*nuova ? dopo : prima)) << differenza(ora, *nuova ? dopo : prima);
+            }
             if (ora == prima) {
                 EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
             } else {
@@ -667,6 +674,30 @@ TEST_F(AggiornamentoInterrotto, UccisoMentreScompattaOSposta)
     }
 }
 
+// The child kills itself as each step of the swap is done (the archive unpacked beside
+// the folder, completed with the folder's other matrices, the old folder set aside, the
+// new one in place, the archive in place): up to the new folder in place the old one
+// comes back, after it the new one stays.
+TEST_F(AggiornamentoInterrotto, UccisoAOgniPasso)
+{
+    prepara(20);
+    struct Caso {
+        const char* passo;
+        bool nuova;
+    };
+    for (const Caso c : {Caso{"estratta", false}, Caso{"completa", false}, Caso{"vecchia-da-parte", false},
+                         Caso{"nuova-al-suo-posto", true}, Caso{"archivio-al-suo-posto", true}}) {
+        SCOPED_TRACE(c.passo);
+        ripristina();
+        const Figlio figlio = aggiornaInUnFiglio(c.passo);
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        EXPECT_EQ(figlio.codice, SIGKILL);
+        // The kill left something to clear.
+        EXPECT_FALSE(residui().isEmpty());
+        verificaEAggiornaDiNuovo(c.nuova);
+    }
+}
+
 // What an update killed while unpacking left with an earlier version of the program: a
 // hidden unpacking folder inside the matrix folder and the downloaded archive. Opening
 // the window clears them; the update leaves nothing behind either.
@@ -694,7 +725,8 @@ TEST_F(AggiornaMatrici, ResiduiDiUnaVersionePrecedente)
 }
 
 // Run only as the child of AggiornamentoInterrotto: the update through the window on the
-// parent's application folder.
+// parent's application folder, killed by the parent or by itself at the step
+// QV_FIGLIO_PASSO names.
 class AggiornaMatriciFiglio : public AmbienteRiduzioni {};
 
 TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
@@ -703,6 +735,11 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
     ASSERT_FALSE(cartella.isEmpty());
     qputenv("QUORVANTEL_HOME", cartella);
     apriArchivio();
+    static const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
+    if (!passo.isEmpty())
+        PassoEstrazioneZip = [](const char* p) {
+            if (passo == p) std::raise(SIGKILL);
+        };
     Form28& f = Forms::get<Form28>();
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
