@@ -1,17 +1,21 @@
 #include "common/estrai_zip.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "common/ui.h"
 
@@ -103,58 +107,218 @@ bool estrai(const QString& archivio, const QString& cartella, const LimitiZip& l
     return archive_write_close(scrittura.get()) >= ARCHIVE_WARN;
 }
 
-// Moves what `da` holds into `a`, folders first: every folder on the way must be a real
-// folder of `a` (a link there is never followed), and a file is renamed over the name,
-// which replaces a link planted there instead of writing through it.
-bool sposta(const QString& da, const QString& a)
+namespace fs = std::filesystem;
+
+QByteArray nativo(const QString& percorso) { return QFile::encodeName(percorso); }
+
+// Whether something (a link too) stands under the name, and whether it is a folder (not
+// a link to one).
+bool esiste(const QString& percorso)
 {
-    QStringList voci;
-    QDirIterator it(da, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) voci << it.next();
-    voci.sort();  // a folder before what it holds
-    const QDir origine(da);
-    for (const QString& v : voci) {
-        const QString relativo = origine.relativeFilePath(v);
-        const QStringList parti = relativo.split(u'/');
-        QString tratto = a;
-        for (qsizetype i = 0; i + 1 < parti.size(); ++i) {
-            tratto += u'/' + parti[i];
-            const QFileInfo fi(tratto);
-            if (fi.isSymLink() || !fi.isDir()) return false;
-        }
-        const QString finale = a + u'/' + relativo;
-        const QFileInfo sorgente(v), meta(finale);
-        if (sorgente.isDir()) {
-            if (meta.isSymLink() || (meta.exists() && !meta.isDir())) return false;
-            if (!meta.exists() && !QDir().mkdir(finale)) return false;
+    struct stat st {};
+    return ::lstat(nativo(percorso).constData(), &st) == 0;
+}
+bool cartellaVera(const QString& percorso)
+{
+    struct stat st {};
+    return ::lstat(nativo(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool rinomina(const QString& da, const QString& a)
+{
+    return std::rename(nativo(da).constData(), nativo(a).constData()) == 0;
+}
+
+void passo(const char* nome)
+{
+    if (PassoEstrazioneZip) PassoEstrazioneZip(nome);
+}
+
+// Where an update of a folder works: the folder (a link to a folder stands for the
+// folder it names, which is the one updated), its parent, and the names of the old
+// folder set aside and of the new ones being made beside it.
+struct Posti {
+    QString cartella;
+    QString genitore;
+    QString vecchia;
+    QRegularExpression nuova;  // the names of the new folders, without the parent
+    QString modelloNuova;      // the pattern of a new folder's path, for QTemporaryDir
+};
+
+Posti posti(const QString& cartella)
+{
+    Posti p;
+    p.cartella = QDir::cleanPath(QDir(cartella).absolutePath());
+    const QFileInfo info(p.cartella);
+    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) p.cartella = QDir::cleanPath(info.symLinkTarget());
+    const QFileInfo reale(p.cartella);
+    p.genitore = reale.path();
+    const QString nome = reale.fileName();
+    p.vecchia = p.genitore + QStringLiteral("/.") + nome + QStringLiteral("-vecchia");
+    p.nuova = QRegularExpression(QStringLiteral("^\\.") + QRegularExpression::escape(nome) +
+                                 QStringLiteral("-nuova-[A-Za-z0-9]{6}$"));
+    p.modelloNuova = p.genitore + QStringLiteral("/.") + nome + QStringLiteral("-nuova-XXXXXX");
+    return p;
+}
+
+// The real folders directly in `cartella` whose names match.
+QStringList cartelleCome(const QString& cartella, const QRegularExpression& nome)
+{
+    QStringList r;
+    const QDir d(cartella);
+    for (const QString& n : d.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (nome.match(n).hasMatch() && cartellaVera(d.filePath(n))) r << d.filePath(n);
+    return r;
+}
+
+// Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
+// a link, never followed); where hard links cannot be made, a copy of a file or a link.
+bool collega(const fs::path& da, const fs::path& a)
+{
+    if (::linkat(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), 0) == 0) return true;
+    std::error_code ec;
+    const fs::file_status tipo = fs::symlink_status(da, ec);
+    if (fs::is_symlink(tipo)) {
+        fs::copy_symlink(da, a, ec);
+        return !ec;
+    }
+    if (fs::is_regular_file(tipo)) return fs::copy_file(da, a, ec) && !ec;
+    return false;
+}
+
+// Adds to `nuova` (the archive unpacked) what `vecchia` holds under the names the
+// archive does not use, folder by folder. A folder against anything else (a file, a
+// link) under one name fails: an entry is never written below a link, and a folder is
+// never replaced by a file.
+bool unisci(const fs::path& vecchia, const fs::path& nuova)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(vecchia, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const fs::path da = it->path();
+        const fs::path a = nuova / da.filename();
+        std::error_code ev, en;
+        const fs::file_status sv = fs::symlink_status(da, ev);
+        const fs::file_status sn = fs::symlink_status(a, en);
+        if (sv.type() == fs::file_type::none || sv.type() == fs::file_type::not_found ||
+            sn.type() == fs::file_type::none)
+            return false;
+        const bool cartellaVecchia = fs::is_directory(sv);
+        if (sn.type() == fs::file_type::not_found) {
+            if (cartellaVecchia) {
+                if (!fs::create_directory(a, da, en) || !unisci(da, a)) return false;
+            } else if (!collega(da, a)) {
+                return false;
+            }
             continue;
         }
-        if (meta.isDir() && !meta.isSymLink()) return false;
-        if (std::rename(QFile::encodeName(v).constData(), QFile::encodeName(finale).constData()) != 0) return false;
+        if (cartellaVecchia != fs::is_directory(sn)) return false;
+        // Two folders: their items in turn. Otherwise the archive's file takes the name.
+        if (cartellaVecchia && !unisci(da, a)) return false;
     }
+    return !ec;
+}
+
+// Flushes to disk what was written on the file system of `cartella`, so that after a
+// power cut a folder renamed into place holds its files whole.
+bool sincronizza(const QString& cartella)
+{
+#if defined(__linux__)
+    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int esito = ::syncfs(fd);
+    ::close(fd);
+    return esito == 0;
+#else
+    ::sync();
+    return true;
+#endif
+}
+
+// Makes `nuova` the folder's next content: the folder's other items added, the folder's
+// own permissions, everything on disk.
+bool completa(const QString& cartella, const QString& nuova)
+{
+    const fs::path da(nativo(cartella).constData()), a(nativo(nuova).constData());
+    if (!unisci(da, a)) return false;
+    std::error_code ec;
+    const fs::perms permessi = fs::status(da, ec).permissions();
+    if (ec) return false;
+    fs::permissions(a, permessi, ec);
+    return !ec && sincronizza(nuova);
+}
+
+// The new folder, complete and on disk, takes the place of the old one; see the header
+// for what a kill between the steps leaves.
+bool scambia(const Posti& p, const QString& nuova, const QString& archivio, const QString& archivioDefinitivo)
+{
+    if (!rinomina(p.cartella, p.vecchia)) return false;
+    passo("vecchia-da-parte");
+    if (!rinomina(nuova, p.cartella)) {
+        // The old folder back; should even that fail, RiprendiEstrazioneZip puts it back.
+        rinomina(p.vecchia, p.cartella);
+        return false;
+    }
+    passo("nuova-al-suo-posto");
+    if (!archivioDefinitivo.isEmpty() && !rinomina(archivio, archivioDefinitivo)) QFile::remove(archivio);
+    passo("archivio-al-suo-posto");
+    QDir(p.vecchia).removeRecursively();
     return true;
 }
 
 }  // namespace
 
+std::function<void(const char*)> PassoEstrazioneZip;
+
+void RiprendiEstrazioneZip(const QString& cartella, const QString& archivio, const QString& archivioDefinitivo)
+{
+    const Posti p = posti(cartella);
+    if (cartellaVera(p.vecchia)) {
+        if (!esiste(p.cartella)) {
+            // Set aside, the new folder not yet in place: the old one goes back.
+            rinomina(p.vecchia, p.cartella);
+        } else {
+            // The new folder is in place: its archive follows it, the old folder goes.
+            if (!archivio.isEmpty() && !archivioDefinitivo.isEmpty() && esiste(archivio))
+                rinomina(archivio, archivioDefinitivo);
+            QDir(p.vecchia).removeRecursively();
+        }
+    }
+    for (const QString& nuova : cartelleCome(p.genitore, p.nuova)) QDir(nuova).removeRecursively();
+    static const QRegularExpression estrazione(QStringLiteral("^\\.estrazione-[A-Za-z0-9]{6}$"));
+    if (cartellaVera(p.cartella))
+        for (const QString& resto : cartelleCome(p.cartella, estrazione)) QDir(resto).removeRecursively();
+    if (!archivio.isEmpty()) QFile::remove(archivio);
+}
+
 bool EstraiZip(const QString& archivio, const QString& cartella)
 {
-    return EstraiZip(archivio, cartella, LimitiZip{});
+    return EstraiZip(archivio, cartella, LimitiZip{}, QString());
 }
 
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti)
 {
-    const QString destinazione = QDir::cleanPath(QDir(cartella).absolutePath());
-    bool riuscito = QDir().mkpath(destinazione);
+    return EstraiZip(archivio, cartella, limiti, QString());
+}
+
+bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti,
+               const QString& archivioDefinitivo)
+{
+    const Posti p = posti(cartella);
+    // What an interrupted update left goes first; an old folder that cannot be put back
+    // stops this one.
+    RiprendiEstrazioneZip(cartella);
+    bool riuscito = !esiste(p.vecchia) && QDir().mkpath(p.cartella);
     if (riuscito) {
         const QFileInfo info(archivio);
         if (!info.exists()) return false;
-        // Unpacked aside first and moved into place only when the whole archive was read:
-        // a cut or refused archive leaves the folder as it was.
-        QTemporaryDir appoggio(destinazione + QStringLiteral("/.estrazione-XXXXXX"));
-        riuscito = info.isFile() && appoggio.isValid() && estrai(archivio, appoggio.path(), limiti) &&
-                   sposta(appoggio.path(), destinazione);
+        QTemporaryDir nuova(p.modelloNuova);
+        riuscito = info.isFile() && nuova.isValid() && estrai(archivio, nuova.path(), limiti);
+        if (riuscito) passo("estratta");
+        riuscito = riuscito && completa(p.cartella, nuova.path());
+        if (riuscito) passo("completa");
+        riuscito = riuscito && scambia(p, nuova.path(), archivio, archivioDefinitivo);
+        // In place under the folder's name: nothing left to remove.
+        if (riuscito) nuova.setAutoRemove(false);
     }
     if (!riuscito)
         ui::msgBox(QStringLiteral("Impossibile effettuare unzip!"), ui::Pulsanti::Ok, ui::Icona::Critica,

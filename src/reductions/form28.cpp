@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -38,6 +37,12 @@ QString CartellaMatrici()
 QString ArchivioMatrici()
 {
     return fileApplicazione(QStringLiteral("quorvantel_matrici.zip"));
+}
+
+void RiprendiAggiornamentoMatrici()
+{
+    const QString archivio = ArchivioMatrici();
+    RiprendiEstrazioneZip(CartellaMatrici(), archivio + QStringLiteral(".nuovo"), archivio);
 }
 
 ParametriRichiesta& ParametriScaricamentoMatrici()
@@ -84,7 +89,8 @@ Form28::Form28()
     connect(axButton3, &QPushButton::clicked, this, &Form28::AggiornaMatrici);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form28>(); });
 
-    // Window load.
+    // Window load: an update interrupted earlier is finished or undone first.
+    RiprendiAggiornamentoMatrici();
     CaricaListaMatrici();
 }
 
@@ -184,8 +190,10 @@ void Form28::AggiornaMatrici()
     // 1.
     ui::puntatoreClessidra(*this);
     // 2.-3. The download never uses a cache. It goes to a file beside the archive, which
-    // replaces the earlier archive only once it has been unpacked in full: a failed
-    // download or unpacking leaves the earlier archive and the matrix folder as they were.
+    // replaces the earlier archive as the folder is swapped for its new content (see
+    // EstraiZip): a failed download or unpacking leaves the earlier archive and the
+    // matrix folder as they were, an interrupted one is finished or undone next time.
+    RiprendiAggiornamentoMatrici();
     const QString archivio = ArchivioMatrici();
     const QString scaricato = archivio + QStringLiteral(".nuovo");
     bool ok = false;
@@ -201,14 +209,8 @@ void Form28::AggiornaMatrici()
         ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici."), ui::Pulsanti::Ok, ui::Icona::Critica);
         return;
     }
-    const bool estratto = EstraiZip(scaricato, CartellaMatrici());
-    if (estratto) {
-        // rename() replaces the earlier archive in one step.
-        if (std::rename(QFile::encodeName(scaricato).constData(), QFile::encodeName(archivio).constData()) != 0)
-            QFile::remove(scaricato);
-    } else {
-        QFile::remove(scaricato);
-    }
+    const bool estratto = EstraiZip(scaricato, CartellaMatrici(), LimitiZip{}, archivio);
+    if (!estratto) QFile::remove(scaricato);
     CaricaListaMatrici();
     // 5.
     ui::puntatoreNormale(*this);

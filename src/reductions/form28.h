@@ -46,6 +46,11 @@ public:
 // update downloads (the application folder's "quorvantel_matrici.zip").
 QString CartellaMatrici();
 QString ArchivioMatrici();
+// Finishes or undoes an update of the matrix folder that was interrupted (the program
+// killed during "AGGIORNA MATRICI") and clears what it left: the folder is then the old
+// one with the old archive or the new one with the new archive. The window runs it as
+// it opens and before each update.
+void RiprendiAggiornamentoMatrici();
 // The parameters of the archive's download: redirects to https only; tests add the
 // certificate of their local server.
 ParametriRichiesta& ParametriScaricamentoMatrici();

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -220,6 +221,97 @@ TEST_F(EstraiZipTest, OltreILimiti)
         verificaMessaggio(c);
     }
     EXPECT_TRUE(EstraiZip(zip(), dest(), {1201, 3}));
+}
+
+// What an update may leave beside the folder: hidden entries of the folder that holds it.
+QStringList nascosteAccanto(const QString& cartella)
+{
+    return QDir(QFileInfo(cartella).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+// The folder's own items (a file, a hidden one, a folder, a link to a file outside) stay
+// as they were beside the archive's, the link still a link; a file of the same name is
+// replaced; the folder keeps its permissions; nothing is left beside it.
+TEST_F(EstraiZipTest, LeVociDellaCartellaRestano)
+{
+    ASSERT_TRUE(QDir().mkpath(destPulita() + "/mie"));
+    scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    scriviFile(destPulita() + "/mia.qvm", "mia");
+    scriviFile(destPulita() + "/.nascosta", "n");
+    scriviFile(destPulita() + "/mie/x.qvm", "x");
+    scriviFile(fuori() + "/bersaglio.qvm", "fuori");
+    ASSERT_TRUE(QFile::link(fuori() + "/bersaglio.qvm", destPulita() + "/collegata.qvm"));
+    ASSERT_EQ(::chmod(QFile::encodeName(destPulita()).constData(), 0750), 0);
+    creaZip(zip(), {file("m1.qvm", "uno"), file("mie/y.qvm", "y")});
+    EXPECT_TRUE(EstraiZip(zip(), dest()));
+    EXPECT_EQ(albero(destPulita()),
+              (QStringList{".nascosta", "collegata.qvm", "m1.qvm", "mia.qvm", "mie", "mie/x.qvm", "mie/y.qvm"}));
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+    EXPECT_EQ(contenutoFile(destPulita() + "/mia.qvm"), "mia");
+    EXPECT_EQ(contenutoFile(destPulita() + "/.nascosta"), "n");
+    EXPECT_EQ(contenutoFile(destPulita() + "/mie/x.qvm"), "x");
+    EXPECT_EQ(contenutoFile(destPulita() + "/mie/y.qvm"), "y");
+    EXPECT_EQ(QFileInfo(destPulita() + "/collegata.qvm").symLinkTarget(), fuori() + "/bersaglio.qvm");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(destPulita()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+    EXPECT_EQ(albero(fuori()), QStringList{"bersaglio.qvm"});
+    EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
+}
+
+// An archive that clashes with the folder (a file where the folder has a folder, a folder
+// where it has a file) is refused after its first entry was read: the folder stays as it
+// was, its first file too, and nothing is left beside it.
+TEST_F(EstraiZipTest, UnConflittoLasciaLaCartellaComEra)
+{
+    struct Caso {
+        const char* nome;
+        bool sottoCartella;  // the folder's "sub" is a folder (else a file)
+        std::vector<Voce> voci;
+    };
+    const std::vector<Caso> casi = {
+        {"file sopra una cartella", true, {file("a.qvm", "nuovo"), file("sub", "file")}},
+        {"cartella sopra un file", false, {file("a.qvm", "nuovo"), file("sub/m.qvm", "m")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(destPulita()));
+        scriviFile(destPulita() + "/a.qvm", "vecchio");
+        if (c.sottoCartella) {
+            ASSERT_TRUE(QDir().mkpath(destPulita() + "/sub"));
+            scriviFile(destPulita() + "/sub/m.qvm", "mia");
+        } else {
+            scriviFile(destPulita() + "/sub", "mio");
+        }
+        const QStringList prima = albero(destPulita());
+        creaZip(zip(), c.voci);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(EstraiZip(zip(), dest()));
+        verificaMessaggio(copione);
+        EXPECT_EQ(albero(destPulita()), prima);
+        EXPECT_EQ(contenutoFile(destPulita() + "/a.qvm"), "vecchio");
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
+    }
+}
+
+// A folder that is a link to a folder elsewhere: that folder is brought up to date, the
+// link stays, nothing is left beside either.
+TEST_F(EstraiZipTest, CartellaCheEUnLink)
+{
+    const QString reale = radice.filePath(QStringLiteral("altrove/matrici"));
+    ASSERT_TRUE(QDir().mkpath(reale));
+    scriviFile(reale + "/mia.qvm", "mia");
+    ASSERT_TRUE(QFile::link(reale, destPulita()));
+    creaZip(zip(), {file("m1.qvm", "uno")});
+    EXPECT_TRUE(EstraiZip(zip(), dest()));
+    EXPECT_EQ(QFileInfo(destPulita()).symLinkTarget(), reale);
+    EXPECT_EQ(albero(reale), (QStringList{"m1.qvm", "mia.qvm"}));
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+    EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
+    EXPECT_EQ(nascosteAccanto(reale), QStringList());
 }
 
 TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)

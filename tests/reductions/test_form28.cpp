@@ -1,11 +1,17 @@
 // Form28 "Sistema ridotto con matrice di riduzione": the listing, applying a matrix
 // with its refusals and questions, and "AGGIORNA MATRICI" against a local server.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,13 +19,18 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ambiente_riduzioni.h"
 #include "common/archivio.h"
+#include "common/cartella.h"
+#include "common/estrai_zip.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -266,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 QByteArray zip(const std::vector<std::pair<QByteArray, QByteArray>>& file)
 {
-    QByteArray out(1 << 16, '\0');
+    qsizetype spazio = 4096;
+    for (const auto& [nome, dati] : file) spazio += 256 + 2 * nome.size() + dati.size();
+    QByteArray out(spazio, '\0');
     size_t usati = 0;
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -427,6 +440,311 @@ TEST_F(Form28Test, AggiornamentoNonRiuscitoTieneArchivioEMatrici)
     EXPECT_EQ(f.Combo1->count(), 2);
     EXPECT_FALSE(QFile::exists(ArchivioMatrici() + QStringLiteral(".nuovo")));
     ParametriScaricamentoMatrici() = originali;
+}
+
+// --- An update interrupted ---------------------------------------------------------------------
+
+// Everything below a folder, hidden entries included: relative path -> the file's bytes,
+// "<cartella>" for a folder, "<link> " and the target for a link (never followed).
+QMap<QString, QByteArray> albero(const QString& cartella)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString relativo = QDir(cartella).relativeFilePath(p);
+        if (fi.isSymLink()) m.insert(relativo, "<link> " + QFile::encodeName(fi.symLinkTarget()));
+        else if (fi.isDir()) m.insert(relativo, "<cartella>");
+        else m.insert(relativo, contenutoFile(p));
+    }
+    return m;
+}
+
+// How two trees differ, briefly (they may hold thousands of files).
+std::string differenza(const QMap<QString, QByteArray>& ora, const QMap<QString, QByteArray>& attesa)
+{
+    QStringList d;
+    for (auto it = ora.begin(); it != ora.end() && d.size() < 5; ++it) {
+        if (!attesa.contains(it.key())) d << QStringLiteral("in più: ") + it.key();
+        else if (attesa.value(it.key()) != it.value()) d << QStringLiteral("diverso: ") + it.key();
+    }
+    for (auto it = attesa.begin(); it != attesa.end() && d.size() < 10; ++it) {
+        if (!ora.contains(it.key())) d << QStringLiteral("manca: ") + it.key();
+    }
+    return QStringLiteral("%1 voci, attese %2; %3").arg(ora.size()).arg(attesa.size()).arg(d.join(QStringLiteral(", "))).toStdString();
+}
+
+// What an interrupted update may leave behind: hidden folders in the matrix folder, and in
+// the application folder anything but the archive of the draws, the matrix folder and the
+// archive of the matrices (a downloaded archive, folders of an unpacking or of a swap).
+QStringList residui()
+{
+    QStringList r;
+    const QDir matrici(CartellaMatrici());
+    for (const QString& n : matrici.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(u'.')) r << QStringLiteral("matrici/") + n;
+    const QDir applicazione(cartellaApplicazione());
+    for (const QString& n : applicazione.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (n != QLatin1String("matrici") && n != QFileInfo(ArchivioMatrici()).fileName() &&
+            n != QLatin1String("archivio.db") && !n.startsWith(QLatin1String("archivio.db-")))
+            r << n;
+    return r;
+}
+
+const QByteArray MatriceUtente = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+
+// The update of the matrices killed with SIGKILL in a child process of this test
+// program, which runs it through the window on this test's application folder. Before
+// it, an earlier update left its archive ("a.qvm" and ten more) and the user exported
+// "mia.qvm" into the folder; the new archive brings another "a.qvm" and `nuoviFile` more.
+class AggiornamentoInterrotto : public AggiornaMatrici {
+protected:
+    void prepara(int nuoviFile)
+    {
+        std::vector<std::pair<QByteArray, QByteArray>> vecchi{{"a.qvm", Matrice7}};
+        for (int i = 0; i < 10; ++i) vecchi.emplace_back(QStringLiteral("o%1.qvm").arg(i, 2, 10, QLatin1Char('0')).toLatin1(), Matrice7);
+        std::vector<std::pair<QByteArray, QByteArray>> nuovi{{"a.qvm", "7\r\n1\r\n2\r\n\"1 2 3 4 5\"\r\n"}};
+        for (int i = 0; i < nuoviFile; ++i)
+            nuovi.emplace_back(QStringLiteral("n%1.qvm").arg(i, 4, 10, QLatin1Char('0')).toLatin1(), Matrice7);
+        vecchio = zip(vecchi);
+        nuovo = zip(nuovi);
+        server.pubblica(QStringLiteral("/matrici.zip"), nuovo);
+        ripristina(vecchi);
+        prima = albero(CartellaMatrici());
+        dopo = prima;
+        for (const auto& [nome, dati] : nuovi) dopo.insert(QString::fromLatin1(nome), dati);
+    }
+
+    // The state the earlier update and the user left.
+    void ripristina(const std::vector<std::pair<QByteArray, QByteArray>>& vecchi)
+    {
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        for (const auto& [nome, dati] : vecchi) matrice(QString::fromLatin1(nome), dati);
+        matrice(QStringLiteral("mia.qvm"), MatriceUtente);
+        scriviFile(ArchivioMatrici(), vecchio);
+        ASSERT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+    }
+    void ripristina()
+    {
+        const QMap<QString, QByteArray> p = prima;
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        for (auto it = p.begin(); it != p.end(); ++it) matrice(it.key(), it.value());
+        scriviFile(ArchivioMatrici(), vecchio);
+        for (const QString& r : residui()) {
+            const QString percorso = QDir(cartellaApplicazione()).filePath(r);
+            if (QFileInfo(percorso).isDir()) QDir(percorso).removeRecursively();
+            else QFile::remove(percorso);
+        }
+        ASSERT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+    }
+
+    struct Figlio {
+        bool ucciso = false;  // by the parent
+        QProcess::ExitStatus fine = QProcess::NormalExit;
+        int codice = 0;
+        QByteArray uscita;
+    };
+    // Runs the child; `uccidiQuando` is asked about every millisecond and, once it holds,
+    // the child is killed (SIGKILL). `passo`: the step at which the child kills itself.
+    Figlio aggiornaInUnFiglio(const QByteArray& passo, const std::function<bool()>& uccidiQuando = {})
+    {
+        Figlio esito;
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
+        if (!passo.isEmpty()) ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo));
+        p.setProcessEnvironment(ambiente);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setProgram(QCoreApplication::applicationFilePath());
+        p.setArguments({QStringLiteral("--gtest_filter=AggiornaMatriciFiglio.DISABLED_Aggiorna"),
+                        QStringLiteral("--gtest_also_run_disabled_tests")});
+        QEventLoop ciclo;
+        QTimer sonda;
+        sonda.setTimerType(Qt::PreciseTimer);
+        sonda.setInterval(1);
+        QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
+            if (uccidiQuando && p.state() == QProcess::Running && uccidiQuando()) {
+                p.kill();
+                esito.ucciso = true;
+                sonda.stop();
+            }
+        });
+        QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
+        QTimer::singleShot(240'000, &ciclo, &QEventLoop::quit);
+        p.start();
+        if (!p.waitForStarted()) {
+            ADD_FAILURE() << "the child did not start";
+            return esito;
+        }
+        sonda.start();
+        ciclo.exec();
+        if (p.state() != QProcess::NotRunning) {
+            ADD_FAILURE() << "the child did not end";
+            p.kill();
+            p.waitForFinished();
+        }
+        esito.fine = p.exitStatus();
+        esito.codice = p.exitCode();
+        esito.uscita = p.readAll();
+        return esito;
+    }
+
+    // The next start: the window opens. The folder is the old one or the new one (the one
+    // `nuova` names, when given), file by file (the user's matrix in both), the archive the
+    // one it came from, nothing left behind; then the next update brings the new one and
+    // leaves nothing behind.
+    void verificaEAggiornaDiNuovo(std::optional<bool> nuova = std::nullopt)
+    {
+        Forms::unload<Form28>();
+        {
+            ui::Copione copione;
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(copione.mostrati().empty());
+            const QMap<QString, QByteArray> ora = albero(CartellaMatrici());
+            if (nuova.has_value()) {
+                EXPECT_TRUE(ora == (*nuova ? dopo : prima)) << differenza(ora, *nuova ? dopo : prima);
+            }
+            if (ora == prima) {
+                EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
+            } else {
+                EXPECT_TRUE(ora == dopo) << "né la vecchia: " << differenza(ora, prima)
+                                         << "\\nné la nuova: " << differenza(ora, dopo);
+                EXPECT_EQ(contenutoFile(ArchivioMatrici()), nuovo);
+            }
+            EXPECT_EQ(ora.value(QStringLiteral("mia.qvm")), MatriceUtente);
+            EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+            EXPECT_EQ(f.Combo1->count(), ora.size());
+        }
+        Form28& f = Forms::get<Form28>();
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        f.axButton3->click();
+        EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
+        const QMap<QString, QByteArray> ora = albero(CartellaMatrici());
+        EXPECT_TRUE(ora == dopo) << differenza(ora, dopo);
+        EXPECT_EQ(contenutoFile(ArchivioMatrici()), nuovo);
+        EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        Forms::unload<Form28>();
+    }
+
+    QByteArray vecchio, nuovo;
+    QMap<QString, QByteArray> prima, dopo;
+};
+
+// Killed by its parent while the archive of 4,000 matrices is unpacked, and as soon as
+// the first new matrix shows in the folder.
+TEST_F(AggiornamentoInterrotto, UccisoMentreScompattaOSposta)
+{
+    prepara(4000);
+    const auto nascostaCon = [](const QString& nome) {
+        for (const QString& base : {CartellaMatrici(), cartellaApplicazione()}) {
+            const QDir d(base);
+            for (const QString& n : d.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (n.startsWith(u'.') && QFileInfo::exists(d.filePath(n) + u'/' + nome)) return true;
+        }
+        return false;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> quando;
+        bool ucciso;  // surely before the end
+    };
+    const std::vector<Caso> casi = {
+        {"mentre scompatta", [&] { return nascostaCon(QStringLiteral("n2000.qvm")); }, true},
+        {"alla prima matrice nuova nella cartella",
+         [] { return QFileInfo::exists(QDir(CartellaMatrici()).filePath(QStringLiteral("n0000.qvm"))); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ripristina();
+        const Figlio figlio = aggiornaInUnFiglio({}, c.quando);
+        if (c.ucciso) {
+            EXPECT_TRUE(figlio.ucciso) << figlio.uscita.toStdString();
+        }
+        if (figlio.ucciso) {
+            EXPECT_EQ(figlio.fine, QProcess::CrashExit);
+        } else {
+            EXPECT_EQ(figlio.codice, 0) << figlio.uscita.toStdString();
+        }
+        verificaEAggiornaDiNuovo();
+    }
+}
+
+// The child kills itself as each step of the swap is done (the archive unpacked beside
+// the folder, completed with the folder's other matrices, the old folder set aside, the
+// new one in place, the archive in place): up to the new folder in place the old one
+// comes back, after it the new one stays.
+TEST_F(AggiornamentoInterrotto, UccisoAOgniPasso)
+{
+    prepara(20);
+    struct Caso {
+        const char* passo;
+        bool nuova;
+    };
+    for (const Caso c : {Caso{"estratta", false}, Caso{"completa", false}, Caso{"vecchia-da-parte", false},
+                         Caso{"nuova-al-suo-posto", true}, Caso{"archivio-al-suo-posto", true}}) {
+        SCOPED_TRACE(c.passo);
+        ripristina();
+        const Figlio figlio = aggiornaInUnFiglio(c.passo);
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        EXPECT_EQ(figlio.codice, SIGKILL);
+        // The kill left something to clear.
+        EXPECT_FALSE(residui().isEmpty());
+        verificaEAggiornaDiNuovo(c.nuova);
+    }
+}
+
+// What an update killed while unpacking left with an earlier version of the program: a
+// hidden unpacking folder inside the matrix folder and the downloaded archive. Opening
+// the window clears them; the update leaves nothing behind either.
+TEST_F(AggiornaMatrici, ResiduiDiUnaVersionePrecedente)
+{
+    matrice(QStringLiteral("a.qvm"), Matrice7);
+    const QString estrazione = QDir(CartellaMatrici()).filePath(QStringLiteral(".estrazione-Xy12Ab"));
+    ASSERT_TRUE(QDir().mkpath(estrazione + QStringLiteral("/sub")));
+    scriviFile(estrazione + QStringLiteral("/n1.qvm"), Matrice7);
+    scriviFile(estrazione + QStringLiteral("/sub/n2.qvm"), Matrice7);
+    scriviFile(ArchivioMatrici() + QStringLiteral(".nuovo"), zip({{"n1.qvm", Matrice7}}).left(100));
+    // A hidden folder of the user's own is no leftover.
+    const QString propria = QDir(CartellaMatrici()).filePath(QStringLiteral(".estrazione-mia"));
+    ASSERT_TRUE(QDir().mkpath(propria));
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    Form28& f = Forms::get<Form28>();
+    EXPECT_FALSE(QFileInfo::exists(estrazione));
+    EXPECT_FALSE(QFileInfo::exists(ArchivioMatrici() + QStringLiteral(".nuovo")));
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    f.axButton3->click();
+    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
+    EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "matrici/.estrazione-mia");
+    EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+}
+
+// Run only as the child of AggiornamentoInterrotto: the update through the window on the
+// parent's application folder, killed by the parent or by itself at the step
+// QV_FIGLIO_PASSO names.
+class AggiornaMatriciFiglio : public AmbienteRiduzioni {};
+
+TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
+{
+    const QByteArray cartella = qgetenv("QV_FIGLIO_CARTELLA");
+    ASSERT_FALSE(cartella.isEmpty());
+    qputenv("QUORVANTEL_HOME", cartella);
+    apriArchivio();
+    static const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
+    if (!passo.isEmpty())
+        PassoEstrazioneZip = [](const char* p) {
+            if (passo == p) std::raise(SIGKILL);
+        };
+    Form28& f = Forms::get<Form28>();
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    f.axButton3->click();
+    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
 }
 
 }  // namespace
