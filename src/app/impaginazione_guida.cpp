@@ -122,22 +122,22 @@ QTextCharFormat nelleFamiglieDellaGuida(QTextCharFormat f)
 // Every piece of text in one of the guide's two families.
 void usaLeFamiglieDellaGuida(QTextDocument& doc)
 {
-    struct Tratto {
+    struct Pezzo {
         int inizio, lunghezza;
         QTextCharFormat formato;
     };
-    std::vector<Tratto> tratti;
+    std::vector<Pezzo> pezzi;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         // The block's own format sets the height of an empty line.
         QTextCursor(b).setBlockCharFormat(nelleFamiglieDellaGuida(b.charFormat()));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            tratti.push_back({f.position(), f.length(), nelleFamiglieDellaGuida(f.charFormat())});
+            pezzi.push_back({f.position(), f.length(), nelleFamiglieDellaGuida(f.charFormat())});
         }
     }
     // Applied after the walk: a new format may merge the fragments walked.
     QTextCursor c(&doc);
-    for (const Tratto& t : tratti) {
+    for (const Pezzo& t : pezzi) {
         c.setPosition(t.inizio);
         c.setPosition(t.inizio + t.lunghezza, QTextCursor::KeepAnchor);
         c.setCharFormat(t.formato);
