@@ -9,7 +9,10 @@ PACKAGES=(
   libxml2-dev libarchive-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
   qt6-translations-l10n
-  fonts-dejavu-core xvfb xauth
+  # The user guide's fonts (DejaVu Sans and DejaVu Sans Mono, with their bold and
+  # oblique faces), which the build loads from these packages' files and embeds.
+  fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth
 )
 
 missing=()

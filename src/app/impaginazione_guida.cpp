@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -66,6 +68,105 @@ bool preparaImmagini(QTextDocument& doc, QString& errore)
         c.setPosition(r.inizio);
         c.setPosition(r.inizio + r.lunghezza, QTextCursor::KeepAnchor);
         c.setCharFormat(r.formato);
+    }
+    return true;
+}
+
+// --- fonts -------------------------------------------------------------------------------
+
+// The guide's two families: its text, and its examples and the code in its lines.
+const QString FamigliaTesto = QStringLiteral("DejaVu Sans");
+const QString FamigliaEsempi = QStringLiteral("DejaVu Sans Mono");
+
+// Loads, once, the font files the build names (QV_GUIDA_CARATTERI, separated by "|"):
+// the guide's families then come from these files on every machine, whatever else it
+// has installed. Empty when both families are there, otherwise what went wrong.
+QString caricaCaratteri()
+{
+    static const QString esito = [] {
+        for (const QString& file : QStringLiteral(QV_GUIDA_CARATTERI).split(u'|', Qt::SkipEmptyParts)) {
+            if (QFontDatabase::addApplicationFont(file) < 0)
+                return QStringLiteral("cannot load the guide's font %1").arg(file);
+        }
+        for (const QString& famiglia : {FamigliaTesto, FamigliaEsempi}) {
+            const QFontInfo trovato{QFont(famiglia)};
+            if (trovato.family() != famiglia)
+                return QStringLiteral("the guide's font family %1 is not among its fonts (%2 instead)")
+                    .arg(famiglia, trovato.family());
+        }
+        return QString();
+    }();
+    return esito;
+}
+
+// The code of the source (examples and code within a line), which the Markdown reader
+// sets in the platform's monospace font.
+bool formatoDiCodice(const QTextCharFormat& f)
+{
+    const QStringList famiglie = f.fontFamilies().toStringList();
+    return f.fontFixedPitch() || f.fontStyleHint() == QFont::TypeWriter || f.fontStyleHint() == QFont::Monospace ||
+           famiglie.contains(QStringLiteral("monospace"));
+}
+
+// `f` in the guide's family for it, with no glyph taken from any other font, and
+// unhinted: a hinting style (which the machine's font settings choose otherwise) would
+// round the widths of the glyphs to the device's pixels and move the line breaks.
+QTextCharFormat nelleFamiglieDellaGuida(QTextCharFormat f)
+{
+    f.setFontFamilies(QStringList{formatoDiCodice(f) ? FamigliaEsempi : FamigliaTesto});
+    f.setFontStyleStrategy(QFont::NoFontMerging);
+    f.setFontHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// Every piece of text in one of the guide's two families.
+void usaLeFamiglieDellaGuida(QTextDocument& doc)
+{
+    struct Pezzo {
+        int inizio, lunghezza;
+        QTextCharFormat formato;
+    };
+    std::vector<Pezzo> pezzi;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        // The block's own format sets the height of an empty line.
+        QTextCursor(b).setBlockCharFormat(nelleFamiglieDellaGuida(b.charFormat()));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            pezzi.push_back({f.position(), f.length(), nelleFamiglieDellaGuida(f.charFormat())});
+        }
+    }
+    // Applied after the walk: a new format may merge the fragments walked.
+    QTextCursor c(&doc);
+    for (const Pezzo& t : pezzi) {
+        c.setPosition(t.inizio);
+        c.setPosition(t.inizio + t.lunghezza, QTextCursor::KeepAnchor);
+        c.setCharFormat(t.formato);
+    }
+}
+
+// A character that its font lacks would be drawn as an empty box (no other font stands
+// in): false, with `errore` naming it.
+bool caratteriNeiFont(const QTextDocument& doc, QString& errore)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QFont carattere = f.charFormat().font().resolve(doc.defaultFont());
+            const QFontMetricsF metrica(carattere);
+            for (const char32_t c : f.text().toUcs4()) {
+                const QChar::Category categoria = QChar::category(c);
+                if (categoria == QChar::Other_Control || categoria == QChar::Other_Format ||
+                    categoria == QChar::Separator_Line || categoria == QChar::Separator_Paragraph ||
+                    c == QChar::ObjectReplacementCharacter)
+                    continue;
+                if (metrica.inFontUcs4(c)) continue;
+                errore = QStringLiteral("%1 has no U+%2 (\"%3\")")
+                             .arg(QFontInfo(carattere).family())
+                             .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                             .arg(b.text());
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -484,8 +585,12 @@ bool carica(QTextDocument& doc, const QString& sorgente, QString& errore)
     }
     // The pictures are named relative to the source's folder.
     doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(sorgente).absolutePath() + u'/'));
-    QFont carattere(QStringLiteral("DejaVu Sans"));
+    errore = caricaCaratteri();
+    if (!errore.isEmpty()) return false;
+    QFont carattere(FamigliaTesto);
     carattere.setPointSizeF(10);
+    carattere.setStyleStrategy(QFont::NoFontMerging);
+    carattere.setHintingPreference(QFont::PreferNoHinting);
     doc.setDefaultFont(carattere);
     // A line breaks only between words: a setting's name or an address in a narrow
     // table cell is never cut in the middle (the column takes the room it needs).
@@ -499,6 +604,8 @@ bool carica(QTextDocument& doc, const QString& sorgente, QString& errore)
         lingue.clear();
         doc.setMarkdown(testo);
     }
+    usaLeFamiglieDellaGuida(doc);
+    if (!caratteriNeiFont(doc, errore)) return false;
     numeraEsempi(doc, lingue);
     if (!preparaImmagini(doc, errore)) return false;
     impaginaTabelle(doc.rootFrame());

@@ -22,10 +22,13 @@
 
 namespace guida {
 
-// Loads the Markdown file `sorgente` into `doc`, with the guide's font, its pictures
+// Loads the Markdown file `sorgente` into `doc`, with the guide's fonts, its pictures
 // (named relative to the source's folder; one wider than the page is scaled down to
-// it) and the look of its tables. False, with `errore` set, when the source cannot be
-// read or is empty, or when a picture cannot be loaded.
+// it) and the look of its tables. The fonts are DejaVu Sans for the text and DejaVu
+// Sans Mono for the examples and code, loaded from the files the build names, and no
+// other font stands in for a character they lack. False, with `errore` set, when the
+// source cannot be read or is empty, when a font file cannot be loaded, when the text
+// has a character its font lacks, or when a picture cannot be loaded.
 bool carica(QTextDocument& doc, const QString& sorgente, QString& errore);
 
 // Lays `doc` out on A4 portrait pages of `writer`, with 2 cm margins on every side.

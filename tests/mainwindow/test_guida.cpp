@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -92,6 +93,112 @@ TEST(GuidaPdf, LaBuildHaFattoUnPdfDiPiuPagineConLeImmagini)
     EXPECT_GT(figure, 0);
     EXPECT_GE(testo.count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), figure);
 }
+
+// The guide's text is set in DejaVu Sans and its examples in DejaVu Sans Mono, and
+// every font the PDF names carries its own glyphs: the pages read the same whatever
+// fonts the reader's machine has (or the builder's: another package's monospace font
+// would lay the pages out differently).
+TEST(GuidaPdf, UsaSoloICaratteriDellaGuidaIncorporati)
+{
+    const QString pdf = QString::fromLatin1(leggi(QStringLiteral(QV_GUIDA_PDF)));
+    ASSERT_TRUE(pdf.startsWith(QStringLiteral("%PDF-"))) << QV_GUIDA_PDF;
+    const std::set<QString> ammessi{
+        QStringLiteral("DejaVuSans"),         QStringLiteral("DejaVuSans-Bold"),
+        QStringLiteral("DejaVuSans-Oblique"), QStringLiteral("DejaVuSans-BoldOblique"),
+        QStringLiteral("DejaVuSansMono"),     QStringLiteral("DejaVuSansMono-Bold"),
+        QStringLiteral("DejaVuSansMono-Oblique"), QStringLiteral("DejaVuSansMono-BoldOblique")};
+    // A font's name, without the "ABCDEF+" that marks a subset.
+    const auto nome = [](const QString& n) { return n.mid(n.indexOf(u'+') + 1); };
+
+    std::set<QString> nominati;
+    static const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/([^\\s/<>\\[\\]()]+)"));
+    for (const auto& m : baseFont.globalMatch(pdf)) nominati.insert(nome(m.captured(1)));
+    std::set<QString> incorporati;
+    static const QRegularExpression descrittore(QStringLiteral("<<\\s*/Type\\s*/FontDescriptor([^>]*)>>"));
+    static const QRegularExpression fontName(QStringLiteral("/FontName\\s*/([^\\s/<>\\[\\]()]+)"));
+    static const QRegularExpression fontFile(QStringLiteral("/FontFile[23]?\\s+\\d+\\s+\\d+\\s+R"));
+    for (const auto& m : descrittore.globalMatch(pdf)) {
+        const QString n = nome(fontName.match(m.captured(1)).captured(1));
+        if (m.captured(1).contains(fontFile)) incorporati.insert(n);
+        else ADD_FAILURE() << "not embedded: " << n.toStdString();
+    }
+
+    EXPECT_TRUE(nominati.count(QStringLiteral("DejaVuSans")) && nominati.count(QStringLiteral("DejaVuSansMono")))
+        << "the guide's text and its examples";
+    for (const QString& n : nominati) {
+        EXPECT_TRUE(ammessi.count(n)) << "a font that is not the guide's: " << n.toStdString();
+        EXPECT_TRUE(incorporati.count(n)) << "not embedded: " << n.toStdString();
+    }
+}
+
+namespace {
+
+// A machine's font setup, as fontconfig reads it.
+struct CaratteriDellaMacchina {
+    const char* nome;
+    const char* configurazione;  // the body of a fonts.conf
+};
+
+void PrintTo(const CaratteriDellaMacchina& c, std::ostream* os) { *os << c.nome; }
+
+const CaratteriDellaMacchina Macchine[] = {
+    {"nessun carattere installato", ""},
+    {"altre famiglie preferite, hinting pieno",
+     R"(<include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+        <alias binding="strong"><family>monospace</family>
+          <prefer><family>Noto Sans Mono</family><family>Liberation Mono</family><family>Nimbus Mono PS</family>
+                  <family>FreeMono</family></prefer></alias>
+        <alias binding="strong"><family>sans-serif</family>
+          <prefer><family>Noto Sans</family><family>Liberation Sans</family><family>Nimbus Sans</family>
+                  <family>FreeSans</family></prefer></alias>
+        <match target="font"><edit name="hinting" mode="assign"><bool>true</bool></edit>
+          <edit name="hintstyle" mode="assign"><const>hintfull</const></edit></match>)"},
+};
+
+// A PDF of the guide without the one thing that changes from run to run, its date.
+QByteArray senzaData(QByteArray pdf)
+{
+    static const QRegularExpression data(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
+    return QString::fromLatin1(pdf).remove(data).toLatin1();
+}
+
+class GuidaSuUnAltraMacchina : public ::testing::TestWithParam<CaratteriDellaMacchina> {};
+
+}  // namespace
+
+// The build step run where other fonts, or no font at all, are installed, or with other
+// font settings, makes the very guide the build made here: the same pages, the same
+// line breaks, byte for byte but for its date.
+TEST_P(GuidaSuUnAltraMacchina, FaLaStessaGuida)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString conf = cartella.filePath(QStringLiteral("fonts.conf"));
+    {
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                           "<fontconfig>\n") +
+                GetParam().configurazione + "\n</fontconfig>\n");
+    }
+    const QString pdf = cartella.filePath(QStringLiteral("guida.pdf"));
+    QProcess crea;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    ambiente.insert(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));  // as the build runs it
+    crea.setProcessEnvironment(ambiente);
+    crea.start(QStringLiteral(QV_CREA_GUIDA), {QStringLiteral(QV_GUIDA_SORGENTE), pdf});
+    ASSERT_TRUE(crea.waitForFinished(120000));
+    ASSERT_EQ(crea.exitCode(), 0) << crea.readAllStandardError().toStdString();
+
+    const QByteArray fatta = senzaData(leggi(pdf));
+    const QByteArray build = senzaData(leggi(QStringLiteral(QV_GUIDA_PDF)));
+    ASSERT_FALSE(build.isEmpty());
+    EXPECT_EQ(fatta.count("/Type /Page\n"), build.count("/Type /Page\n")) << "pages";
+    EXPECT_TRUE(fatta == build) << "the guide made with these fonts differs from the build's";
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidaPdf, GuidaSuUnAltraMacchina, ::testing::ValuesIn(Macchine));
 
 namespace {
 
@@ -679,6 +786,30 @@ TEST(GuidaPagine, UnaCellaStrettaVaACapoFraLeParole)
     ASSERT_TRUE(g.impaginata) << g.errore.toStdString();
     EXPECT_TRUE(g.paroleSpezzate().isEmpty()) << g.paroleSpezzate().join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(g.fuoriDaiMargini().isEmpty()) << g.fuoriDaiMargini().join(QStringLiteral("\n")).toStdString();
+}
+
+// A character that the guide's fonts lack would be drawn as an empty box, or in a font
+// the machine happens to have: the guide is refused with a message naming it and its
+// font, in the text as in an example.
+TEST(GuidaPagine, UnCarattereCheIFontNonHannoVieneRifiutato)
+{
+    struct Caso {
+        const char* md;
+        const char* famiglia;
+    };
+    const Caso casi[] = {
+        {"Il carattere \xe6\xbc\xa2 nel testo.\n", "DejaVu Sans"},
+        {"```\nsqlite> SELECT '\xe6\xbc\xa2';\n```\n", "DejaVu Sans Mono"},
+    };
+    for (const Caso& c : casi) {
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        QTextDocument doc;
+        QString errore;
+        EXPECT_FALSE(guida::carica(doc, scriviGuida(cartella, QString::fromUtf8(c.md)), errore)) << c.md;
+        EXPECT_TRUE(errore.contains(QStringLiteral("U+6f22")) && errore.contains(QString::fromUtf8(c.famiglia)))
+            << errore.toStdString();
+    }
 }
 
 namespace {
