@@ -41,8 +41,18 @@ void RegistraPrincipale(ServiziPrincipale* p)
     registrata = p;
 }
 
+QString TestoCostoSistema(const Sistema& s, Currency prezzo)
+{
+    if (ColonneGiocate(s) <= 0) return QStringLiteral("Costo Sistema (€):  0");
+    return QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(s, prezzo), "##,##0.00");
+}
+
+QString TestoCostoSistema(const Sistema& s)
+{
+    return TestoCostoSistema(s, s.CostoColonna);
+}
+
 void ScriviCostoSistema(const Sistema& s)
 {
-    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                                       formattaQ(CostoSistema(s), "##,##0.00"));
+    principale().scriviPannello(4, TestoCostoSistema(s));
 }

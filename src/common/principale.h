@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "core/currency.h"
+
 class QWidget;
 struct Sistema;
 
@@ -64,6 +66,15 @@ bool principaleCaricata();
 // (with nullptr).
 void RegistraPrincipale(ServiziPrincipale* p);
 
-// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by CostoSistema
-// (the price of one column times the columns the system plays), formatted "##,##0.00".
+// The cost of the system as panel 4 and the reports show it, from the system itself:
+// "Costo Sistema (€): " followed by CostoSistema (the price of one column, `prezzo` or
+// CostoColonna, times the columns the system plays) formatted "##,##0.00"; the zero text
+// "Costo Sistema (€):  0" exactly when the system plays no column. Throws
+// std::overflow_error when the cost does not fit the currency.
+QString TestoCostoSistema(const Sistema& s, Currency prezzo);
+QString TestoCostoSistema(const Sistema& s);
+
+// Writes panel 4 from TestoCostoSistema. Every command that changes the columns the
+// system plays, or the price of a column, ends with it: the panel never holds a cost
+// of its own.
 void ScriviCostoSistema(const Sistema& s);

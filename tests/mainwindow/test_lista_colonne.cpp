@@ -22,8 +22,10 @@ class Lista : public FinestraConSistema {
 protected:
     void visualizza() { QTest::mouseClick(w->axButton[4], Qt::LeftButton); }
     void elimina() { QTest::mouseClick(w->axButton[8], Qt::LeftButton); }
+    // Panel 4 for n columns played: the zero text when there is none.
     QString costo(int64_t n)
     {
+        if (n == 0) return QStringLiteral("Costo Sistema (€):  0");
         return QStringLiteral("Costo Sistema (€): ") + formattaQ(sistema.CostoColonna * n, "##,##0.00");
     }
     ListaColonne& lista() { return *listaColonne(); }
@@ -163,7 +165,7 @@ TEST_P(InsiemeIntero, DomandaEdEffetti)
         EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
         EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
         EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
-        EXPECT_EQ(w->testoPannello(4), QString::fromUtf8("Costo Sistema (€): 0,00"));
+        EXPECT_EQ(w->testoPannello(4), costo(0));
     }
 }
 
