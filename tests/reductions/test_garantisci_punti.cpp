@@ -222,9 +222,9 @@ TEST_F(ComandoGarantisci, GestoreComuneDelFallimento)
         EXPECT_EQ(m.icona, ui::Icona::Critica);
         EXPECT_EQ(m.titolo, "Attenzione");
         EXPECT_EQ(m.pulsanti, ui::Pulsanti::Ok);
-        const std::vector<std::pair<int, QString>> scritture = {
-            {3, "Ridotte:  0"},
-            {4, condizionate == 0 ? QStringLiteral("Costo Sistema (€):  0") : QStringLiteral("Costo Sistema (€): 4,50")}};
+        const QString costo =
+            condizionate == 0 ? QStringLiteral("Costo Sistema (€):  0") : QStringLiteral("Costo Sistema (€): 4,50");
+        const std::vector<std::pair<int, QString>> scritture = {{3, "Ridotte:  0"}, {4, costo}};
         EXPECT_EQ(principale_.scritture, scritture);
     }
 }
