@@ -41,18 +41,18 @@ void RegistraPrincipale(ServiziPrincipale* p)
     registrata = p;
 }
 
-QString TestoCostoSistema(const Sistema& s, Currency prezzo)
+QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo)
 {
-    if (ColonneGiocate(s) <= 0) return QStringLiteral("Costo Sistema (€):  0");
+    if (nullo == CostoNullo::TestoZero && ColonneGiocate(s) <= 0) return QStringLiteral("Costo Sistema (€):  0");
     return QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(s, prezzo), "##,##0.00");
 }
 
-QString TestoCostoSistema(const Sistema& s)
+QString TestoCostoSistema(const Sistema& s, CostoNullo nullo)
 {
-    return TestoCostoSistema(s, s.CostoColonna);
+    return TestoCostoSistema(s, s.CostoColonna, nullo);
 }
 
-void ScriviCostoSistema(const Sistema& s)
+void ScriviCostoSistema(const Sistema& s, CostoNullo nullo)
 {
-    principale().scriviPannello(4, TestoCostoSistema(s));
+    principale().scriviPannello(4, TestoCostoSistema(s, nullo));
 }

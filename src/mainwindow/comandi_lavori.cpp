@@ -178,7 +178,7 @@ void RiduciDiretto_Click(const VoceComando& v)
     // 10. Panels.
     const int32_t m = std::max(0, sistema.ColonneRidotte.colonne());
     w.scriviPannello(3, QStringLiteral("Ridotte:  ") + formattaQ(m, "##,##0"));
-    ScriviCostoSistema(sistema);
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
 
     // 11. The outcome.
     const int64_t integrali = CalcolaColonneIntegrali(sistema);

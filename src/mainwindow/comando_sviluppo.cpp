@@ -149,7 +149,7 @@ void frmOwnMnu::AvviaSviluppo()
     cursoreAttesa(false);
     scriviPannello(2, QStringLiteral("Condizionate:  ") + testo(formatta(condizionate, "##,##0")));
     scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    ScriviCostoSistema(sistema);
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
 
     // 18.-19.
     ui::mostraModale(*f5);

@@ -50,7 +50,7 @@ void MostraEsitoRiduzione(Sistema& s)
 {
     const int64_t r = s.ColonneRidotte.colonne();
     principale().scriviPannello(3, QStringLiteral("Ridotte:  ") + intero(r));
-    ScriviCostoSistema(s);
+    ScriviCostoSistema(s, CostoNullo::Importo);
     Form5& f5 = Forms::get<Form5>();
     RiempiEsitoRiduzione(f5, s);
     Forms::unload<Form2>();

@@ -38,7 +38,7 @@ Risultato ComandoGarantisciPunti(int g, Sistema& s)
 
     const int64_t m = s.ColonneRidotte.colonne();
     principale().scriviPannello(3, QStringLiteral("Ridotte: ") + QString::fromStdString(formatta(m, "##,##0")));
-    ScriviCostoSistema(s);
+    ScriviCostoSistema(s, CostoNullo::Importo);
     Form5& f5 = Forms::get<Form5>();
     RiempiEsitoRiduzione(f5, s);
     Forms::unload<Form2>();

@@ -257,8 +257,12 @@ TEST_F(UnCosto, EliminareOgniRigaAccorpataLasciaIlSistemaSenzaColonne)
     EXPECT_EQ(sistema.NumCondizionate, 0);
     EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
-    EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
-    EXPECT_EQ(figure(false), colonne(0));
+    // The deletion prices the count it leaves, 0, as every deletion from the list does;
+    // the reports print the cost of a system with no column.
+    EXPECT_EQ(w->testoPannello(4), Costo + "0,00");
+    Figure attese = colonne(0);
+    attese.barra = QStringLiteral("0,00");
+    EXPECT_EQ(figure(false), attese);
 }
 
 // A column added by hand to a merged system becomes a merged row of its own: the system

@@ -22,10 +22,9 @@ class Lista : public FinestraConSistema {
 protected:
     void visualizza() { QTest::mouseClick(w->axButton[4], Qt::LeftButton); }
     void elimina() { QTest::mouseClick(w->axButton[8], Qt::LeftButton); }
-    // Panel 4 for n columns played: the zero text when there is none.
+    // Panel 4 for n columns played after a deletion: the count priced, 0 too.
     QString costo(int64_t n)
     {
-        if (n == 0) return QStringLiteral("Costo Sistema (€):  0");
         return QStringLiteral("Costo Sistema (€): ") + formattaQ(sistema.CostoColonna * n, "##,##0.00");
     }
     ListaColonne& lista() { return *listaColonne(); }
