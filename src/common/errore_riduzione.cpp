@@ -3,15 +3,15 @@
 #include "common/principale.h"
 #include "common/ui.h"
 
-void MostraErroreRiduzione(const QString& descrizione)
+void MostraErroreRiduzione(const Sistema& s, const QString& descrizione)
 {
     ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + descrizione, ui::Pulsanti::Ok,
                ui::Icona::Critica, QStringLiteral("Attenzione"));
     principale().scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+    ScriviCostoSistema(s);
 }
 
-void MostraErroreRiduzione(const std::string& descrizione)
+void MostraErroreRiduzione(const Sistema& s, const std::string& descrizione)
 {
-    MostraErroreRiduzione(QString::fromStdString(descrizione));
+    MostraErroreRiduzione(s, QString::fromStdString(descrizione));
 }

@@ -41,8 +41,18 @@ void RegistraPrincipale(ServiziPrincipale* p)
     registrata = p;
 }
 
-void ScriviCostoSistema(const Sistema& s)
+QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo)
 {
-    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                                       formattaQ(CostoSistema(s), "##,##0.00"));
+    if (nullo == CostoNullo::TestoZero && ColonneGiocate(s) <= 0) return QStringLiteral("Costo Sistema (€):  0");
+    return QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(s, prezzo), "##,##0.00");
+}
+
+QString TestoCostoSistema(const Sistema& s, CostoNullo nullo)
+{
+    return TestoCostoSistema(s, s.CostoColonna, nullo);
+}
+
+void ScriviCostoSistema(const Sistema& s, CostoNullo nullo)
+{
+    principale().scriviPannello(4, TestoCostoSistema(s, nullo));
 }

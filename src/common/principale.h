@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "core/currency.h"
+
 class QWidget;
 struct Sistema;
 
@@ -64,6 +66,21 @@ bool principaleCaricata();
 // (with nullptr).
 void RegistraPrincipale(ServiziPrincipale* p);
 
-// Panel 4 for the system as it stands: "Costo Sistema (€): " followed by CostoSistema
-// (the price of one column times the columns the system plays), formatted "##,##0.00".
-void ScriviCostoSistema(const Sistema& s);
+// The cost of the system as panel 4 and the reports show it, from the system itself:
+// "Costo Sistema (€): " followed by CostoSistema (the price of one column, `prezzo` or
+// CostoColonna, times the columns the system plays) formatted "##,##0.00"; the zero text
+// "Costo Sistema (€):  0" when the system plays no column. Throws
+// std::overflow_error when the cost does not fit the currency.
+//
+// The roads that report a count they have just made (a development, a reduction's
+// outcome, deleting rows from the list) price even a count of 0 ("Costo Sistema (€):
+// 0,00"): they pass CostoNullo::Importo. The zero text belongs to the roads that leave
+// the system empty (load, new system, a stop, an error).
+enum class CostoNullo { TestoZero, Importo };
+QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo = CostoNullo::TestoZero);
+QString TestoCostoSistema(const Sistema& s, CostoNullo nullo = CostoNullo::TestoZero);
+
+// Writes panel 4 from TestoCostoSistema. Every command that changes the columns the
+// system plays, or the price of a column, ends with it: the panel never holds a cost
+// of its own.
+void ScriviCostoSistema(const Sistema& s, CostoNullo nullo = CostoNullo::TestoZero);

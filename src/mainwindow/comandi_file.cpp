@@ -190,9 +190,9 @@ bool LeggiSistema(const QString& percorso)
     // 20. The tables from the controls as their handlers left them.
     CopiaControlliInTabelle(LeggiStatoForm3(f3), sistema);
     // The cost is the columns the system plays at today's price of a column, which may
-    // have changed since the file was saved; at the same price the text is the saved
-    // one. The zero text of a system with nothing to play stays as saved.
-    if (allineato || v.pannelli[2] != QStringLiteral("Costo Sistema (€):  0")) ScriviCostoSistema(sistema);
+    // have changed since the file was saved; at the same price the text is the one the
+    // system was saved with.
+    ScriviCostoSistema(sistema);
     // 21.
     w->impostaTitolo(titoloConFile(percorso));
     progresso.pieno();
@@ -227,7 +227,6 @@ void Nuovo_Click()
     w->scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
     w->scriviPannello(2, QStringLiteral("Condizionate:  0"));
     w->scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    w->scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
     // 7.-8.
     sistema.NumeriPronostico.ridimensiona(0);
     sistema.ColonneCondizionate.svuota();
@@ -238,6 +237,8 @@ void Nuovo_Click()
     sistema.TipoRiduzione = "Nessuna";
     sistema.PercentualiCalcolate = false;
     sistema.SistemaSalvato = true;
+    // Nothing to play: the zero text.
+    ScriviCostoSistema(sistema);
     // 9.
     AbilitaSalva(false);
     w->CommonDialog1_FileName.clear();

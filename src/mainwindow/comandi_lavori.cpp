@@ -20,6 +20,7 @@
 #include "engine/riduzione.h"
 #include "engine/sistema.h"
 #include "mainwindow/comandi_gestori.h"
+#include "reductions/motore_riduzioni.h"
 
 namespace gestori {
 
@@ -106,6 +107,7 @@ void Accorpa_Click(const VoceComando&)
 
     // Nothing merged: the rows, one per column, are dropped.
     ConcludiAccorpa(sistema);
+    ScriviCostoSistema(sistema);
 }
 
 void Disaccorpa_Click(const VoceComando&)
@@ -119,6 +121,7 @@ void Disaccorpa_Click(const VoceComando&)
     Disaccorpa(sistema);
     sistema.SistemaSalvato = false;
     principale().scriviPannello(3, q(testi_accorpa::PannelloDisaccorpato));
+    ScriviCostoSistema(sistema);
     ui::msgBox(q(testi_accorpa::Disaccorpate), ui::Pulsanti::Ok, ui::Icona::Informazione, titolo);
 }
 
@@ -162,10 +165,11 @@ void RiduciDiretto_Click(const VoceComando& v)
 
     // 8. Metodo 1 at g - 1: with Garanzia100 its second pass raises the level by one,
     //    so every conditioned column shares at least g numbers with a reduced one. A
-    //    stop leaves no reduced column, and the steps below report that.
+    //    stop leaves no reduced column, and the steps below report that: the system
+    //    then plays its conditioned columns and costs what it cost before.
     ProgressoForm2 progresso(sistema);
-    const Risultato r = RiduciSistema(sistema, g - 1, 1, progresso);
-    if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) MostraErroreRiduzione(r.descrizione);
+    const Risultato r = motoreRiduzioni().riduciSistema(sistema, g - 1, 1, progresso);
+    if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) MostraErroreRiduzione(sistema, r.descrizione);
 
     // 9. Pointers.
     w.cursoreAttesa(false);
@@ -174,8 +178,7 @@ void RiduciDiretto_Click(const VoceComando& v)
     // 10. Panels.
     const int32_t m = std::max(0, sistema.ColonneRidotte.colonne());
     w.scriviPannello(3, QStringLiteral("Ridotte:  ") + formattaQ(m, "##,##0"));
-    w.scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                            formattaQ(sistema.CostoColonna * static_cast<int64_t>(m), "##,##0.00"));
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
 
     // 11. The outcome.
     const int64_t integrali = CalcolaColonneIntegrali(sistema);

@@ -149,8 +149,7 @@ void frmOwnMnu::AvviaSviluppo()
     cursoreAttesa(false);
     scriviPannello(2, QStringLiteral("Condizionate:  ") + testo(formatta(condizionate, "##,##0")));
     scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    scriviPannello(4, QStringLiteral("Costo Sistema (€): ") +
-                          testo(formatta(sistema.CostoColonna * static_cast<int64_t>(condizionate), "##,##0.00")));
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
 
     // 18.-19.
     ui::mostraModale(*f5);

@@ -224,20 +224,13 @@ void Form11::axButton1_Click()
         return;
     }
 
-    // 4. (worked out first, so that a price too large for the cost changes nothing)
-    ServiziPrincipale& w = principale();
-    QString pannello4;
-    if (w.testoPannello(1) == QStringLiteral("colonne Integrali:  0") ||
-        w.testoPannello(2) == QStringLiteral("Condizionate:  0")) {
-        pannello4 = QStringLiteral("Costo Sistema (€):  0");
-    } else {
-        // The columns the system plays at the new price, as the status bar counts them.
-        try {
-            pannello4 = QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(sistema, *p), "##,##0.00");
-        } catch (const std::overflow_error&) {
-            ui::msgBox(QStringLiteral("Costo non valido."), ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
-            return;
-        }
+    // 4. (checked first, so that a price too large for the cost changes nothing) The
+    //    columns the system plays must be priced at the new price.
+    try {
+        static_cast<void>(CostoSistema(sistema, *p));
+    } catch (const std::overflow_error&) {
+        ui::msgBox(QStringLiteral("Costo non valido."), ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
+        return;
     }
 
     // 2. The one record of the archive's price table.
@@ -251,7 +244,8 @@ void Form11::axButton1_Click()
 
     // 3.-5.
     sistema.CostoColonna = *p;
-    w.scriviPannello(4, pannello4);
+    // The cost of the columns the system plays, the zero text when it plays none.
+    ScriviCostoSistema(sistema);
     done(QDialog::Accepted);
     Forms::unload<Form11>();
 }

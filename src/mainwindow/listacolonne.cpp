@@ -249,7 +249,7 @@ void eliminaInsieme(frmOwnMnu& w)
     w.scriviPannello(3, sistema.ColonneAccorpate.colonne() > 0
                             ? QString::fromStdString(TestoPannelloAccorpate(sistema.ColonneAccorpate.colonne()))
                             : QStringLiteral("Ridotte:  0"));
-    ScriviCostoSistema(sistema);
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
     w.svuotaListaColonne();
 }
 
@@ -287,7 +287,7 @@ void eliminaSelezione(frmOwnMnu& w, ListaColonne& lista, int32_t prima, int32_t 
     lista.impostaSelezioneAttiva(false);
     w.cursoreAttesa(false);
     w.ListaCol->setText(formattaQ(r, "##,##0"));
-    ScriviCostoSistema(sistema);
+    ScriviCostoSistema(sistema, CostoNullo::Importo);
     w.txtNoFocus->setFocus();
 }
 

@@ -373,7 +373,7 @@ void Form14::ImpostaPronostico()
         p.scriviPannello(1, QStringLiteral("colonne Integrali:  0"));
         p.scriviPannello(2, QStringLiteral("Condizionate:  0"));
         p.scriviPannello(3, QStringLiteral("Ridotte:  0"));
-        p.scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+        ScriviCostoSistema(sistema);
         p.impostaTitolo(QStringLiteral("Quorvantel - sistema senza nome"));
         // 13. The percentages bounded to 0..100, or a negative one would take them all.
         const double p2 = std::clamp(valoreDi(Text2->text()), 0.0, 100.0);

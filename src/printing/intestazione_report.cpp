@@ -45,7 +45,8 @@ void boxInformazioni(DisegnoAnteprima& p)
     p.PrintOut(120, 960, QStringLiteral("Tipo riduzione: ") + QString::fromStdString(sistema.TipoRiduzione));
     CalcolaNumeroSchede(sistema);
     p.PrintOut(120, 1030, QStringLiteral("Numero Schedine: ") + conteggio(sistema.NumeroSchede));
-    p.PrintOut(120, 1100, principale().testoPannello(4));
+    // The cost of the system itself, as the status bar shows it.
+    p.PrintOut(120, 1100, TestoCostoSistema(sistema));
 }
 
 void boxPronostico(DisegnoAnteprima& p)

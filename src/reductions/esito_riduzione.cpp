@@ -34,11 +34,6 @@ MotoreRiduzioni& motoreRiduzioni()
     return m;
 }
 
-QString TestoCostoSistema(const Sistema& s, int64_t r)
-{
-    return QStringLiteral("Costo Sistema (€): ") + QString::fromStdString(formatta(s.CostoColonna * r, "##,##0.00"));
-}
-
 void RiempiEsitoRiduzione(Form5& f, Sistema& s)
 {
     const int64_t integrali = CalcolaColonneIntegrali(s);
@@ -55,7 +50,7 @@ void MostraEsitoRiduzione(Sistema& s)
 {
     const int64_t r = s.ColonneRidotte.colonne();
     principale().scriviPannello(3, QStringLiteral("Ridotte:  ") + intero(r));
-    principale().scriviPannello(4, TestoCostoSistema(s, r));
+    ScriviCostoSistema(s, CostoNullo::Importo);
     Form5& f5 = Forms::get<Form5>();
     RiempiEsitoRiduzione(f5, s);
     Forms::unload<Form2>();
@@ -81,7 +76,7 @@ void PercorsoInterruzione(Sistema& s, bool svuotaCondizionate)
     s.ColonneRidotte.svuota();
     principale().scriviPannello(2, QStringLiteral("Condizionate:  0"));
     principale().scriviPannello(3, QStringLiteral("Ridotte:  0"));
-    principale().scriviPannello(4, QStringLiteral("Costo Sistema (€):  0"));
+    ScriviCostoSistema(s);
     Forms::unload<Form2>();
     principale().cursoreAttesa(false);
 }

@@ -11,19 +11,16 @@
 
 class Form5;
 
-// Panel 4's text for r reduced columns: "Costo Sistema (€): " followed by r times
-// CostoColonna formatted "##,##0.00".
-QString TestoCostoSistema(const Sistema& s, int64_t r);
-
 // Fills Form5 for the system in memory: the integral count C(N,5) of the forecast,
 // NumCondizionate, the reduced count R, and the two ratios "1: " followed by the
 // integer quotient ("0: 0" when the divisor is below 1).
 void RiempiEsitoRiduzione(Form5& f, Sistema& s);
 
 // The whole outcome of the reduction dialog, in this order: panel 3 "Ridotte:  " (two
-// blanks) followed by R, panel 4 with the cost, Form5 filled; then Form2 unloaded, the
-// main window's normal pointer back, and Form5 shown modally (returns when it closes).
-// Panels 1 and 2 are not touched.
+// blanks) followed by R, panel 4 with the cost of the system (the conditioned columns
+// it still plays when a stop or a failure left no reduced column), Form5 filled; then
+// Form2 unloaded, the main window's normal pointer back, and Form5 shown modally
+// (returns when it closes). Panels 1 and 2 are not touched.
 void MostraEsitoRiduzione(Sistema& s);
 
 // What every reduction does before its engine job runs: the win-percentage window
@@ -34,8 +31,9 @@ void AzzeraStatoPrecedente(Sistema& s);
 
 // The end of a run that was stopped or could not finish: no conditioned columns
 // (NumCondizionate 0), no reduced columns (with `svuotaCondizionate` the conditioned
-// table emptied too), panels 2 to 4 "Condizionate:  0", "Ridotte:  0", "Costo Sistema
-// (€):  0", Form2 unloaded and the normal pointer back. TipoRiduzione stays.
+// table emptied too), panels 2 and 3 "Condizionate:  0", "Ridotte:  0", panel 4 the
+// cost of what is left (the zero text when nothing is), Form2 unloaded and the normal
+// pointer back. TipoRiduzione stays.
 void PercorsoInterruzione(Sistema& s, bool svuotaCondizionate);
 
 // Panel 2: "Condizionate:  " followed by NumCondizionate formatted "##,##0".

@@ -109,7 +109,7 @@ void Form19::AvviaSviluppoRidotto()
     if (!s.Interrompi && !r.ok()) {
         Forms::unload<Form2>();
         if (r.esito == Esito::MemoriaEsaurita) MostraMemoriaEsaurita();
-        else MostraErroreRiduzione(r.descrizione);
+        else MostraErroreRiduzione(s, r.descrizione);
     }
     if (s.Interrompi || !r.ok()) {
         PercorsoInterruzione(s, true);

@@ -156,7 +156,7 @@ void Form26::AvviaRiduzioneOrtogonale()
     // as they stand.
     if (r.esito == Esito::Fallito) {
         Forms::unload<Form2>();
-        MostraErroreRiduzione(r.descrizione);
+        MostraErroreRiduzione(s, r.descrizione);
     }
     // 10.-12.
     ScriviPannelloCondizionate(s);

@@ -180,7 +180,7 @@ void Form28::ApplicaMatrice()
     ScriviPannelloCondizionate(s);
     const int64_t ridotte = s.ColonneRidotte.colonne();
     principale().scriviPannello(3, QStringLiteral("Ridotte:  ") + QString::fromStdString(formatta(ridotte, "##,##0")));
-    principale().scriviPannello(4, TestoCostoSistema(s, ridotte));
+    ScriviCostoSistema(s, CostoNullo::Importo);
     // 9.
     ui::msgBox(QStringLiteral("Sistema applicato correttamente!"), ui::Pulsanti::Ok, ui::Icona::Informazione);
 }

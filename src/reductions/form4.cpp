@@ -102,7 +102,7 @@ void prepassaggioFallito(Sistema& s, const Risultato& r)
 {
     Forms::unload<Form2>();
     principale().cursoreAttesa(false);
-    MostraErroreRiduzione(r.descrizione);
+    MostraErroreRiduzione(s, r.descrizione);
     segnaNonCompletato(s);
 }
 
@@ -167,9 +167,9 @@ bool eseguiMetodo123(Sistema& s, const Scelta& c)
     principale().cursoreAttesa(false);
     if (Form2* f = Forms::instance<Form2>()) ui::puntatoreNormale(*f);
     if (fallita(r)) {
-        // Shown as the engine's own failure; the outcome then overwrites the zero panels.
+        // Shown as the engine's own failure; the outcome then writes the panels.
         Forms::unload<Form2>();
-        MostraErroreRiduzione(r.descrizione);
+        MostraErroreRiduzione(s, r.descrizione);
         return true;
     }
 
@@ -252,7 +252,8 @@ void eseguiUltra(Sistema& s, int g)
 
 // Runs a job of the dialog. An unexpected failure (an exception out of a job) unloads
 // Form2 and shows `prefisso` followed by its description (no icon, no title of its
-// own); the caller decides what follows. Returns false after such a failure.
+// own); panel 4 then gives the cost of the columns the system plays as the failure left
+// them. The caller decides what follows. Returns false after such a failure.
 template <typename F>
 bool sottoGestioneErrori(F&& corsa, const QString& prefisso = QString())
 {
@@ -266,6 +267,7 @@ bool sottoGestioneErrori(F&& corsa, const QString& prefisso = QString())
     Forms::unload<Form2>();
     principale().cursoreAttesa(false);
     ui::msgBox(prefisso + descrizione);
+    ScriviCostoSistema(sistema);
     return false;
 }
 

@@ -33,12 +33,12 @@ Risultato ComandoGarantisciPunti(int g, Sistema& s)
     if (s.ColonneRidotte.colonne() != primaRidotte || s.TipoRiduzione != primaTipo) s.SistemaSalvato = false;
     if (r.esito == Esito::Fallito || r.esito == Esito::MemoriaEsaurita) {
         Forms::unload<Form2>();
-        MostraErroreRiduzione(r.descrizione);
+        MostraErroreRiduzione(s, r.descrizione);
     }
 
     const int64_t m = s.ColonneRidotte.colonne();
     principale().scriviPannello(3, QStringLiteral("Ridotte: ") + QString::fromStdString(formatta(m, "##,##0")));
-    principale().scriviPannello(4, TestoCostoSistema(s, m));
+    ScriviCostoSistema(s, CostoNullo::Importo);
     Form5& f5 = Forms::get<Form5>();
     RiempiEsitoRiduzione(f5, s);
     Forms::unload<Form2>();

@@ -1,5 +1,5 @@
-// The engine jobs that the reduction dialogs, the guarantee completion command and the
-// matrix application run,
+// The engine jobs that the reduction dialogs, the toolbar's direct reductions, the
+// guarantee completion command and the matrix application run,
 // reached through one replaceable table so that tests can record the arguments each
 // path passes (and the progress window's state at that moment) or wrap the real jobs.
 // The program never changes it.

@@ -171,7 +171,9 @@ TEST_F(Lavori, RiduciN1InterrottoNonLasciaRidotte)
     // The reduction type stays as set, even after a stop.
     EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
-    EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€): 0,00");
+    // The system still plays its 252 conditioned columns, and costs them.
+    EXPECT_EQ(sistema.NumCondizionate, 252);
+    EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€): 252,00");
     ASSERT_TRUE(esito.has_value());
     EXPECT_EQ(esito->ridotte, "0");
     EXPECT_EQ(esito->percRidotte, "0: 0");
@@ -205,9 +207,11 @@ TEST_F(Lavori, AccorpaEDisaccorpaDaMenuEToolbar)
 {
     dieciNumeri();
     togliUltima();
+    // The panels as a deletion of the last column leaves them.
     w->scriviPannello(2, "Condizionate:  251");
+    const QString costo = "Costo Sistema (€): " + formattaQ(sistema.CostoColonna * int64_t{251}, "##,##0.00");
+    w->scriviPannello(4, costo);
     sistema.SistemaSalvato = true;
-    const QString costo = w->testoPannello(4);
 
     std::optional<EsitoMostrato> esito;
     {

@@ -178,7 +178,7 @@ TEST_F(ComandoSviluppo, TutteRifiutate)
     EXPECT_EQ(esito->perCondizionate, "0:0");
     EXPECT_EQ(esito->percRidotte, "0:0");
     EXPECT_TRUE(sistema.CondizioneAttiva[6]);
-    statoDopo("Condizionate:  0", "Costo Sistema (€): 0,00");
+    statoDopo("Condizionate:  0", "Costo Sistema (€): 0,00");  // the count made, 0, priced
     EXPECT_EQ(sistema.NumCondizionate, 0);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ComandoSviluppo, MemoriaNegata)
     EXPECT_EQ(esito->condizionate, "0");
     EXPECT_EQ(esito->perCondizionate, "0:0");
     EXPECT_EQ(sistema.NumCondizionate, 0);
-    statoDopo("Condizionate:  0", "Costo Sistema (€): 0,00");
+    statoDopo("Condizionate:  0", "Costo Sistema (€): 0,00");  // the count made, 0, priced
 }
 
 TEST_F(ComandoSviluppo, NienteMentreForm2EVisibile)

@@ -1,16 +1,26 @@
 // One system, one cost: a merged system whose rows are deleted from the column list, or
-// which gets a column by hand, is played by the columns its rows stand for, and every
-// money figure of the program says so: the status bar, the share window and its report
-// (header and box), the listing's header, the spoglio's amount spent and the system
-// information window's OK.
+// which gets a column by hand, is played by the columns its rows stand for; a reduction
+// stopped or ended by an error leaves the system playing what is left; a column added by
+// hand is priced whatever the panels read; and every money figure of the program says
+// so: the status bar, the share window and its report (header and box), the listing's
+// header, the spoglio's amount spent and the system information window's OK.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "checking/form6.h"
 #include "common/archivio.h"
+#include "common/form2.h"
 #include "common/form5.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/form11.h"
@@ -18,6 +28,10 @@
 #include "printing/anteprima_registro.h"
 #include "printing/form21.h"
 #include "printing/printer_port.h"
+#include "reductions/form19.h"
+#include "reductions/form26.h"
+#include "reductions/form28.h"
+#include "reductions/motore_riduzioni.h"
 #include "shares/form23.h"
 #include "shares/stampa_quote.h"
 #include "supporto_comandi_file.h"
@@ -43,6 +57,7 @@ void PrintTo(const Figure& f, std::ostream* os)
 }
 
 const QString Costo = QStringLiteral("Costo Sistema (€): ");
+const QString NessunaQuota = QStringLiteral("(nessuna quota)");
 
 // The text a recorded PrintOut at (x, y) wrote, the first one whose text begins so.
 QString scritto(const AnteprimaRegistro& r, const QString& inizio)
@@ -88,14 +103,17 @@ protected:
         ASSERT_EQ(w->testoPannello(3), "Accorpate:  2");
     }
 
-    // "Aggiungi colonna" to the conditioned columns, typed and confirmed with OK.
-    void aggiungiColonna(const std::array<QString, 5>& testi)
+    // "Aggiungi colonna" to the conditioned columns (or, with `ridotte`, to the reduced
+    // ones), typed and confirmed with OK.
+    void aggiungiColonna(const std::array<QString, 5>& testi, bool ridotte = false)
     {
         ui::Copione c;
         c.modale([=](QWidget& f) {
             auto& f7 = static_cast<Form7&>(f);
             for (size_t i = 0; i < 5; ++i) QTest::keyClicks(f7.Text1[i], testi[i]);
             ASSERT_TRUE(f7.Option1->isChecked());
+            if (ridotte) QTest::mouseClick(f7.Option2, Qt::LeftButton);
+            ASSERT_EQ(f7.Option2->isChecked(), ridotte);
             QTest::mouseClick(f7.axButton1, Qt::LeftButton);
         });
         QTest::mouseClick(w->axButton[7], Qt::LeftButton);
@@ -103,14 +121,24 @@ protected:
         EXPECT_FALSE(Forms::loaded<Form7>());
     }
 
-    Figure figure()
+    // The six figures. `conQuote` false: the system plays no column, and the share
+    // window refuses to open ("Bisogna prima sviluppare un sistema."): its three
+    // figures read NessunaQuota.
+    Figure figure(bool conQuote = true)
     {
         PortaTemporanea porta(std::make_shared<PortaImmagini>(100));
         Figure f;
         f.barra = w->testoPannello(4).startsWith(Costo) ? w->testoPannello(4).mid(Costo.size()) : w->testoPannello(4);
 
         // The share window, one share, and its report.
-        {
+        if (!conQuote) {
+            ui::Copione c;
+            c.rispondi(ui::Risposta::Ok);
+            voce("DividiQuote")->trigger();
+            EXPECT_EQ(c.messaggi(), QStringList{"Bisogna prima sviluppare un sistema."});
+            EXPECT_FALSE(Forms::loaded<Form23>());
+            f.quota = f.reportTestata = f.reportQuota = NessunaQuota;
+        } else {
             ui::Copione c;
             c.modale([&f](QWidget& finestra) {
                 auto& q = *qobject_cast<Form23*>(&finestra);
@@ -150,6 +178,18 @@ protected:
     {
         const QString c = QString::fromLatin1(cifra);
         return {c, c, c, c, c, c};
+    }
+
+    // The figures of `n` columns at the price of 1: "n,00" everywhere; for no column the
+    // status bar and the listing show the zero text, there is no share, nothing spent.
+    static Figure colonne(int64_t n)
+    {
+        if (n > 0) {
+            const QString c = formattaQ(Currency::daIntero(n), "##,##0.00");
+            return {c, c, c, c, c, c};
+        }
+        return {QStringLiteral(" 0"), NessunaQuota, NessunaQuota, NessunaQuota, QStringLiteral(" 0"),
+                QStringLiteral("0,00")};
     }
 
     // Visualizza > Informazioni sistema, OK with the price as it is.
@@ -217,7 +257,12 @@ TEST_F(UnCosto, EliminareOgniRigaAccorpataLasciaIlSistemaSenzaColonne)
     EXPECT_EQ(sistema.NumCondizionate, 0);
     EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
     EXPECT_EQ(w->testoPannello(3), "Ridotte:  0");
+    // The deletion prices the count it leaves, 0, as every deletion from the list does;
+    // the reports print the cost of a system with no column.
     EXPECT_EQ(w->testoPannello(4), Costo + "0,00");
+    Figure attese = colonne(0);
+    attese.barra = QStringLiteral("0,00");
+    EXPECT_EQ(figure(false), attese);
 }
 
 // A column added by hand to a merged system becomes a merged row of its own: the system
@@ -348,3 +393,377 @@ TEST_F(UnCosto, UnFileApertoDopoUnCambioDiPrezzoCostaAlPrezzoDiOggi)
     }
     EXPECT_EQ(contenuto(copia), salvato);
 }
+
+// With no forecast ticked, a column added by hand is the whole system: it costs one
+// column, also after OK in the system information window (whose panels 1 and 2 read
+// "colonne Integrali:  0" and "Condizionate:  0" for a column added to the reduced
+// ones), and after the system is saved and opened again, byte for byte the same.
+TEST_F(UnCosto, UnaColonnaAggiuntaSenzaPronosticoCostaUnaColonnaSuOgniStrada)
+{
+    for (const bool ridotte : {false, true}) {
+        SCOPED_TRACE(ridotte ? "alle ridotte" : "alle condizionate");
+        ASSERT_EQ(w->testoPannello(1), "colonne Integrali:  0");
+        aggiungiColonna({"1", "2", "3", "4", "5"}, ridotte);
+        ASSERT_EQ(ColonneGiocate(sistema), 1);
+        EXPECT_EQ(figure(), tutte("1,00"));
+        okInformazioni();
+        EXPECT_EQ(w->testoPannello(4), Costo + "1,00");
+        EXPECT_EQ(figure(), tutte("1,00"));
+
+        const QString file = percorso(ridotte ? "ridotta.qvt" : "condizionata.qvt");
+        {
+            ui::Copione c;
+            c.scegliFile(file);
+            voce("SalvaConNome")->trigger();
+            EXPECT_TRUE(c.messaggi().isEmpty());
+        }
+        const QByteArray salvato = contenuto(file);
+        ASSERT_FALSE(salvato.isEmpty());
+        {
+            ui::Copione c;
+            c.scegliFile(file);
+            voce("Apri")->trigger();
+            EXPECT_TRUE(c.messaggi().isEmpty());
+        }
+        EXPECT_EQ(w->testoPannello(4), Costo + "1,00");
+        EXPECT_EQ(figure(), tutte("1,00"));
+        const QString copia = percorso("copia.qvt");
+        {
+            ui::Copione c;
+            c.scegliFile(copia);
+            voce("SalvaConNome")->trigger();
+        }
+        EXPECT_EQ(contenuto(copia), salvato);
+
+        // A new system for the next round: nothing to play, the zero text.
+        sistema.SistemaSalvato = true;
+        voce("Nuovo")->trigger();
+        EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+    }
+}
+
+// --- the stop and error roads of the reductions ----------------------------------------------
+
+namespace {
+
+// What meets an engine job at its first progress point: the user stops it in the
+// progress window ("Interrompi", confirmed with "Sì"), it runs out of memory, or it
+// fails with an unexpected error.
+enum class Guasto { Interrompi, Memoria, Errore };
+
+class ProgressoGuasto : public Progresso {
+public:
+    ProgressoGuasto(Progresso& p, Guasto g, int& colpi) : p_(p), g_(g), colpi_(colpi) {}
+    void massimo(int64_t m) override { p_.massimo(m); }
+    void valore(int64_t v) override { p_.valore(v); }
+    void fase(const std::string& t) override { p_.fase(t); }
+    bool avanza(int64_t v, int64_t e, int64_t a) override
+    {
+        if (!colpito_) {
+            colpito_ = true;
+            ++colpi_;
+            switch (g_) {
+            case Guasto::Interrompi: {
+                ui::Copione conferma;
+                conferma.rispondi(ui::Risposta::Si);
+                Forms::get<Form2>().axButton1->click();
+                EXPECT_EQ(conferma.messaggi(), QStringList{"Interrompere l'elaborazione?"});
+                break;
+            }
+            case Guasto::Memoria: throw std::bad_alloc();
+            case Guasto::Errore: throw std::runtime_error("Errore di prova.");
+            }
+        }
+        return p_.avanza(v, e, a);
+    }
+
+private:
+    Progresso& p_;
+    Guasto g_;
+    int& colpi_;
+    bool colpito_ = false;
+};
+
+// The job of the reductions' engine table that meets the fault.
+enum class Lavoro {
+    RiduciSistema,
+    GarantisciPunti,
+    CompletaCopertura,
+    GeneraCombinazioni,
+    SviluppaRidotto,
+    OrtogonaleVeloce,
+    OrtogonaleAccurata
+};
+
+// What the system plays after the road: the conditioned columns it had (no reduced
+// column is left), the reduced columns left, or nothing.
+enum class Resta { Condizionate, Ridotte, Niente };
+
+class StradeDelCosto;
+
+struct Strada {
+    const char* nome;
+    int numeri;        // the forecast 1..numeri, developed
+    bool accorpato;    // a column 1 2 3 4 <numeri + 1> added by hand, then Accorpa
+    void (*prima)(StradeDelCosto&);  // what the road needs before the job (may be null)
+    Lavoro lavoro;
+    Guasto guasto;
+    // The user's road: what to do in the window the command opens (null: none), and the
+    // command. Then, in order, 'O' a message box answered "OK", 'E' the outcome window
+    // closed with "OK".
+    void (*finestra)(QWidget&);
+    void (*comando)(StradeDelCosto&);
+    const char* poi;
+    Resta resta;
+};
+
+void PrintTo(const Strada& s, std::ostream* os) { *os << s.nome; }
+
+// The reduction dialog: the options named, then "Avvia".
+template <size_t N>
+void avvia(QWidget& f, const std::array<const char*, N>& clic)
+{
+    for (const char* nome : clic) {
+        auto* b = f.findChild<QAbstractButton*>(QString::fromLatin1(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(b->isChecked()) << nome;
+    }
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("axButton1")), Qt::LeftButton);
+}
+
+class StradeDelCosto : public UnCosto, public ::testing::WithParamInterface<Strada> {
+public:
+    void SetUp() override
+    {
+        UnCosto::SetUp();
+        motore_ = motoreRiduzioni();
+    }
+    void TearDown() override
+    {
+        motoreRiduzioni() = motore_;
+        UnCosto::TearDown();
+    }
+
+    void comandoTasto(const char* chiave) { tasto(chiave); }
+    void comandoVoce(const char* nome) { voce(nome)->trigger(); }
+    void riduzione() { QTest::mouseClick(w->axButton[3], Qt::LeftButton); }
+
+    // "n-3" from the toolbar, the outcome closed: reduced columns to complete.
+    void riduciN3()
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        tasto("n-3");
+        ASSERT_GT(sistema.ColonneRidotte.colonne(), 0);
+    }
+
+    // A matrix of the forecast's size in the matrix folder.
+    void matrice()
+    {
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        QFile f(QDir(CartellaMatrici()).filePath(QStringLiteral("dodici.qvm")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12\r\n2\r\n2\r\n\"1 2 3 4 5\"\r\n\"6 7 8 9 10\"\r\n");
+    }
+
+protected:
+    // The forecast 1..n developed (SVILUPPO, the outcome closed); merged when asked.
+    void sistemaDi(int n, bool accorpato)
+    {
+        for (int k = 1; k <= n; ++k) w->selezionaNumero(k, true);
+        {
+            ui::Copione c;
+            c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+            w->AvviaSviluppo();
+        }
+        if (!accorpato) return;
+        aggiungiColonna({"1", "2", "3", "4", QString::number(n + 1)});
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        tasto("accorpa");
+        ASSERT_GT(sistema.ColonneAccorpate.colonne(), 0);
+    }
+
+    // The job `l` meets the fault `g` at its first progress point.
+    void guasta(Lavoro l, Guasto g)
+    {
+        MotoreRiduzioni& m = motoreRiduzioni();
+        int& c = colpi;
+        auto conGuasto = [g, &c](auto reale) {
+            return [reale, g, &c](Sistema& s, int k, Progresso& p) {
+                ProgressoGuasto q(p, g, c);
+                return reale(s, k, q);
+            };
+        };
+        switch (l) {
+        case Lavoro::RiduciSistema:
+            m.riduciSistema = [reale = m.riduciSistema, g, &c](Sistema& s, int punti, int metodo, Progresso& p) {
+                ProgressoGuasto q(p, g, c);
+                return reale(s, punti, metodo, q);
+            };
+            break;
+        case Lavoro::CompletaCopertura:
+            m.completaCopertura = [reale = m.completaCopertura, g, &c](Sistema& s, int k, Progresso& p,
+                                                                       const OpzioniCompletamento& o) {
+                ProgressoGuasto q(p, g, c);
+                return reale(s, k, q, o);
+            };
+            break;
+        case Lavoro::GarantisciPunti: m.garantisciPunti = conGuasto(m.garantisciPunti); break;
+        case Lavoro::GeneraCombinazioni: m.generaCombinazioni = conGuasto(m.generaCombinazioni); break;
+        case Lavoro::SviluppaRidotto: m.sviluppaRidotto = conGuasto(m.sviluppaRidotto); break;
+        case Lavoro::OrtogonaleVeloce: m.riduzioneOrtogonaleVeloce = conGuasto(m.riduzioneOrtogonaleVeloce); break;
+        case Lavoro::OrtogonaleAccurata:
+            m.riduzioneOrtogonaleAccurata = conGuasto(m.riduzioneOrtogonaleAccurata);
+            break;
+        }
+    }
+
+    int colpi = 0;
+
+private:
+    MotoreRiduzioni motore_;
+};
+
+// The outcome window, closed with "OK".
+void chiudiEsito(QWidget& f)
+{
+    auto* f5 = qobject_cast<Form5*>(&f);
+    ASSERT_NE(f5, nullptr) << f.objectName().toStdString();
+    QTest::mouseClick(f5->axButton1, Qt::LeftButton);
+}
+
+constexpr auto Metodo1 = std::array<const char*, 0>{};
+
+// The reduced development at "Garanzia 3": its packing reports every 100 of the 220
+// triples of twelve numbers.
+void garanzia3(Form19& f)
+{
+    f.Combo1->setCurrentIndex(1);
+    QTest::mouseClick(f.axButton1, Qt::LeftButton);
+}
+
+const Strada Strade[] = {
+    // The toolbar's "n-1", on the system of ten numbers and on the same system merged.
+    {"N1Interrotta", 10, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi, nullptr,
+     [](StradeDelCosto& t) { t.comandoTasto("n-1"); }, "E", Resta::Condizionate},
+    {"N1InterrottaSuUnSistemaAccorpato", 10, true, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi, nullptr,
+     [](StradeDelCosto& t) { t.comandoTasto("n-1"); }, "E", Resta::Condizionate},
+    {"N1SenzaMemoria", 10, false, nullptr, Lavoro::RiduciSistema, Guasto::Memoria, nullptr,
+     [](StradeDelCosto& t) { t.comandoTasto("n-1"); }, "OE", Resta::Condizionate},
+    // The reduction dialog (RIDUZIONE), each method.
+    {"RiduzioneMetodo1Interrotta", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi,
+     [](QWidget& f) { avvia(f, Metodo1); }, [](StradeDelCosto& t) { t.riduzione(); }, "E", Resta::Condizionate},
+    {"RiduzioneMetodo1InterrottaSuUnSistemaAccorpato", 12, true, nullptr, Lavoro::RiduciSistema,
+     Guasto::Interrompi, [](QWidget& f) { avvia(f, Metodo1); }, [](StradeDelCosto& t) { t.riduzione(); }, "E",
+     Resta::Condizionate},
+    {"RiduzioneMetodo2SenzaMemoria", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Memoria,
+     [](QWidget& f) { avvia(f, std::array{"Option5"}); }, [](StradeDelCosto& t) { t.riduzione(); }, "OE",
+     Resta::Condizionate},
+    {"RiduzioneMetodo3Interrotta", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi,
+     [](QWidget& f) { avvia(f, std::array{"Option6"}); }, [](StradeDelCosto& t) { t.riduzione(); }, "E",
+     Resta::Condizionate},
+    {"RiduzioneMetodo4InterrottaNelPrepassaggio", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi,
+     [](QWidget& f) { avvia(f, std::array{"Option7", "Option9"}); }, [](StradeDelCosto& t) { t.riduzione(); },
+     "E", Resta::Condizionate},
+    {"RiduzioneMetodo4SenzaMemoriaNelPrepassaggio", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Memoria,
+     [](QWidget& f) { avvia(f, std::array{"Option7", "Option10"}); }, [](StradeDelCosto& t) { t.riduzione(); },
+     "OE", Resta::Condizionate},
+    {"RiduzioneMetodo4SenzaMemoriaNelCompletamento", 12, false, nullptr, Lavoro::CompletaCopertura,
+     Guasto::Memoria, [](QWidget& f) { avvia(f, std::array{"Option7", "Option8"}); },
+     [](StradeDelCosto& t) { t.riduzione(); }, "OE", Resta::Ridotte},
+    {"RiduzioneUltraInterrotta", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi,
+     [](QWidget& f) { avvia(f, std::array{"Option7", "Option12"}); }, [](StradeDelCosto& t) { t.riduzione(); },
+     "E", Resta::Condizionate},
+    {"RiduzioneMetodo1ConUnErrore", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Errore,
+     [](QWidget& f) { avvia(f, Metodo1); }, [](StradeDelCosto& t) { t.riduzione(); }, "O", Resta::Ridotte},
+    // The presets of the menu Riduzione.
+    {"PresetGaranzia4al90Interrotto", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Interrompi,
+     [](QWidget& f) { avvia(f, Metodo1); }, [](StradeDelCosto& t) { t.comandoVoce("Garanzia4al90"); }, "E",
+     Resta::Condizionate},
+    {"PresetGaranzia3al100SenzaMemoria", 12, false, nullptr, Lavoro::RiduciSistema, Guasto::Memoria,
+     [](QWidget& f) { avvia(f, Metodo1); }, [](StradeDelCosto& t) { t.comandoVoce("Garanzia3al100"); }, "OE",
+     Resta::Condizionate},
+    // The matrix, the guarantee completion, the orthogonal reduction, the reduced development.
+    {"MatriceSenzaMemoria", 12, false, [](StradeDelCosto& t) { t.matrice(); }, Lavoro::GeneraCombinazioni,
+     Guasto::Memoria,
+     [](QWidget& f) {
+         auto& d = static_cast<Form28&>(f);
+         ASSERT_EQ(d.Combo1->count(), 1);
+         d.Combo1->setCurrentIndex(0);
+         QTest::mouseClick(d.axButton1, Qt::LeftButton);
+     },
+     [](StradeDelCosto& t) { t.comandoVoce("ApplicaMatriceRiduzione"); }, "O", Resta::Niente},
+    {"CompletamentoInterrotto", 12, false, [](StradeDelCosto& t) { t.riduciN3(); }, Lavoro::GarantisciPunti,
+     Guasto::Interrompi, nullptr, [](StradeDelCosto& t) { t.comandoVoce("Garantisci5"); }, "E", Resta::Ridotte},
+    {"OrtogonaleInterrotta", 12, false, nullptr, Lavoro::OrtogonaleVeloce, Guasto::Interrompi,
+     [](QWidget& f) { QTest::mouseClick(static_cast<Form26&>(f).axButton1, Qt::LeftButton); },
+     [](StradeDelCosto& t) { t.comandoVoce("RiduzioneOrtogonale"); }, "", Resta::Niente},
+    {"OrtogonaleVeloceConUnErrore", 12, false, nullptr, Lavoro::OrtogonaleVeloce, Guasto::Errore,
+     [](QWidget& f) { QTest::mouseClick(static_cast<Form26&>(f).axButton1, Qt::LeftButton); },
+     [](StradeDelCosto& t) { t.comandoVoce("RiduzioneOrtogonale"); }, "OE", Resta::Ridotte},
+    {"OrtogonaleAccurataConUnErrore", 12, false, nullptr, Lavoro::OrtogonaleAccurata, Guasto::Errore,
+     [](QWidget& f) {
+         auto& d = static_cast<Form26&>(f);
+         d.Option1_1->click();
+         ASSERT_TRUE(d.Option1_1->isChecked());
+         QTest::mouseClick(d.axButton1, Qt::LeftButton);
+     },
+     [](StradeDelCosto& t) { t.comandoVoce("RiduzioneOrtogonale"); }, "OE", Resta::Condizionate},
+    {"SviluppoRidottoInterrotto", 12, false, nullptr, Lavoro::SviluppaRidotto, Guasto::Interrompi,
+     [](QWidget& f) { garanzia3(static_cast<Form19&>(f)); },
+     [](StradeDelCosto& t) { t.comandoVoce("SviluppoRidotto"); }, "", Resta::Niente},
+    {"SviluppoRidottoConUnErrore", 12, false, nullptr, Lavoro::SviluppaRidotto, Guasto::Errore,
+     [](QWidget& f) { garanzia3(static_cast<Form19&>(f)); },
+     [](StradeDelCosto& t) { t.comandoVoce("SviluppoRidotto"); }, "O", Resta::Niente},
+};
+
+}  // namespace
+
+// A reduction stopped by the user or ended by an error: the system plays what is left
+// (the conditioned columns when no reduced column is), and all six money figures say
+// so; the zero text only where nothing is left to play.
+TEST_P(StradeDelCosto, OgniFiguraDiceIlCostoDiCioCheResta)
+{
+    const Strada& s = GetParam();
+    sistemaDi(s.numeri, s.accorpato);
+    const int32_t condizionate = sistema.NumCondizionate;
+    const int n = s.numeri;
+    ASSERT_EQ(condizionate, n * (n - 1) * (n - 2) * (n - 3) * (n - 4) / 120 + (s.accorpato ? 1 : 0));
+    if (s.prima) s.prima(*this);
+    guasta(s.lavoro, s.guasto);
+    {
+        ui::Copione c;
+        if (s.finestra) c.modale(s.finestra);
+        for (const char* p = s.poi; *p; ++p) {
+            if (*p == 'O') c.rispondi(ui::Risposta::Ok);
+            if (*p == 'E') c.modale(chiudiEsito);
+        }
+        s.comando(*this);
+        EXPECT_EQ(c.rimanenti(), 0) << c.messaggi().join(" | ").toStdString();
+    }
+    ASSERT_EQ(colpi, 1) << "the job met no fault";
+    EXPECT_FALSE(Forms::loaded<Form2>());
+
+    switch (s.resta) {
+    case Resta::Condizionate:
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
+        EXPECT_EQ(sistema.NumCondizionate, condizionate);
+        EXPECT_EQ(figure(), colonne(condizionate));
+        break;
+    case Resta::Ridotte:
+        ASSERT_GT(sistema.ColonneRidotte.colonne(), 0);
+        EXPECT_EQ(figure(), colonne(sistema.ColonneRidotte.colonne()));
+        break;
+    case Resta::Niente:
+        EXPECT_EQ(sistema.NumCondizionate, 0);
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
+        EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+        EXPECT_EQ(figure(false), colonne(0));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Riduzioni, StradeDelCosto, ::testing::ValuesIn(Strade),
+                         [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });

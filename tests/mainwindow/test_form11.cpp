@@ -182,8 +182,11 @@ TEST_F(InfoSistema, CostoDiUnSistemaAccorpatoEDiUnoNonSviluppato)
     });
     EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€): 504,00");
 
-    // A forecast without development.
+    // A forecast without development: nothing to play.
+    sistema.ColonneCondizionate.svuota();
+    sistema.NumCondizionate = 0;
     w->scriviPannello(2, "Condizionate:  0");
+    w->scriviPannello(3, "Ridotte:  0");
     apri([](Form11& f) {
         f.Text1->setText("3");
         QTest::mouseClick(f.axButton1, Qt::LeftButton);

@@ -22,6 +22,7 @@ class Lista : public FinestraConSistema {
 protected:
     void visualizza() { QTest::mouseClick(w->axButton[4], Qt::LeftButton); }
     void elimina() { QTest::mouseClick(w->axButton[8], Qt::LeftButton); }
+    // Panel 4 for n columns played after a deletion: the count priced, 0 too.
     QString costo(int64_t n)
     {
         return QStringLiteral("Costo Sistema (€): ") + formattaQ(sistema.CostoColonna * n, "##,##0.00");
@@ -163,7 +164,7 @@ TEST_P(InsiemeIntero, DomandaEdEffetti)
         EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
         EXPECT_EQ(sistema.TipoRiduzione, "Nessuna");
         EXPECT_EQ(w->testoPannello(2), "Condizionate:  0");
-        EXPECT_EQ(w->testoPannello(4), QString::fromUtf8("Costo Sistema (€): 0,00"));
+        EXPECT_EQ(w->testoPannello(4), costo(0));
     }
 }
 

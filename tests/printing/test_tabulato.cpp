@@ -52,10 +52,12 @@ TEST(NomeSistema, UltimaParteDelPercorso)
 TEST_F(Tabulato, AperturaEIntestazione)
 {
     principale_.file = QStringLiteral("/h/u/prova.qvt");
-    principale_.costo = QStringLiteral("Costo Sistema (€): 18.000,00");
+    // The header prints the cost of the system itself, not what the status bar holds.
+    principale_.costo = QStringLiteral("Costo Sistema (€):  0");
     principale_.numeri = QStringLiteral("7");
     test_colonne::impostaPronostico(sistema, test_colonne::daUnoA(7));
     colonne(12000);
+    sistema.CostoColonna = Currency::daDecimillesimi(15000);
     sistema.TipoRiduzione = "Nessuna";
     const AnteprimaRegistro r = genera(true, false, false, false);
 

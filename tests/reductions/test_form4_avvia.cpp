@@ -234,8 +234,9 @@ TEST_F(Form4Avvia, EsitoConMigliaiaDiRidotte)
 
 TEST_F(Form4Avvia, ArrestoNelMotoreEsitoAZero)
 {
-    // A stop inside the engine run leaves no reduced columns: R = 0 and "0: 0"; the
-    // type keeps the text written at the start.
+    // A stop inside the engine run leaves no reduced columns: R = 0 and "0: 0", and the
+    // system plays its 252 conditioned columns at 1,50; the type keeps the text written
+    // at the start.
     for (const char* metodo : {"Option4", "Option6", "Option7"}) {
         SCOPED_TRACE(metodo);
         sistemaIntegrale(10);
@@ -254,7 +255,7 @@ TEST_F(Form4Avvia, ArrestoNelMotoreEsitoAZero)
         // Nothing runs after the stopped engine run.
         EXPECT_TRUE(registro.chiamate.empty());
         EXPECT_EQ(principale_.pannelli[3], "Ridotte:  0");
-        EXPECT_EQ(principale_.pannelli[4], "Costo Sistema (€): 0,00");
+        EXPECT_EQ(principale_.pannelli[4], "Costo Sistema (€): 378,00");
         EXPECT_EQ(esito.ridotte, "0");
         EXPECT_EQ(esito.percRidotte, "0: 0");
         EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), al 100%");
@@ -370,7 +371,9 @@ TEST_F(Form4Avvia, ErroreImprevistoMostraLaDescrizioneESiFerma)
     }
     EXPECT_FALSE(Forms::loaded<Form2>());
     EXPECT_FALSE(principale_.attesa);
-    EXPECT_TRUE(principale_.scritture.empty());
+    // Only the cost of what the system plays: its 252 conditioned columns at 1,50.
+    const std::vector<std::pair<int, QString>> scritture = {{4, "Costo Sistema (€): 378,00"}};
+    EXPECT_EQ(principale_.scritture, scritture);
 }
 
 TEST_F(Form4Avvia, ErroreImprevistoInUltraPoiEsito)

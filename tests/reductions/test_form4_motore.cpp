@@ -362,11 +362,12 @@ TEST_F(Form4Motore, FallimentoDelMotoreMostratoDalGestoreComune)
         EXPECT_FALSE(completata);
         EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
         EXPECT_EQ(sistema.TipoRiduzione, c.tipo);
-        // The zero texts of the failure, then the outcome.
+        // The texts of the failure, then the outcome: with no reduced column left the
+        // cost is that of the four conditioned columns the system counts.
         const std::vector<std::pair<int, QString>> scritture = {{3, "Ridotte:  0"},
-                                                                {4, "Costo Sistema (€):  0"},
+                                                                {4, "Costo Sistema (€): 6,00"},
                                                                 {3, "Ridotte:  0"},
-                                                                {4, "Costo Sistema (€): 0,00"}};
+                                                                {4, "Costo Sistema (€): 6,00"}};
         EXPECT_EQ(principale_.scritture, scritture);
         EXPECT_EQ(esito.percRidotte, "0: 0");
         EXPECT_FALSE(Forms::loaded<Form2>());

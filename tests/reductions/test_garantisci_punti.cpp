@@ -192,11 +192,12 @@ TEST_F(ComandoGarantisci, FallimentoMostratoPoiEsito)
         EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
         EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
     }
-    // Nothing changed; the zero texts of the failure are followed by the command's own.
+    // Nothing changed; the texts of the failure (the cost of the reduced column still
+    // played) are followed by the command's own.
     EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
     EXPECT_EQ(sistema.TipoRiduzione, "N-2 (3 punti), non al 100%");
     const std::vector<std::pair<int, QString>> scritture = {
-        {3, "Ridotte:  0"}, {4, "Costo Sistema (€):  0"}, {3, "Ridotte: 1"}, {4, "Costo Sistema (€): 1,50"}};
+        {3, "Ridotte:  0"}, {4, "Costo Sistema (€): 1,50"}, {3, "Ridotte: 1"}, {4, "Costo Sistema (€): 1,50"}};
     EXPECT_EQ(principale_.scritture, scritture);
     EXPECT_EQ(esito.ridotte, "1");
     EXPECT_FALSE(Forms::loaded<Form2>());
@@ -204,15 +205,26 @@ TEST_F(ComandoGarantisci, FallimentoMostratoPoiEsito)
 
 TEST_F(ComandoGarantisci, GestoreComuneDelFallimento)
 {
-    ui::Copione copione;
-    copione.rispondi(ui::Risposta::Ok);
-    MostraErroreRiduzione(std::string("Memoria esaurita."));
-    ASSERT_EQ(copione.mostrati().size(), 1u);
-    const ui::Mostrato& m = copione.mostrati()[0];
-    EXPECT_EQ(m.testo, "Si è verificato l'errore seguente: Memoria esaurita.");
-    EXPECT_EQ(m.icona, ui::Icona::Critica);
-    EXPECT_EQ(m.titolo, "Attenzione");
-    EXPECT_EQ(m.pulsanti, ui::Pulsanti::Ok);
-    const std::vector<std::pair<int, QString>> scritture = {{3, "Ridotte:  0"}, {4, "Costo Sistema (€):  0"}};
-    EXPECT_EQ(principale_.scritture, scritture);
+    // Panel 4 gives the cost of what the system plays: the zero text when nothing, the
+    // conditioned columns when no reduced column is left.
+    for (const int32_t condizionate : {0, 3}) {
+        SCOPED_TRACE(condizionate);
+        sistemaIntegrale(7);
+        sistema.ColonneRidotte.svuota();
+        sistema.NumCondizionate = condizionate;
+        principale_.scritture.clear();
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        MostraErroreRiduzione(sistema, std::string("Memoria esaurita."));
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        const ui::Mostrato& m = copione.mostrati()[0];
+        EXPECT_EQ(m.testo, "Si è verificato l'errore seguente: Memoria esaurita.");
+        EXPECT_EQ(m.icona, ui::Icona::Critica);
+        EXPECT_EQ(m.titolo, "Attenzione");
+        EXPECT_EQ(m.pulsanti, ui::Pulsanti::Ok);
+        const QString costo =
+            condizionate == 0 ? QStringLiteral("Costo Sistema (€):  0") : QStringLiteral("Costo Sistema (€): 4,50");
+        const std::vector<std::pair<int, QString>> scritture = {{3, "Ridotte:  0"}, {4, costo}};
+        EXPECT_EQ(principale_.scritture, scritture);
+    }
 }
