@@ -206,12 +206,13 @@ void Nuovo_Click()
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
     // 1. After "Sì" the new system follows only a save that happened: a cancelled
-    //    dialog or a failed write keeps the system in memory, still unsaved.
-    if (!sistema.SistemaSalvato &&
-        ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                   QStringLiteral("Attenzione")) == ui::Risposta::Si &&
-        !SalvaConNome_Click())
-        return;
+    //    dialog or a failed write keeps the system in memory, still unsaved. Esc
+    //    answers neither "Sì" nor "No": the system stays, as after a cancelled save.
+    if (!sistema.SistemaSalvato) {
+        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"),
+                                          ui::Pulsanti::SiNoEscAnnulla, ui::Icona::Domanda, QStringLiteral("Attenzione"));
+        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
+    }
     // 2.
     sistema.CondizioneAttiva.fill(false);
     servizi::chiama(servizi::AggiornaMenuCondizioni);
@@ -248,12 +249,13 @@ void ApriSistema()
 {
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
-    // 1. As for New: after "Sì" a save that did not happen stops the open.
-    if (!sistema.SistemaSalvato &&
-        ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNo, ui::Icona::Esclamazione,
-                   QStringLiteral("ATTENZIONE")) == ui::Risposta::Si &&
-        !SalvaConNome_Click())
-        return;
+    // 1. As for New: after "Sì" a save that did not happen stops the open, and so
+    //    does Esc, before the open dialog could replace the system.
+    if (!sistema.SistemaSalvato) {
+        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNoEscAnnulla,
+                                          ui::Icona::Esclamazione, QStringLiteral("ATTENZIONE"));
+        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
+    }
     // 2. A name of no existing file is accepted: its reading then fails.
     const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
     w->repaint();
