@@ -105,11 +105,16 @@ bool SalvaSistema(const QString& percorso)
         mostraErroreScrittura(e.descrizione());
         return false;
     }
-    // 4. Leaving the conditioned columns out only leaves them out of the file.
+    // 4. Leaving the conditioned columns out only leaves them out of the file. Esc
+    //    answers neither: nothing is written, as after a cancelled dialog (with "No"
+    //    the system would count as saved while the file lacks those columns).
     bool conCondizionate = true;
-    if (DomandaSalvataggioCondizionate(sistema))
-        conCondizionate = ui::msgBox(TestoDomandaCondizionate(), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                                     QStringLiteral("Attenzione")) == ui::Risposta::Si;
+    if (DomandaSalvataggioCondizionate(sistema)) {
+        const ui::Risposta r = ui::msgBox(TestoDomandaCondizionate(), ui::Pulsanti::SiNoEscAnnulla,
+                                          ui::Icona::Domanda, QStringLiteral("Attenzione"));
+        if (r == ui::Risposta::Annulla) return false;
+        conCondizionate = r == ui::Risposta::Si;
+    }
     // 5.-8.
     ProgressoForm17 progresso(ApriForm17(QStringLiteral("Salvataggio in corso...")));
     EsitoScrittura esito;

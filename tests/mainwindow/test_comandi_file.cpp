@@ -657,7 +657,7 @@ TEST_F(ComandiFile, RegolaDelle500000Colonne)
         EXPECT_TRUE(c.mostrati()[1].testo.endsWith(QStringLiteral("\nSalvare le colonne condizionate?")));
         EXPECT_EQ(c.mostrati()[1].icona, ui::Icona::Domanda);
         EXPECT_EQ(c.mostrati()[1].titolo, "Attenzione");
-        EXPECT_EQ(c.mostrati()[1].pulsanti, ui::Pulsanti::SiNo);
+        EXPECT_EQ(c.mostrati()[1].pulsanti, ui::Pulsanti::SiNoEscAnnulla);
     }
     EXPECT_TRUE(sistema.SistemaSalvato);
     EXPECT_EQ(sistema.NumCondizionate, 500001);
@@ -666,6 +666,53 @@ TEST_F(ComandiFile, RegolaDelle500000Colonne)
     EXPECT_EQ(sistema.NumCondizionate, 0);
     EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
     EXPECT_EQ(w->testoPannello(2), "Condizionate:  500.001");
+}
+
+// Esc on "Salvare le colonne condizionate?" picks neither answer: nothing is written
+// (the file there stays whole), the system stays unsaved, and an exit that asked for
+// the save does not end the program.
+TEST_F(ComandiFile, EscAllaDomandaDelleCondizionateNonSalva)
+{
+    spunta({1, 2, 3, 4, 5, 6});
+    sistema.ColonneCondizionate.ridimensiona(500001);
+    for (int32_t c = 1; c <= 500001; ++c)
+        for (int k = 1; k <= 5; ++k) sistema.ColonneCondizionate(k, c) = static_cast<int16_t>(k);
+    sistema.NumCondizionate = 500001;
+    ridotte({{{1, 2, 3, 4, 5}}});
+    w->show();
+
+    // Salva over an existing file.
+    const QString p = percorso("vecchio.qvt");
+    scriviFile(p, "vecchio");
+    w->CommonDialog1_FileName = p;
+    AbilitaSalva(true);
+    const QString titolo = w->titolo();
+    {
+        ui::Copione c;
+        c.esc();
+        voce("Salva")->trigger();
+        EXPECT_EQ(c.messaggi(), QStringList{TestoDomandaCondizionate()});
+    }
+    EXPECT_EQ(contenuto(p), QByteArray("vecchio"));
+    EXPECT_FALSE(sistema.SistemaSalvato);
+    EXPECT_EQ(w->titolo(), titolo);
+
+    // Esci, "Sì", a new file, then Esc: no file, and the program runs on.
+    sistema.SistemaSalvato = false;
+    const QString nuovo = percorso("nuovo.qvt");
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si).scegliFile(nuovo).esc();
+        voce("Esci")->trigger();
+        EXPECT_EQ(c.messaggi(), (QStringList{"Vuoi salvare il sistema in memoria?", TestoDomandaCondizionate()}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    EXPECT_TRUE(fine.empty());
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(sistema.SistemaSalvato);
+    EXPECT_EQ(sistema.NumCondizionate, 500001);
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
