@@ -1,6 +1,7 @@
 #include "common/ui.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -44,13 +46,16 @@ std::vector<Risposta> pulsantiDi(Pulsanti p)
     case Pulsanti::SiNoAnnulla: return {Risposta::Si, Risposta::No, Risposta::Annulla};
     case Pulsanti::SiNo: return {Risposta::Si, Risposta::No};
     case Pulsanti::RiprovaAnnulla: return {Risposta::Riprova, Risposta::Annulla};
+    case Pulsanti::SiNoEscAnnulla: return {Risposta::Si, Risposta::No};
     }
     return {Risposta::Ok};
 }
 
-// The answer of a box closed without a button: "Annulla", else "No", else the first button.
+// The answer of a box closed without a button: "Annulla", else "No", else the first
+// button; for a question whose "No" loses work, neither: "Annulla".
 Risposta rispostaDiChiusura(Pulsanti p)
 {
+    if (p == Pulsanti::SiNoEscAnnulla) return Risposta::Annulla;
     const auto b = pulsantiDi(p);
     for (Risposta r : {Risposta::Annulla, Risposta::No})
         if (std::find(b.begin(), b.end(), r) != b.end()) return r;
@@ -105,6 +110,37 @@ bool scriptAttivo() { return copioneAttivo || inModalitaTest; }
 QWidget* genitore() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                 : QApplication::activeWindow(); }
 
+// The message box of the program. On a set without a button for Esc (SiNoEscAnnulla)
+// QMessageBox would ignore Esc and its close button; there both close the box without
+// a button, so that the set's cancel answers.
+class ScatolaMessaggio : public QMessageBox {
+public:
+    ScatolaMessaggio(QWidget* genitore, Pulsanti pulsanti)
+        : QMessageBox(genitore), chiusaSenzaPulsante_(pulsanti == Pulsanti::SiNoEscAnnulla)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (chiusaSenzaPulsante_ && e->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (chiusaSenzaPulsante_)
+            QDialog::closeEvent(e);   // rejects: no button clicked
+        else
+            QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool chiusaSenzaPulsante_;
+};
+
 // A message box's title, text, icon and buttons (in the order of the set, the default
 // and the escape button); gives each button with its answer.
 std::vector<std::pair<QAbstractButton*, Risposta>> preparaMessaggio(QMessageBox& box, const Mostrato& m,
@@ -130,6 +166,58 @@ std::vector<std::pair<QAbstractButton*, Risposta>> preparaMessaggio(QMessageBox&
     for (auto& [b, r] : mappa)
         if (r == chiusura) box.setEscapeButton(b);
     return mappa;
+}
+
+// What a box that has been shown answers: its clicked button, else (closed without
+// one) the set's cancel.
+Risposta rispostaData(const QMessageBox& box, const std::vector<std::pair<QAbstractButton*, Risposta>>& mappa,
+                      Pulsanti pulsanti)
+{
+    for (auto& [b, r] : mappa)
+        if (box.clickedButton() == b) return r;
+    return rispostaDiChiusura(pulsanti);
+}
+
+// In a script: the box of the program shown modally, with the script's action run
+// inside its loop as the user acting on it; the answer is the box's own. A box the
+// action leaves open is reported and closed without a button.
+Risposta scatolaAgita(const Mostrato& m, const std::vector<Risposta>& bottoni,
+                      const std::function<void(QWidget&)>& azione)
+{
+    ScatolaMessaggio box(genitore(), m.pulsanti);
+    const auto mappa = preparaMessaggio(box, m, bottoni);
+    QObject contesto;
+    std::exception_ptr errore;
+    QMetaObject::invokeMethod(
+        &contesto,
+        [&] {
+            QCoreApplication::processEvents();
+            try {
+                if (azione) azione(box);
+            } catch (...) {
+                errore = std::current_exception();
+            }
+            if (box.isVisible()) {
+                if (!errore) segnala(QStringLiteral("The scripted action left %1 open").arg(descrivi(m)));
+                box.done(QDialog::Rejected);
+            }
+        },
+        Qt::QueuedConnection);
+    box.exec();
+    if (errore) std::rethrow_exception(errore);
+    return rispostaData(box, mappa, m.pulsanti);
+}
+
+// Esc pressed on a shown box: the key goes to the control that has the focus, as the
+// keyboard's does, and on from there to the box.
+void premiEsc(QWidget& box)
+{
+    QPointer<QWidget> bersaglio = box.focusWidget() ? box.focusWidget() : &box;
+    QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bersaglio, &premuto);
+    if (!bersaglio) return;
+    QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bersaglio, &rilasciato);
 }
 
 void preparaInput(QInputDialog& dlg, const Mostrato& m)
@@ -170,6 +258,7 @@ Risposta msgBox(const QString& testo, Pulsanti pulsanti, Icona icona, const QStr
     if (scriptAttivo()) {
         const auto v = rispostaScritta(m);
         if (!v) return rispostaDiChiusura(pulsanti);
+        if (v->agisce) return scatolaAgita(m, bottoni, v->azione);
         if (std::find(bottoni.begin(), bottoni.end(), v->risposta) == bottoni.end()) {
             segnala(QStringLiteral("Scripted answer \"%1\" is not a button of %2")
                         .arg(testoPulsante(v->risposta), descrivi(m)));
@@ -177,19 +266,17 @@ Risposta msgBox(const QString& testo, Pulsanti pulsanti, Icona icona, const QStr
         }
         if (v->azione) {
             // The box as the program builds it, shown, for the script to look at.
-            QMessageBox box(genitore());
+            ScatolaMessaggio box(genitore(), pulsanti);
             preparaMessaggio(box, m, bottoni);
             guardaEChiudi(box, v->azione);
         }
         return v->risposta;
     }
 
-    QMessageBox box(genitore());
+    ScatolaMessaggio box(genitore(), pulsanti);
     const auto mappa = preparaMessaggio(box, m, bottoni);
     box.exec();
-    for (auto& [b, r] : mappa)
-        if (box.clickedButton() == b) return r;
-    return rispostaDiChiusura(pulsanti);
+    return rispostaData(box, mappa, pulsanti);
 }
 
 // --- input box ---------------------------------------------------------------------
@@ -469,6 +556,14 @@ Copione& Copione::annullaInput()
     risposte_.push_back({Mostrato::Tipo::Input, Risposta::Annulla, std::nullopt, {}});
     return *this;
 }
+Copione& Copione::agisci(std::function<void(QWidget&)> azione)
+{
+    Voce v{Mostrato::Tipo::Messaggio, Risposta::Ok, std::nullopt, std::move(azione)};
+    v.agisce = true;
+    risposte_.push_back(std::move(v));
+    return *this;
+}
+Copione& Copione::esc() { return agisci(premiEsc); }
 Copione& Copione::scegliFile(const QString& percorso)
 {
     risposte_.push_back({Mostrato::Tipo::ApriFile, Risposta::Ok, percorso, {}});

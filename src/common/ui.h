@@ -35,6 +35,7 @@
 //   copione.rispondi(ui::Risposta::Si)          // next message box: press "Sì"
 //          .scrivi("50")                         // next input box: type "50", press OK
 //          .annullaInput()                       // next input box: press "Annulla"
+//          .esc()                                // next message box: press Esc on it
 //          .rispondi(ui::Risposta::Ok, [](QWidget& box) { aspetto = box.grab(); })  // look at it first
 //          .scegliFile("/tmp/x/s.qvt")           // next open/save dialog: choose this path
 //          .annullaFile()                        // next open/save dialog: cancel
@@ -47,6 +48,11 @@
 //   EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
 //   EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
 //   EXPECT_EQ(copione.rimanenti(), 0);
+//
+// Keys and clicks on a message box: esc() and agisci() show the next box as the
+// program shows it, modally, and act on it inside its loop as the user would; the
+// answer is then the box's own (the button Esc presses, or the set's cancel when Esc
+// or the close button closes it without one), not one the script names.
 //
 // Modal windows: mostraModale(w) shows w modally as the program does (a dialog's
 // exec(), else a local loop) and runs the scripted function inside that modal loop,
@@ -85,8 +91,11 @@
 
 namespace ui {
 
-// Button sets of a message box.
-enum class Pulsanti { Ok, OkAnnulla, InterrompiRiprovaIgnora, SiNoAnnulla, SiNo, RiprovaAnnulla };
+// Button sets of a message box. SiNoEscAnnulla shows "Sì" and "No" as SiNo does, for
+// a question whose "No" throws the user's work away (the save question before the
+// system in memory goes): Esc and the box's close button pick neither and answer
+// Risposta::Annulla, and the caller stops its command with the work kept.
+enum class Pulsanti { Ok, OkAnnulla, InterrompiRiprovaIgnora, SiNoAnnulla, SiNo, RiprovaAnnulla, SiNoEscAnnulla };
 // Icon of a message box.
 enum class Icona { Nessuna, Critica, Domanda, Esclamazione, Informazione };
 // The button pressed.
@@ -94,7 +103,8 @@ enum class Risposta { Ok, Annulla, Interrompi, Riprova, Ignora, Si, No };
 
 // Shows a message box and returns the button pressed. `predefinito` is the
 // position (1, 2 or 3) of the button that Enter presses. Closing the box without
-// a button (Esc) answers as its cancel would (see above).
+// a button (Esc, its close button) answers as its cancel would: "Annulla", else
+// "No", else its first button; SiNoEscAnnulla answers "Annulla".
 Risposta msgBox(const QString& testo, Pulsanti pulsanti = Pulsanti::Ok, Icona icona = Icona::Nessuna,
                 const QString& titolo = QString(), int predefinito = 1);
 
@@ -175,6 +185,14 @@ public:
     // Next input box: OK with this text; `guarda` as for rispondi.
     Copione& scrivi(const QString& testo, std::function<void(QWidget&)> guarda = {});
     Copione& annullaInput();                                      // next input box: Annulla
+    // Next message box: shown modally as in the program, with `azione` run inside its
+    // loop as the user acting on the open box (a key, a click, its close button); the
+    // answer is the box's own. A box that `azione` leaves open is reported and closed,
+    // answering as its cancel.
+    Copione& agisci(std::function<void(QWidget&)> azione);
+    // Next message box: agisci pressing Esc, the key going where the keyboard's goes
+    // (the box's focused control, which hands it on to the box).
+    Copione& esc();
     Copione& scegliFile(const QString& percorso);                 // next open/save dialog
     Copione& annullaFile();                                       // next open/save dialog: cancel
     Copione& modale(std::function<void(QWidget&)> azione);        // next modal window
@@ -192,6 +210,7 @@ public:
         Risposta risposta = Risposta::Ok;
         std::optional<QString> testo;
         std::function<void(QWidget&)> azione;
+        bool agisce = false;  // message box: `azione` acts on the shown box, which answers
     };
     std::optional<Voce> prossima(const Mostrato& m);
     // Records what takes no answer (a document opened).

@@ -175,8 +175,9 @@ void ControllaAggiornamenti()
     const QString bersaglio = ambiente.eseguibile();
     if (!installa(*dati, bersaglio)) return;
     // The exit road (an unsaved system is offered for saving), then the new program.
-    // A save the user asked for that did not happen keeps this program running with
-    // its system; the new version, already in place, starts with the next run.
+    // Esc on the save question, or a save the user asked for that did not happen,
+    // keeps this program running with its system; the new version, already in place,
+    // starts with the next run.
     if (frmOwnMnu* w = FinestraPrincipale()) {
         if (!w->Esci_Click()) return;
     } else {

@@ -105,11 +105,16 @@ bool SalvaSistema(const QString& percorso)
         mostraErroreScrittura(e.descrizione());
         return false;
     }
-    // 4. Leaving the conditioned columns out only leaves them out of the file.
+    // 4. Leaving the conditioned columns out only leaves them out of the file. Esc
+    //    answers neither: nothing is written, as after a cancelled dialog (with "No"
+    //    the system would count as saved while the file lacks those columns).
     bool conCondizionate = true;
-    if (DomandaSalvataggioCondizionate(sistema))
-        conCondizionate = ui::msgBox(TestoDomandaCondizionate(), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                                     QStringLiteral("Attenzione")) == ui::Risposta::Si;
+    if (DomandaSalvataggioCondizionate(sistema)) {
+        const ui::Risposta r = ui::msgBox(TestoDomandaCondizionate(), ui::Pulsanti::SiNoEscAnnulla,
+                                          ui::Icona::Domanda, QStringLiteral("Attenzione"));
+        if (r == ui::Risposta::Annulla) return false;
+        conCondizionate = r == ui::Risposta::Si;
+    }
     // 5.-8.
     ProgressoForm17 progresso(ApriForm17(QStringLiteral("Salvataggio in corso...")));
     EsitoScrittura esito;
@@ -206,12 +211,13 @@ void Nuovo_Click()
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
     // 1. After "Sì" the new system follows only a save that happened: a cancelled
-    //    dialog or a failed write keeps the system in memory, still unsaved.
-    if (!sistema.SistemaSalvato &&
-        ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                   QStringLiteral("Attenzione")) == ui::Risposta::Si &&
-        !SalvaConNome_Click())
-        return;
+    //    dialog or a failed write keeps the system in memory, still unsaved. Esc
+    //    answers neither "Sì" nor "No": the system stays, as after a cancelled save.
+    if (!sistema.SistemaSalvato) {
+        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"),
+                                          ui::Pulsanti::SiNoEscAnnulla, ui::Icona::Domanda, QStringLiteral("Attenzione"));
+        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
+    }
     // 2.
     sistema.CondizioneAttiva.fill(false);
     servizi::chiama(servizi::AggiornaMenuCondizioni);
@@ -249,12 +255,13 @@ void ApriSistema()
 {
     frmOwnMnu* w = FinestraPrincipale();
     if (!w) return;
-    // 1. As for New: after "Sì" a save that did not happen stops the open.
-    if (!sistema.SistemaSalvato &&
-        ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNo, ui::Icona::Esclamazione,
-                   QStringLiteral("ATTENZIONE")) == ui::Risposta::Si &&
-        !SalvaConNome_Click())
-        return;
+    // 1. As for New: after "Sì" a save that did not happen stops the open, and so
+    //    does Esc, before the open dialog could replace the system.
+    if (!sistema.SistemaSalvato) {
+        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNoEscAnnulla,
+                                          ui::Icona::Esclamazione, QStringLiteral("ATTENZIONE"));
+        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
+    }
     // 2. A name of no existing file is accepted: its reading then fails.
     const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
     w->repaint();

@@ -51,9 +51,10 @@ void EsportaComeMatrice_Click();
 // menu item "Esporta come &matrice" is disabled and the export does nothing.
 inline std::function<void(const QString&)> EsportaMatrice;
 
-// Writes the system in memory to `percorso` (SalvaSistema): false without a path or
-// when the write failed (its message already shown; the old file kept whole, caption
-// and flags unchanged). On success the caption is "Quorvantel - sistema: " + path.
+// Writes the system in memory to `percorso` (SalvaSistema): false without a path,
+// on Esc at the question about the conditioned columns (nothing written), or when
+// the write failed (its message already shown); the old file is then kept whole,
+// caption and flags unchanged. On success the caption is "Quorvantel - sistema: " + path.
 // Leaves the hourglass to the caller.
 bool SalvaSistema(const QString& percorso);
 

@@ -22,7 +22,7 @@
 // controls (loading Form3 with its defaults when it is not loaded) into the plain
 // types and the share rows with LeggiRigheQuote() (filesistema_quote.h; a
 // database failure is a write failure); when DomandaSalvataggioCondizionate(sistema)
-// ask TestoDomandaCondizionate() (No: conCondizionate = false); then
+// ask TestoDomandaCondizionate() (No: conCondizionate = false; Esc: nothing written); then
 //     FileSistema v = CostruisciFileSistema(sistema, box, pannelli, stato, quote, conCondizionate);
 //     EsitoScrittura e = SalvaFileSistema(path, v, &form17);
 // Fallito: show TestoErroreScrittura() + e.descrizione (critical, TitoloErroreIO()),

@@ -521,10 +521,13 @@ bool frmOwnMnu::passiUscita()
 {
     // 1. The save question, only for a system with unsaved changes. After "Sì" a
     //    cancelled dialog or a failed write stops the exit: the user asked to save,
-    //    and ending now would lose the system.
+    //    and ending now would lose the system. Esc answers neither and stops it too.
     if (!sistema.SistemaSalvato) {
-        if (ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Pulsanti::SiNo, ui::Icona::Domanda,
-                       QStringLiteral("Attenzione"), 1) == ui::Risposta::Si) {
+        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"),
+                                          ui::Pulsanti::SiNoEscAnnulla, ui::Icona::Domanda,
+                                          QStringLiteral("Attenzione"), 1);
+        if (r == ui::Risposta::Annulla) return false;
+        if (r == ui::Risposta::Si) {
             bool salvato = false;
             try {
                 salvato = SalvaConNome && SalvaConNome();

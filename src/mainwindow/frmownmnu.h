@@ -76,8 +76,9 @@ public:
     // The development command ("SVILUPPO", menu Sviluppo).
     void AvviaSviluppo();
     // The menu command Esci: save question, print pages, clean-up, close. False when
-    // the user asked to save and the save did not happen (dialog cancelled, write
-    // failed): the program then goes on, with the system in memory still unsaved.
+    // the user pressed Esc on the save question, or asked to save and the save did
+    // not happen (dialog cancelled, write failed): the program then goes on, with the
+    // system in memory still unsaved.
     bool Esci_Click();
 
     // Save-as of the system file commands: the exit runs it when the user wants the
@@ -133,7 +134,8 @@ private:
     void creaMenu();
     void coloraCasella(int casella);
     // Steps 1 to 3 of the exit: save question, print pages, clean-up. False, with
-    // nothing cleaned up, when the save the user asked for did not happen.
+    // nothing cleaned up, on Esc at the question or when the save the user asked for
+    // did not happen.
     bool passiUscita();
     // The main window's unload and end of the application.
     void termina();

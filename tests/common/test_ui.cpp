@@ -1,5 +1,6 @@
 // The ui helpers under the test script.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,69 @@ TEST(Ui, MessaggioRispostoERegistrato)
     EXPECT_EQ(c.mostrati()[1].icona, Icona::Nessuna);
     EXPECT_EQ(c.messaggi(), QStringList({"Vuoi salvare il sistema in memoria?", "Fatto."}));
     EXPECT_EQ(c.rimanenti(), 0);
+}
+
+// Esc pressed on the box the program shows: the answer is the box's own. Where the set
+// has no cancel, Esc answers "No"; on a question whose "No" loses work it picks neither.
+TEST(Ui, EscSulMessaggioLoChiudeComeIlSuoAnnulla)
+{
+    struct Caso {
+        Pulsanti pulsanti;
+        Risposta risposta;
+    };
+    for (const Caso& k : {Caso{Pulsanti::SiNo, Risposta::No}, Caso{Pulsanti::SiNoEscAnnulla, Risposta::Annulla},
+                          Caso{Pulsanti::SiNoAnnulla, Risposta::Annulla}, Caso{Pulsanti::OkAnnulla, Risposta::Annulla},
+                          Caso{Pulsanti::Ok, Risposta::Ok}}) {
+        SCOPED_TRACE(static_cast<int>(k.pulsanti));
+        Copione c;
+        c.esc();
+        EXPECT_EQ(ui::msgBox("Vuoi salvare il sistema in memoria?", k.pulsanti, Icona::Domanda, "Attenzione"),
+                  k.risposta);
+        ASSERT_EQ(c.mostrati().size(), 1u);
+        EXPECT_EQ(c.mostrati()[0].pulsanti, k.pulsanti);
+        EXPECT_EQ(c.rimanenti(), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The question whose "No" loses work shows "Sì" and "No" only; its buttons answer as
+// they read, and its close button, like Esc, picks neither.
+TEST(Ui, DomandaSenzaAnnullaEscEChiusuraNonRispondono)
+{
+    QStringList pulsanti;
+    const auto premi = [&pulsanti](const QString& testo) {
+        return [&pulsanti, testo](QWidget& box) {
+            for (auto* b : box.findChildren<QPushButton*>())
+                if (b->isVisible()) pulsanti << b->text();
+            for (auto* b : box.findChildren<QPushButton*>())
+                if (b->text() == testo) QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    Copione c;
+    c.agisci(premi(QString::fromUtf8("Sì")))
+        .agisci(premi("No"))
+        .agisci([](QWidget& box) {
+            QCloseEvent e;
+            QApplication::sendEvent(box.windowHandle(), &e);
+        })
+        .agisci([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(ui::msgBox("Uno", Pulsanti::SiNoEscAnnulla), Risposta::Si);
+    EXPECT_EQ(pulsanti, QStringList({QString::fromUtf8("Sì"), "No"}));
+    EXPECT_EQ(ui::msgBox("Due", Pulsanti::SiNoEscAnnulla), Risposta::No);
+    EXPECT_EQ(ui::msgBox("Tre", Pulsanti::SiNoEscAnnulla), Risposta::Annulla);
+    EXPECT_EQ(ui::msgBox("Quattro", Pulsanti::SiNoEscAnnulla), Risposta::Annulla);
+    EXPECT_EQ(c.messaggi(), QStringList({"Uno", "Due", "Tre", "Quattro"}));
+}
+
+// An action that leaves the box open is reported; the box is closed as its cancel.
+TEST(Ui, AzioneCheLasciaApertoIlMessaggioSegnalata)
+{
+    Copione c;
+    c.agisci([](QWidget&) {});
+    Risposta r = Risposta::Si;
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Aperto", Pulsanti::SiNoEscAnnulla), "left message box \"Aperto\"");
+    EXPECT_EQ(r, Risposta::Annulla);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(Ui, InputBoxTestoOAnnullato)
@@ -222,6 +286,8 @@ TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)
     EXPECT_EQ(r, Risposta::Annulla);
     EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Inatteso", Pulsanti::SiNo), "Inatteso");
     EXPECT_EQ(r, Risposta::No);
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Inatteso", Pulsanti::SiNoEscAnnulla), "Inatteso");
+    EXPECT_EQ(r, Risposta::Annulla);
     std::optional<QString> t = QString("x");
     EXPECT_NONFATAL_FAILURE(t = ui::inputBox("Quanti?"), "Unscripted input box");
     EXPECT_EQ(t, std::nullopt);
@@ -255,7 +321,10 @@ TEST(Ui, CopioneEsauritoFuoriPassoOPulsanteSbagliato)
     Risposta r = Risposta::Si;
     EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Quattro", Pulsanti::OkAnnulla), "is not a button of");
     EXPECT_EQ(r, Risposta::Annulla);
-    EXPECT_EQ(c.mostrati().size(), 4u);   // every box recorded, answered or not
+    // Esc's answer is the box's, not one the script names.
+    c.rispondi(Risposta::Annulla);
+    EXPECT_NONFATAL_FAILURE(r = ui::msgBox("Cinque", Pulsanti::SiNoEscAnnulla), "is not a button of");
+    EXPECT_EQ(c.mostrati().size(), 5u);   // every box recorded, answered or not
 }
 
 TEST(Ui, RisposteInutilizzateSegnalateAllaFine)

@@ -294,24 +294,33 @@ TEST_F(Aggiornamento, SiConSistemaNonSalvatoPassaPerLaDomandaDiSalvataggio)
     EXPECT_EQ(avviati, QStringList{bersaglio});
 }
 
-// "Sì" to saving, and the save dialog cancelled: the program goes on with its system;
-// the new version is in place for the next start, and not started now.
+// "Sì" to saving and the save dialog cancelled, or Esc on the save question: the
+// program goes on with its system; the new version is in place for the next start,
+// and not started now.
 TEST_F(Aggiornamento, SiSenzaSalvataggioRestaAperto)
 {
     configura();
     const QByteArray dati = programma("9.8.7");
     offri(dati);
-    sistema.SistemaSalvato = false;
-    ui::Copione c;
-    c.rispondi(ui::Risposta::Si).rispondi(ui::Risposta::Si).annullaFile();
-    ControllaAggiornamenti();
-    EXPECT_EQ(c.messaggi(), (QStringList{Domanda, QStringLiteral("Vuoi salvare il sistema in memoria?")}));
-    EXPECT_EQ(contenutoFile(bersaglio), dati);
-    EXPECT_TRUE(fine.empty());
-    EXPECT_TRUE(avviati.isEmpty());
-    EXPECT_TRUE(archivioAperto());
-    EXPECT_NE(FinestraPrincipale(), nullptr);
-    EXPECT_FALSE(sistema.SistemaSalvato);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "dialogo annullato");
+        scriviFile(bersaglio, "programma in uso");
+        sistema.SistemaSalvato = false;
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si);
+        if (esc)
+            c.esc();
+        else
+            c.rispondi(ui::Risposta::Si).annullaFile();
+        ControllaAggiornamenti();
+        EXPECT_EQ(c.messaggi(), (QStringList{Domanda, QStringLiteral("Vuoi salvare il sistema in memoria?")}));
+        EXPECT_EQ(contenutoFile(bersaglio), dati);
+        EXPECT_TRUE(fine.empty());
+        EXPECT_TRUE(avviati.isEmpty());
+        EXPECT_TRUE(archivioAperto());
+        EXPECT_NE(FinestraPrincipale(), nullptr);
+        EXPECT_FALSE(sistema.SistemaSalvato);
+    }
 }
 
 TEST_F(Aggiornamento, SiSuDestinazioneNonScrivibile)

@@ -252,7 +252,7 @@ TEST_F(ComandiFile, NuovoConSiSalvaPoiSvuota)
         EXPECT_EQ(c.mostrati()[0].testo, "Vuoi salvare il sistema in memoria?");
         EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Domanda);
         EXPECT_EQ(c.mostrati()[0].titolo, "Attenzione");
-        EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::SiNo);
+        EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::SiNoEscAnnulla);
         EXPECT_EQ(c.mostrati()[1].tipo, ui::Mostrato::Tipo::SalvaFile);
         EXPECT_EQ(c.mostrati()[1].filtro, FiltroSistema);
         EXPECT_TRUE(c.mostrati()[1].confermaSovrascrittura);
@@ -312,7 +312,7 @@ TEST_F(ComandiFile, AperturaAnnullataNonCambiaNullaTranneLePercentuali)
         EXPECT_EQ(c.mostrati()[0].testo, "Vuoi salvare il sistema ?");
         EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Esclamazione);
         EXPECT_EQ(c.mostrati()[0].titolo, "ATTENZIONE");
-        EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::SiNo);
+        EXPECT_EQ(c.mostrati()[0].pulsanti, ui::Pulsanti::SiNoEscAnnulla);
         EXPECT_EQ(c.mostrati()[1].tipo, ui::Mostrato::Tipo::ApriFile);
         EXPECT_EQ(c.mostrati()[1].filtro, FiltroSistema);
         EXPECT_TRUE(c.mostrati()[1].nomeInesistente);
@@ -657,7 +657,7 @@ TEST_F(ComandiFile, RegolaDelle500000Colonne)
         EXPECT_TRUE(c.mostrati()[1].testo.endsWith(QStringLiteral("\nSalvare le colonne condizionate?")));
         EXPECT_EQ(c.mostrati()[1].icona, ui::Icona::Domanda);
         EXPECT_EQ(c.mostrati()[1].titolo, "Attenzione");
-        EXPECT_EQ(c.mostrati()[1].pulsanti, ui::Pulsanti::SiNo);
+        EXPECT_EQ(c.mostrati()[1].pulsanti, ui::Pulsanti::SiNoEscAnnulla);
     }
     EXPECT_TRUE(sistema.SistemaSalvato);
     EXPECT_EQ(sistema.NumCondizionate, 500001);
@@ -666,6 +666,53 @@ TEST_F(ComandiFile, RegolaDelle500000Colonne)
     EXPECT_EQ(sistema.NumCondizionate, 0);
     EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
     EXPECT_EQ(w->testoPannello(2), "Condizionate:  500.001");
+}
+
+// Esc on "Salvare le colonne condizionate?" picks neither answer: nothing is written
+// (the file there stays whole), the system stays unsaved, and an exit that asked for
+// the save does not end the program.
+TEST_F(ComandiFile, EscAllaDomandaDelleCondizionateNonSalva)
+{
+    spunta({1, 2, 3, 4, 5, 6});
+    sistema.ColonneCondizionate.ridimensiona(500001);
+    for (int32_t c = 1; c <= 500001; ++c)
+        for (int k = 1; k <= 5; ++k) sistema.ColonneCondizionate(k, c) = static_cast<int16_t>(k);
+    sistema.NumCondizionate = 500001;
+    ridotte({{{1, 2, 3, 4, 5}}});
+    w->show();
+
+    // Salva over an existing file.
+    const QString p = percorso("vecchio.qvt");
+    scriviFile(p, "vecchio");
+    w->CommonDialog1_FileName = p;
+    AbilitaSalva(true);
+    const QString titolo = w->titolo();
+    {
+        ui::Copione c;
+        c.esc();
+        voce("Salva")->trigger();
+        EXPECT_EQ(c.messaggi(), QStringList{TestoDomandaCondizionate()});
+    }
+    EXPECT_EQ(contenuto(p), QByteArray("vecchio"));
+    EXPECT_FALSE(sistema.SistemaSalvato);
+    EXPECT_EQ(w->titolo(), titolo);
+
+    // Esci, "Sì", a new file, then Esc: no file, and the program runs on.
+    sistema.SistemaSalvato = false;
+    const QString nuovo = percorso("nuovo.qvt");
+    {
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Si).scegliFile(nuovo).esc();
+        voce("Esci")->trigger();
+        EXPECT_EQ(c.messaggi(), (QStringList{"Vuoi salvare il sistema in memoria?", TestoDomandaCondizionate()}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    EXPECT_TRUE(fine.empty());
+    EXPECT_TRUE(archivioAperto());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(sistema.SistemaSalvato);
+    EXPECT_EQ(sistema.NumCondizionate, 500001);
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -886,13 +933,14 @@ struct StradaComando {
     const char* nome;
     Strada strada;
 };
+void PrintTo(const StradaComando& s, std::ostream* os) { *os << s.nome; }
 struct EsitoSalvataggio {
     const char* nome;
     Salvataggio salvataggio;
 };
 
-class SiAlSalvataggio : public ComandiFile,
-                        public ::testing::WithParamInterface<std::tuple<StradaComando, EsitoSalvataggio>> {
+// The roads to New, Open and the exit that ask the save question.
+class StradeComando : public ComandiFile {
 protected:
     void premi(Strada s)
     {
@@ -907,6 +955,10 @@ protected:
         }
     }
 };
+
+class SiAlSalvataggio : public StradeComando,
+                        public ::testing::WithParamInterface<std::tuple<StradaComando, EsitoSalvataggio>> {};
+class EscAlSalvataggio : public StradeComando, public ::testing::WithParamInterface<StradaComando> {};
 
 bool apre(Strada s) { return s == Strada::MenuApri || s == Strada::TastoApri; }
 bool esce(Strada s) { return s == Strada::MenuEsci || s == Strada::TastoEsci || s == Strada::ChiusuraUtente; }
@@ -1013,6 +1065,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).nome) + "_" + std::get<1>(info.param).nome;
     });
+
+// Esc on the save question picks neither answer: the command stops with the system in
+// memory as it was, unsaved, and the program running; no dialog follows.
+TEST_P(EscAlSalvataggio, ComandoFermoConIlSistemaInMemoria)
+{
+    const Strada strada = GetParam().strada;
+    sistemaCompleto();
+    MostraColonne();
+    w->show();
+    const Istantanea prima = Istantanea::di(*w);
+
+    {
+        ui::Copione c;
+        c.esc();
+        premi(strada);
+        ASSERT_EQ(c.mostrati().size(), 1u);
+        EXPECT_EQ(c.mostrati()[0].testo,
+                  apre(strada) ? "Vuoi salvare il sistema ?" : "Vuoi salvare il sistema in memoria?");
+    }
+
+    // The program runs on.
+    EXPECT_TRUE(fine.empty());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(archivioAperto());
+    // The system is in memory as it was, unsaved.
+    prima.confronta(Istantanea::di(*w));
+    EXPECT_FALSE(sistema.SistemaSalvato);
+    EXPECT_EQ(sistema.NumCondizionate, 20);
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 3);
+    EXPECT_TRUE(Forms::loaded<Form3>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabella, EscAlSalvataggio,
+                         ::testing::Values(StradaComando{"MenuNuovo", Strada::MenuNuovo},
+                                           StradaComando{"TastoNuovo", Strada::TastoNuovo},
+                                           StradaComando{"MenuApri", Strada::MenuApri},
+                                           StradaComando{"TastoApri", Strada::TastoApri},
+                                           StradaComando{"MenuEsci", Strada::MenuEsci},
+                                           StradaComando{"TastoEsci", Strada::TastoEsci},
+                                           StradaComando{"ChiusuraUtente", Strada::ChiusuraUtente}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ComandiFile, UscitaConSiSalvaIlSistema)
 {

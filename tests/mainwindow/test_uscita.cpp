@@ -88,7 +88,7 @@ TEST_P(Uscita, Strade)
             EXPECT_EQ(m.testo, "Vuoi salvare il sistema in memoria?");
             EXPECT_EQ(m.titolo, "Attenzione");
             EXPECT_EQ(m.icona, ui::Icona::Domanda);
-            EXPECT_EQ(m.pulsanti, ui::Pulsanti::SiNo);
+            EXPECT_EQ(m.pulsanti, ui::Pulsanti::SiNoEscAnnulla);
             EXPECT_EQ(m.predefinito, 1);
         } else {
             EXPECT_TRUE(copione.mostrati().empty());
