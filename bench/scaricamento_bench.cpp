@@ -10,12 +10,15 @@
 // The server is plain OpenSSL on a thread of its own, one thread per connection, so
 // that it serves as fast as it can and never waits on the client's event loop.
 //
-// Run pinned to the same processors (curl inherits the pinning), with repetitions, and
-// read the medians and their spread:
+// Each benchmark downloads once per run. Run them pinned to the same processors (curl
+// inherits the pinning), repeated, the repetitions of all of them interleaved at random
+// (so that a busy spell of the machine does not fall on one alone), and read the
+// medians and their spread:
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target scaricamento_bench
-//   taskset -c 2,3 build-bench/bin/scaricamento_bench --benchmark_repetitions=9
+//   taskset -c 2,3 build-bench/bin/scaricamento_bench --benchmark_repetitions=21
+//       --benchmark_enable_random_interleaving=true
 //       --benchmark_report_aggregates_only=true                      (one line)
 #include <QCoreApplication>
 #include <QFile>
@@ -251,11 +254,11 @@ void CurlInDevNull(benchmark::State& stato)
 
 }  // namespace
 
-BENCHMARK(CurlInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(AiutoInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(CopiaInMemoriaNuova)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(AiutoInMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(CurlInDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(CurlInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(AiutoInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CopiaInMemoriaNuova)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(AiutoInMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CurlInDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -666,17 +666,29 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
 {
     if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
     // Written aside and renamed over the target only when complete; never written in place.
+    // The body is gathered in blocks of its own: one write per block rather than one per
+    // piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy through
+    // the file's buffer.
     QSaveFile file(percorso);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         RispostaRichiesta r;
         r.esito = EsitoRichiesta::ErroreFile;
         r.indirizzoFinale = indirizzo;
         r.descrizione = file.errorString();
         return r;
     }
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
+    QByteArray blocco;
+    blocco.reserve(Blocco);
+    const auto scriviBlocco = [&] {
+        const bool scritto = file.write(blocco) == blocco.size();
+        blocco.resize(0);  // the room stays for the next block
+        return scritto;
+    };
     RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
-        return file.write(b, n) == n;
+        blocco.append(b, n);
+        return blocco.size() < Blocco || scriviBlocco();
     });
     if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
         // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
@@ -687,8 +699,8 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
         file.cancelWriting();
         return r;
     }
-    // flush() before commit(): a short write of the last buffered bytes must fail the download.
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+    // The last block, then flush() before commit(): a short write must fail the download.
+    if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
         file.cancelWriting();
         r.esito = EsitoRichiesta::ErroreFile;
         r.descrizione = file.errorString();

@@ -15,10 +15,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -429,6 +431,34 @@ TEST(ScaricamentoHttps, TlsPrimaDella12Rifiutato)
     scriviFile(bersaglio, "prima");
     EXPECT_FALSE(ScaricaFile(server.indirizzo(), bersaglio, p));
     EXPECT_EQ(contenutoFile(bersaglio), "prima");
+}
+
+// A disk that refuses the bytes (here a file-size limit), in the middle of the body or
+// at its last bytes: a file error, the earlier file whole, nothing else left.
+TEST_F(Scaricamento, ScritturaRifiutataLasciaIntattoIlFilePrecedente)
+{
+    struct Caso {
+        const char* nome;
+        int byte;
+    };
+    const Caso casi[] = {{"a metà del corpo", 3 << 20}, {"negli ultimi byte", (1 << 20) + (1 << 19) + 1000}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        server.pubblica("/x", datiProva(c.byte));
+        scriviFile(bersaglio(), "vecchio");
+        struct rlimit prima {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limite = prima;
+        limite.rlim_cur = static_cast<rlim_t>((1 << 20) + (1 << 19));
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        ::setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_EQ(r.esito, EsitoRichiesta::ErroreFile) << r.descrizione.toStdString();
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
 }
 
 // Every failure: false, the earlier file whole, nothing else left in the folder.
