@@ -1,12 +1,25 @@
 // Downloads of 200 MiB from a local TLS server on 127.0.0.1: the request helper into a
 // file and into memory, and, in the same run, the curl command-line tool fetching the
-// same into a file and into /dev/null (skipped when curl is not installed).
+// same into a file and into /dev/null (skipped when curl is not installed). Each figure
+// has its yardstick:
+// - into a file: curl into a file (a whole process: its start and handshake count too);
+// - into memory: CopiaInMemoriaNuova, the same bytes copied into a fresh buffer of the
+//   same size, reserved as the helper reserves it. The helper cannot beat the cost of
+//   filling fresh memory; curl to /dev/null never fills any, so it is no yardstick here.
 //
 // The server is plain OpenSSL on a thread of its own, one thread per connection, so
 // that it serves as fast as it can and never waits on the client's event loop.
 //
+// Each benchmark downloads once per run. Run them pinned to the same processors (curl
+// inherits the pinning), repeated, the repetitions of all of them interleaved at random
+// (so that a busy spell of the machine does not fall on one alone), and read the
+// medians and their spread:
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target scaricamento_bench
-//   build-bench/bin/scaricamento_bench
+//   taskset -c 2,3 build-bench/bin/scaricamento_bench --benchmark_repetitions=21
+//       --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true                      (one line)
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -192,6 +205,21 @@ void AiutoInMemoria(benchmark::State& stato)
     stato.SetBytesProcessed(stato.iterations() * Byte);
 }
 
+// The floor of the road into memory: Byte bytes copied, in pieces of the size libcurl
+// hands over at most, into a fresh buffer reserved for all of them.
+void CopiaInMemoriaNuova(benchmark::State& stato)
+{
+    const QByteArray pezzo(512 * 1024, 'q');
+    for (auto _ : stato) {
+        QByteArray corpo;
+        corpo.reserve(static_cast<qsizetype>(Byte));
+        for (int64_t copiati = 0; copiati < Byte; copiati += pezzo.size()) corpo.append(pezzo);
+        benchmark::DoNotOptimize(corpo.constData());
+        benchmark::ClobberMemory();
+    }
+    stato.SetBytesProcessed(stato.iterations() * Byte);
+}
+
 void Curl(benchmark::State& stato, const QString& uscita)
 {
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
@@ -226,10 +254,11 @@ void CurlInDevNull(benchmark::State& stato)
 
 }  // namespace
 
-BENCHMARK(CurlInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(AiutoInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(CurlInDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(AiutoInMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(CurlInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(AiutoInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CopiaInMemoriaNuova)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(AiutoInMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CurlInDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {

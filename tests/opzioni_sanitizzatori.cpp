@@ -7,7 +7,11 @@ extern "C" {
 
 const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1";
+    // allocator_may_return_null: an allocation that cannot be made fails as in a plain
+    // build (operator new throws std::bad_alloc), so that the programs' handling of it
+    // can be tested.
+    return "halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:"
+           "allocator_may_return_null=1";
 }
 
 const char* __ubsan_default_options()

@@ -1,5 +1,6 @@
 #include "common/scaricamento.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -12,14 +13,22 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// What the header callback may hand over for one hop, all lines counted: the headers of
+// informational answers, the answer's own, and a chunked body's trailer, which libcurl
+// does not bound (it stores every trailer line). As much as libcurl allows an answer's
+// headers.
+constexpr qsizetype LimiteIntestazioni = 300 * 1024;
 
 bool hostLoopback(const QString& host)
 {
@@ -75,10 +84,12 @@ public:
         }
         return valori.join(", ");
     }
-    bool presente(const char* nome) const
+    bool presente(const char* nome) const { return righe(nome) > 0; }
+    // The lines of a header.
+    size_t righe(const char* nome) const
     {
         curl_header* h = nullptr;
-        return curl_easy_header(easy_, nome, 0, CURLH_HEADER, -1, &h) == CURLHE_OK;
+        return curl_easy_header(easy_, nome, 0, CURLH_HEADER, -1, &h) == CURLHE_OK ? h->amount : 0;
     }
 
 private:
@@ -142,22 +153,45 @@ void inizializzaCurl()
     std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The words for an exception caught at the edge of a libcurl callback.
+QString descriviEccezione(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Memoria insufficiente per la risposta");
+    } catch (const std::exception& x) {
+        return QStringLiteral("Errore interno: %1").arg(QString::fromLocal8Bit(x.what()));
+    } catch (...) {
+        return QStringLiteral("Errore interno");
+    }
+}
+
 // One hop: a GET of one address over its own connection, driven by libcurl's multi
 // interface inside a local Qt event loop. libcurl tells which sockets it waits on
 // (QSocketNotifier each) and when it wants to be called back (a QTimer); Qt waits on
 // them and on everything else at once, so the windows repaint and other sockets of
 // this thread (a test's own server) go on while the hop runs. No polling.
+//
+// The hop's deadline is kept here, whatever libcurl does: a timer of our own ends the
+// hop when it passes, and every callback (body, header lines, progress) stops the
+// transfer once it has passed, so a stream that keeps libcurl busy is cut too.
+// No exception crosses libcurl's C frames: each callback catches, records it and
+// returns libcurl's value for "stop"; the hop then fails.
 class Salto {
 public:
     struct Esito {
         CURLcode codice = CURLE_OK;
-        QString errore;  // libcurl's words for a failure
+        QString errore;        // libcurl's words for a failure
+        bool scaduta = false;  // the hop's deadline passed
+        QString guasto;        // an exception caught in a callback, in words (empty if none)
     };
 
     Salto(const QUrl& indirizzo, const ParametriRichiesta& p, int64_t millisecondi,
           const std::function<size_t(const char*, size_t)>& corpo,
           const std::function<bool(CURL*, const QByteArray&)>& intestazione)
-        : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati)
+        : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati),
+          scadenza_(std::max<int64_t>(1, millisecondi), Qt::PreciseTimer)
     {
         multi_ = curl_multi_init();
         easy_ = curl_easy_init();
@@ -177,6 +211,16 @@ public:
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, millisecondi)));
+        // A silent server or proxy: no connection (TLS handshake and a proxy's tunnel
+        // included) within its time, or less than a byte a second for a while, fails
+        // long before the deadline.
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, p.attesaConnessioneMs)));
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, p.attesaDatiS)));
+        // Never older than TLS 1.2, whatever the system's defaults allow.
+        curl_easy_setopt(easy_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        // libcurl refuses an announced length over the cap too.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, p.limiteByte)));
         for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
@@ -199,6 +243,9 @@ public:
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Salto::riga);
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Salto::progresso);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
 
         curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Salto::socket);
         curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
@@ -207,6 +254,12 @@ public:
 
         orologio_.setSingleShot(true);
         QObject::connect(&orologio_, &QTimer::timeout, &ciclo_, [this] { azione(CURL_SOCKET_TIMEOUT, 0); });
+        limite_.setSingleShot(true);
+        limite_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&limite_, &QTimer::timeout, &ciclo_, [this] {
+            scaduta_ = true;
+            finisci(CURLE_OPERATION_TIMEDOUT);
+        });
     }
 
     ~Salto()
@@ -225,11 +278,15 @@ public:
 
     Esito esegui()
     {
-        curl_multi_add_handle(multi_, easy_);
+        limite_.start(static_cast<int>(std::min<int64_t>(scadenza_.remainingTime(), 24LL * 3600 * 1000)));
         // Adding the handle asks, through the timer callback, to be called back at once.
+        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) finisci(CURLE_FAILED_INIT);
         if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
+        limite_.stop();
         Esito e;
         e.codice = codice_;
+        e.scaduta = scaduta_ || (codice_ == CURLE_OPERATION_TIMEDOUT && scadenza_.hasExpired());
+        if (guasto_) e.guasto = descriviEccezione(guasto_);
         if (codice_ != CURLE_OK)
             e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
         return e;
@@ -245,96 +302,163 @@ private:
     {
         if (finito_) return;
         int inCorso = 0;
-        curl_multi_socket_action(multi_, s, eventi, &inCorso);
+        const CURLMcode esito = curl_multi_socket_action(multi_, s, eventi, &inCorso);
         int restanti = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi_, &restanti)) {
-            if (m->msg == CURLMSG_DONE) {
-                codice_ = m->data.result;
-                finito_ = true;
-            }
-        }
-        if (finito_) {
-            orologio_.stop();
-            for (auto& [_, n] : notificatori_) {
-                if (n.lettura) n.lettura->setEnabled(false);
-                if (n.scrittura) n.scrittura->setEnabled(false);
-            }
-            ciclo_.quit();
+        while (CURLMsg* m = curl_multi_info_read(multi_, &restanti))
+            if (m->msg == CURLMSG_DONE) finisci(m->data.result);
+        // A callback that failed, libcurl refusing to go on, or the deadline passed while
+        // libcurl was busy: the hop ends here.
+        if (guasto_) finisci(CURLE_ABORTED_BY_CALLBACK);
+        if (esito != CURLM_OK) finisci(CURLE_ABORTED_BY_CALLBACK);
+        if (scadenza_.hasExpired()) {
+            scaduta_ = true;
+            finisci(CURLE_OPERATION_TIMEDOUT);
         }
     }
 
-    static int socket(CURL*, curl_socket_t s, int cosa, void* dati, void*)
+    // Ends the hop with `codice` (the first ending counts): no more callbacks are
+    // served, the local loop returns.
+    void finisci(CURLcode codice)
+    {
+        if (finito_) return;
+        codice_ = codice;
+        finito_ = true;
+        orologio_.stop();
+        limite_.stop();
+        for (auto& [_, n] : notificatori_) {
+            if (n.lettura) n.lettura->setEnabled(false);
+            if (n.scrittura) n.scrittura->setEnabled(false);
+        }
+        ciclo_.quit();
+    }
+
+    // Records the exception being handled (the first one counts).
+    void guasto() noexcept
+    {
+        if (!guasto_) guasto_ = std::current_exception();
+    }
+
+    // The deadline, checked from inside libcurl's callbacks.
+    bool oltreScadenza() noexcept
+    {
+        if (scadenza_.hasExpired()) scaduta_ = true;
+        return scaduta_;
+    }
+
+    static int socket(CURL*, curl_socket_t s, int cosa, void* dati, void*) noexcept
     {
         auto* self = static_cast<Salto*>(dati);
-        auto it = self->notificatori_.find(s);
+        try {
+            self->segui(s, cosa);
+            return 0;
+        } catch (...) {
+            self->guasto();
+            return -1;
+        }
+    }
+
+    // libcurl waits on socket `s` for `cosa` (or no longer waits on it).
+    void segui(curl_socket_t s, int cosa)
+    {
+        auto it = notificatori_.find(s);
         if (cosa == CURL_POLL_REMOVE) {
-            if (it != self->notificatori_.end()) {
+            if (it != notificatori_.end()) {
                 // Not destroyed here: the notifier may be the one whose signal runs now.
                 for (auto* n : {&it->second.lettura, &it->second.scrittura}) {
                     if (*n) {
                         (*n)->setEnabled(false);
-                        self->scartati_.push_back(std::move(*n));
+                        scartati_.push_back(std::move(*n));
                     }
                 }
-                self->notificatori_.erase(it);
+                notificatori_.erase(it);
             }
-            return 0;
+            return;
         }
-        Notificatori& n = self->notificatori_[s];
+        Notificatori& n = notificatori_[s];
         const bool leggere = cosa == CURL_POLL_IN || cosa == CURL_POLL_INOUT;
         const bool scrivere = cosa == CURL_POLL_OUT || cosa == CURL_POLL_INOUT;
         if (leggere && !n.lettura) {
             n.lettura = std::make_unique<QSocketNotifier>(static_cast<qintptr>(s), QSocketNotifier::Read);
-            QObject::connect(n.lettura.get(), &QSocketNotifier::activated, &self->ciclo_,
-                             [self, s] { self->azione(s, CURL_CSELECT_IN); });
+            QObject::connect(n.lettura.get(), &QSocketNotifier::activated, &ciclo_,
+                             [this, s] { azione(s, CURL_CSELECT_IN); });
         }
         if (scrivere && !n.scrittura) {
             n.scrittura = std::make_unique<QSocketNotifier>(static_cast<qintptr>(s), QSocketNotifier::Write);
-            QObject::connect(n.scrittura.get(), &QSocketNotifier::activated, &self->ciclo_,
-                             [self, s] { self->azione(s, CURL_CSELECT_OUT); });
+            QObject::connect(n.scrittura.get(), &QSocketNotifier::activated, &ciclo_,
+                             [this, s] { azione(s, CURL_CSELECT_OUT); });
         }
         if (n.lettura) n.lettura->setEnabled(leggere);
         if (n.scrittura) n.scrittura->setEnabled(scrivere);
-        return 0;
     }
 
-    static int timer(CURLM*, long ms, void* dati)
+    static int timer(CURLM*, long ms, void* dati) noexcept
     {
         auto* self = static_cast<Salto*>(dati);
-        if (ms < 0)
-            self->orologio_.stop();
-        else
-            self->orologio_.start(static_cast<int>(std::min<long>(ms, 24L * 3600 * 1000)));
-        return 0;
+        try {
+            if (ms < 0)
+                self->orologio_.stop();
+            else
+                self->orologio_.start(static_cast<int>(std::min<long>(ms, 24L * 3600 * 1000)));
+            return 0;
+        } catch (...) {
+            self->guasto();
+            return -1;
+        }
     }
 
-    static size_t scrivi(char* p, size_t, size_t n, void* dati)
-    {
-        return static_cast<Salto*>(dati)->corpo_(p, n);
-    }
-
-    static size_t riga(char* p, size_t, size_t n, void* dati)
+    // Any return other than `n` stops the transfer.
+    static size_t scrivi(char* p, size_t, size_t n, void* dati) noexcept
     {
         auto* self = static_cast<Salto*>(dati);
-        return self->intestazione_(self->easy_, QByteArray(p, static_cast<qsizetype>(n))) ? n : 0;
+        try {
+            if (self->oltreScadenza()) return 0;
+            return self->corpo_(p, n);
+        } catch (...) {
+            self->guasto();
+            return 0;
+        }
+    }
+
+    static size_t riga(char* p, size_t, size_t n, void* dati) noexcept
+    {
+        auto* self = static_cast<Salto*>(dati);
+        try {
+            if (self->oltreScadenza()) return 0;
+            return self->intestazione_(self->easy_, QByteArray(p, static_cast<qsizetype>(n))) ? n : 0;
+        } catch (...) {
+            self->guasto();
+            return 0;
+        }
+    }
+
+    // Called by libcurl often while the transfer runs, also when no byte arrives:
+    // non-zero stops it.
+    static int progresso(void* dati, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
+    {
+        return static_cast<Salto*>(dati)->oltreScadenza() ? 1 : 0;
     }
 
     // The certificates to trust besides the system's, added to the TLS context's store.
-    static CURLcode contestoTls(CURL*, void* contesto, void* dati)
+    static CURLcode contestoTls(CURL*, void* contesto, void* dati) noexcept
     {
         auto* self = static_cast<Salto*>(dati);
-        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contesto));
-        for (const QSslCertificate& c : self->certificati_) {
-            const QByteArray pem = c.toPem();
-            BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
-            if (!bio) return CURLE_OUT_OF_MEMORY;
-            X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-            BIO_free(bio);
-            if (!x) continue;
-            X509_STORE_add_cert(store, x);  // fails only for a certificate already there
-            X509_free(x);
+        try {
+            X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contesto));
+            for (const QSslCertificate& c : self->certificati_) {
+                const QByteArray pem = c.toPem();
+                BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+                if (!bio) return CURLE_OUT_OF_MEMORY;
+                X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+                BIO_free(bio);
+                if (!x) continue;
+                X509_STORE_add_cert(store, x);  // fails only for a certificate already there
+                X509_free(x);
+            }
+            return CURLE_OK;
+        } catch (...) {
+            self->guasto();
+            return CURLE_ABORTED_BY_CALLBACK;
         }
-        return CURLE_OK;
     }
 
     std::function<size_t(const char*, size_t)> corpo_;
@@ -345,11 +469,15 @@ private:
     curl_slist* intestazioniHttp_ = nullptr;
     curl_slist* risolvi_ = nullptr;
     char errore_[CURL_ERROR_SIZE];
+    QDeadlineTimer scadenza_;
     QEventLoop ciclo_;
-    QTimer orologio_;
+    QTimer orologio_;  // when libcurl wants to be called back
+    QTimer limite_;    // the deadline
     std::map<curl_socket_t, Notificatori> notificatori_;
     std::vector<std::unique_ptr<QSocketNotifier>> scartati_;
     bool finito_ = false;
+    bool scaduta_ = false;
+    std::exception_ptr guasto_;
     CURLcode codice_ = CURLE_OK;
 };
 
@@ -392,11 +520,19 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             }
             return false;
         };
+        qsizetype byteIntestazioni = 0;  // all the header lines of the hop, trailer included
         bool gestite = false;     // the final answer's headers were looked at
         bool inquadrata = false;  // ...and they frame its body (Content-Length or chunked)
         bool redirect = false;     // ...and they send the request on,
         QByteArray redirectVerso;  // ...there
         const auto intestazione = [&](CURL* easy, const QByteArray& riga) {
+            // Every line counts against the budget, the trailer's too: a server that
+            // never ends them takes neither the memory nor the time.
+            byteIntestazioni += riga.size();
+            if (byteIntestazioni > LimiteIntestazioni)
+                return interrompi(EsitoRichiesta::ErroreRete,
+                                  QStringLiteral("Risposta HTTP non valida: intestazioni oltre %1 byte")
+                                      .arg(LimiteIntestazioni));
             // libcurl has parsed each line as it handed it over; what counts here is the
             // empty line after the headers of the final answer. The lines after it are
             // a chunked body's trailer.
@@ -407,7 +543,11 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             if (stato < 200) return true;  // an informational answer; the real one follows
             gestite = true;
             r.statoHttp = stato;
-            // A redirect is followed as soon as its headers are in; its body is not the content.
+            // A redirect is followed as soon as its headers are in; its body is not the
+            // content. Two Location headers name no one address.
+            if (statoRedirect(stato) && testa.righe("location") > 1)
+                return interrompi(EsitoRichiesta::ErroreRete,
+                                  QStringLiteral("Risposta HTTP non valida: più di un Location"));
             if (statoRedirect(stato) && testa.presente("location")) {
                 redirect = true;
                 redirectVerso = testa.valore("location").trimmed();
@@ -444,7 +584,14 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         Salto salto(corrente, p, restano, corpo, intestazione);
         const Salto::Esito esito = salto.esegui();
 
-        if (interrotta) {
+        if (!esito.guasto.isEmpty()) {
+            // Memory for the body (or anything else a callback needed) could not be had.
+            r.esito = EsitoRichiesta::ErroreFile;
+            r.descrizione = esito.guasto;
+        } else if (esito.scaduta) {
+            r.esito = EsitoRichiesta::Scaduta;
+            r.descrizione = QStringLiteral("Tempo scaduto dopo %1 ms").arg(p.scadenzaMs);
+        } else if (interrotta) {
             r.esito = *interrotta;
         } else if (redirect) {
             const QUrl prossimo = corrente.resolved(QUrl::fromEncoded(redirectVerso));
@@ -459,8 +606,9 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                 continue;
             }
         } else if (esito.codice == CURLE_OPERATION_TIMEDOUT) {
+            // The connection time-out or the low-speed limit.
             r.esito = EsitoRichiesta::Scaduta;
-            r.descrizione = QStringLiteral("Tempo scaduto dopo %1 ms").arg(p.scadenzaMs);
+            r.descrizione = QStringLiteral("Il server non risponde: %1").arg(esito.errore);
         } else if (esito.codice == CURLE_FILESIZE_EXCEEDED) {
             r.esito = EsitoRichiesta::TroppoGrande;
             r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte);
@@ -509,7 +657,8 @@ RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& 
             return true;
         },
         [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
-    r.corpo = std::move(corpo);
+    // A failed request keeps no part of the body.
+    if (r.esito == EsitoRichiesta::Completata) r.corpo = std::move(corpo);
     return r;
 }
 
@@ -517,17 +666,29 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
 {
     if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
     // Written aside and renamed over the target only when complete; never written in place.
+    // The body is gathered in blocks of its own: one write per block rather than one per
+    // piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy through
+    // the file's buffer.
     QSaveFile file(percorso);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         RispostaRichiesta r;
         r.esito = EsitoRichiesta::ErroreFile;
         r.indirizzoFinale = indirizzo;
         r.descrizione = file.errorString();
         return r;
     }
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
+    QByteArray blocco;
+    blocco.reserve(Blocco);
+    const auto scriviBlocco = [&] {
+        const bool scritto = file.write(blocco) == blocco.size();
+        blocco.resize(0);  // the room stays for the next block
+        return scritto;
+    };
     RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
-        return file.write(b, n) == n;
+        blocco.append(b, n);
+        return blocco.size() < Blocco || scriviBlocco();
     });
     if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
         // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
@@ -538,8 +699,8 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
         file.cancelWriting();
         return r;
     }
-    // flush() before commit(): a short write of the last buffered bytes must fail the download.
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+    // The last block, then flush() before commit(): a short write must fail the download.
+    if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
         file.cancelWriting();
         r.esito = EsitoRichiesta::ErroreFile;
         r.descrizione = file.errorString();

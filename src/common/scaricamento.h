@@ -6,21 +6,28 @@
 //   "localhost"). Every redirect (301, 302, 303, 307, 308 with a Location) is checked
 //   by the same rule before anything is sent to its target, at most five of them
 //   (indirizzoAmmesso); the helper follows them itself, always with a GET.
-// - Certificate errors are never ignored. A caller may add a certificate to trust
-//   besides the system's (tests trust the certificate of their local server).
+// - TLS 1.2 or newer, whatever the system's defaults allow. Certificate errors are never
+//   ignored. A caller may add a certificate to trust besides the system's (tests trust
+//   the certificate of their local server).
 // - A fresh copy from the network, never from a cache; nothing is cached.
 // - The body exactly as sent: the request asks for "Accept-Encoding: identity", and an
 //   answer with any other Content-Encoding fails; so Content-Length counts the bytes kept.
 //   An error answer (status 400 or more) is complete whatever its encoding: its body
 //   is never content.
-// - A total deadline (not only an idle time) and a size cap, checked on the announced
-//   Content-Length and on the bytes that arrive.
+// - A total deadline, kept by this helper whatever libcurl is doing; besides it, a
+//   connection time-out (15 s) and a low-speed limit (less than a byte a second for
+//   30 s), so that a silent server or proxy fails long before the deadline. A size cap,
+//   checked on the announced Content-Length and on the bytes that arrive, and a budget
+//   for the header lines of an answer, a chunked body's trailer included.
+// - A redirect with more than one Location header is refused.
 // - Complete only when the answer ended by its own framing: Content-Length bytes, or
 //   the empty last chunk of a chunked body and the end of its trailer. A connection
 //   that closes before that end is a failure, whatever the status; so is a malformed
 //   answer. A 2xx answer with neither (framed only by the close of the connection) is a
 //   failure too: a cut there cannot be told from the end. An error answer (400 or
-//   more) keeps its status whatever its framing. Any status is an answer (407 excepted:
+//   more) keeps its status whatever its framing. (libcurl does not tell the final LF of a
+//   chunked body's trailer apart: an answer cut just before it, its body whole, is taken
+//   as complete.) Any status is an answer (407 excepted:
 //   a proxy's). Chunks of any size, up to the size cap. Each request is sent once over
 //   its own HTTP/1.1 connection (TLS for https), never sent again.
 // - libcurl speaks HTTP; proxies as it reads them from the environment (https_proxy,
@@ -29,6 +36,8 @@
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers, painting and sockets go on).
+// - No exception escapes a request: one raised while it runs (memory for the body that
+//   cannot be had) fails the request. A failed request into memory keeps no body.
 //
 // Typical use:
 //   RispostaRichiesta r = richiestaGet(QUrl("https://host/pagina"));       // into memory
@@ -62,6 +71,14 @@ struct ParametriRichiesta {
     int64_t limiteByte = int64_t{256} * 1024 * 1024;
     // Total time allowed for the whole request, redirects included, in milliseconds.
     int scadenzaMs = 300'000;
+    // Time allowed to connect (the name, the connection, a proxy's tunnel and the TLS
+    // handshake), in milliseconds. The program keeps the default; tests shorten it.
+    int attesaConnessioneMs = 15'000;
+    // A transfer that receives less than a byte a second for this many seconds fails
+    // (libcurl judges the speed over its last few seconds, so a transfer that stops
+    // after a fast start fails a few seconds later than that). The program keeps the
+    // default; tests shorten it.
+    int attesaDatiS = 30;
     // Redirects followed at most (each checked by indirizzoAmmesso).
     int massimoRedirect = 5;
     // Certificates trusted besides the system's certificate authorities.
@@ -84,8 +101,10 @@ enum class EsitoRichiesta {
     TroppiRedirect,      // more redirects than massimoRedirect
     ErroreRete,          // connection, TLS or protocol failure, a body cut short or encoded
     TroppoGrande,        // the body exceeded limiteByte
-    Scaduta,             // the deadline passed
-    ErroreFile,          // the target file could not be written
+    Scaduta,             // the deadline passed, or the connection time-out or the
+                         // low-speed limit
+    ErroreFile,          // the body could not be kept: the target file could not be
+                         // written, or memory for the body could not be had
     SenzaContenuto,      // into a file: a 2xx answer other than a 200 with a body (a 204, an
                          // empty 200, ...); statoHttp says which, the file is not touched
 };
@@ -94,7 +113,7 @@ struct RispostaRichiesta {
     EsitoRichiesta esito = EsitoRichiesta::ErroreRete;
     // The HTTP status of the last answer (0 when none arrived).
     int statoHttp = 0;
-    // The body (only for richiestaGet; empty for a download into a file).
+    // The body (only for richiestaGet on a complete answer; empty otherwise).
     QByteArray corpo;
     // Bytes of the body received.
     int64_t byteRicevuti = 0;

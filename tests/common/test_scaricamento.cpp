@@ -1,13 +1,29 @@
 // The request helper and ScaricaFile against a local server on 127.0.0.1.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <curl/curl.h>
+#include <openssl/conf.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +157,307 @@ TEST_F(Scaricamento, PezziPiccoliDiQualsiasiNumero)
         EXPECT_TRUE(f.riuscita()) << f.descrizione.toStdString();
         EXPECT_EQ(f.byteRicevuti, c.byte);
         EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+    }
+}
+
+// A trailer that never ends takes neither the memory nor the time: the request fails
+// once the answer's header lines pass their budget, well within the deadline, into
+// memory and into a file alike, after the server could send only a bounded amount.
+TEST_F(Scaricamento, CodaSenzaFineFallisceConMemoriaETempoLimitati)
+{
+    server.codaInfinita("/x");
+    ParametriRichiesta p;
+    p.limiteByte = 10'000'000;
+    p.scadenzaMs = 3000;
+    for (bool inFile : {false, true}) {
+        SCOPED_TRACE(inFile ? "in un file" : "in memoria");
+        scriviFile(bersaglio(), "vecchio");
+        const qint64 giaInviati = server.byteInviati();
+        QElapsedTimer tempo;
+        tempo.start();
+        const RispostaRichiesta r = inFile ? richiestaGetInFile(server.indirizzo("/x"), bersaglio(), p)
+                                           : richiestaGet(server.indirizzo("/x"), p);
+        EXPECT_LT(tempo.elapsed(), p.scadenzaMs + 1000);
+        EXPECT_EQ(r.esito, EsitoRichiesta::ErroreRete) << r.descrizione.toStdString();
+        EXPECT_TRUE(r.corpo.isEmpty());
+        EXPECT_LT(server.byteInviati() - giaInviati, 16 << 20);
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
+}
+
+// Accepts connections and never sends nor reads a byte: a server or a proxy gone silent.
+class ServerMuto {
+public:
+    ServerMuto()
+    {
+        QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) s->setParent(&server_);
+        });
+        if (!server_.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("listen");
+    }
+    quint16 porta() const { return server_.serverPort(); }
+
+private:
+    QTcpServer server_;
+};
+
+// A silent server or proxy fails at the connection time-out (a TLS handshake or a
+// proxy's tunnel never answered) or at the low-speed limit (no answer to the request,
+// a body that stops half-way), long before the deadline.
+TEST(ScaricamentoSilenzioso, FallisceAiLimitiNonAllaScadenza)
+{
+    VariabiliProxy pulite;
+    ServerMuto muto;
+    ServerProva server;
+    server.blocca("/senza-risposta");
+    server.ferma("/fermo", datiProva(100'000), 1'000'000);
+    ParametriRichiesta p;
+    p.attesaConnessioneMs = 1000;
+    p.attesaDatiS = 2;
+    ASSERT_EQ(p.scadenzaMs, 300'000);
+    struct Caso {
+        const char* nome;
+        QUrl indirizzo;
+        QByteArray proxy;  // https_proxy
+        int daMs, aMs;     // when the request must end
+    };
+    const QUrl remoto(QStringLiteral("https://prova.test:%1/x").arg(server.porta()));
+    const std::vector<Caso> casi = {
+        {"stretta di mano TLS mai risposta", QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(muto.porta())), {}, 1000,
+         3000},
+        {"proxy muto", remoto, QStringLiteral("http://127.0.0.1:%1").arg(muto.porta()).toUtf8(), 1000, 3000},
+        {"richiesta mai risposta", server.indirizzo("/senza-risposta"), {}, 2000, 5000},
+        {"corpo fermo a metà", server.indirizzo("/fermo"), {}, 2000, 10'000},
+    };
+    QTemporaryDir dir;
+    const QString bersaglio = dir.filePath("file.bin");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.proxy.isEmpty())
+            qunsetenv("https_proxy");
+        else
+            qputenv("https_proxy", c.proxy);
+        scriviFile(bersaglio, "vecchio");
+        QElapsedTimer tempo;
+        tempo.start();
+        const RispostaRichiesta r = richiestaGetInFile(c.indirizzo, bersaglio, p);
+        EXPECT_GE(tempo.elapsed(), c.daMs);
+        EXPECT_LT(tempo.elapsed(), c.aMs);
+        EXPECT_EQ(r.esito, EsitoRichiesta::Scaduta) << r.descrizione.toStdString();
+        EXPECT_EQ(contenutoFile(bersaglio), "vecchio");
+        tempo.restart();
+        const RispostaRichiesta m = richiestaGet(c.indirizzo, p);
+        EXPECT_LT(tempo.elapsed(), c.aMs);
+        EXPECT_EQ(m.esito, EsitoRichiesta::Scaduta) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo.isEmpty());
+    }
+}
+
+// With the program's own limits: a server that never completes the TLS handshake holds
+// the request 15 seconds, not the 300 of the deadline.
+TEST(ScaricamentoSilenzioso, ConILimitiDelProgramma)
+{
+    ServerMuto muto;
+    QElapsedTimer tempo;
+    tempo.start();
+    const RispostaRichiesta r = richiestaGet(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(muto.porta())));
+    EXPECT_GE(tempo.elapsed(), 15'000);
+    EXPECT_LT(tempo.elapsed(), 20'000);
+    EXPECT_EQ(r.esito, EsitoRichiesta::Scaduta) << r.descrizione.toStdString();
+}
+
+// A Content-Length within the cap whose room cannot be had (a cap beyond any memory)
+// ends the request, not the program: a failure with nothing kept, and the next request
+// goes on as usual.
+TEST_F(Scaricamento, PrenotazioneImpossibileEUnFallimento)
+{
+    server.grezza("/x", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999999999\r\n\r\nabc");
+    ParametriRichiesta p;
+    p.limiteByte = 1'000'000'000'000'000'000;
+    const RispostaRichiesta r = richiestaGet(server.indirizzo("/x"), p);
+    EXPECT_EQ(r.esito, EsitoRichiesta::ErroreFile) << r.descrizione.toStdString();
+    EXPECT_FALSE(r.riuscita());
+    EXPECT_TRUE(r.corpo.isEmpty());
+    server.pubblica("/y", "dopo");
+    const RispostaRichiesta dopo = richiestaGet(server.indirizzo("/y"), p);
+    EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
+    EXPECT_EQ(dopo.corpo, "dopo");
+}
+
+// A redirect with two Location headers is refused: neither is followed (joined, they
+// would make one address of both).
+TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
+{
+    server.pubblica("/a", "a");
+    server.pubblica("/b", "b");
+    server.pubblica("/a, /b", "a e b");
+    for (const QByteArray& seconda : {QByteArray("/b"), QByteArray("/a")}) {
+        SCOPED_TRACE(seconda.toStdString());
+        server.grezza("/x", "HTTP/1.1 302 Found\r\nLocation: /a\r\nLocation: " + seconda +
+                                "\r\nContent-Length: 0\r\n\r\n");
+        const int prima = server.richiesteTotali();
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/x"));
+        EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo.isEmpty());
+        scriviFile(bersaglio(), "vecchio");
+        EXPECT_FALSE(ScaricaFile(server.indirizzo("/x").toString(), bersaglio()));
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(server.richiesteTotali(), prima + 2);
+    }
+}
+
+// Answers "vecchio" over TLS 1.0 or 1.1 only (OpenSSL's security level 0 for this
+// server), one connection at a time, on a thread of its own.
+class ServerTlsVecchio {
+public:
+    ServerTlsVecchio()
+    {
+        const auto [certificato, chiave] = certificatoDiProva();
+        certificato_ = certificato;
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_set_security_level(ctx_, 0);
+        SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
+        SSL_CTX_set_max_proto_version(ctx_, TLS1_1_VERSION);
+        SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
+        const QByteArray pc = certificato.toPem(), pk = chiave.toPem();
+        BIO* bc = BIO_new_mem_buf(pc.constData(), static_cast<int>(pc.size()));
+        BIO* bk = BIO_new_mem_buf(pk.constData(), static_cast<int>(pk.size()));
+        X509* x = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
+        EVP_PKEY* k = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
+        const bool ok = x && k && SSL_CTX_use_certificate(ctx_, x) == 1 && SSL_CTX_use_PrivateKey(ctx_, k) == 1;
+        X509_free(x);
+        EVP_PKEY_free(k);
+        BIO_free(bc);
+        BIO_free(bk);
+        ascolto_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (!ok || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 4) != 0)
+            throw std::runtime_error("TLS 1.0 server");
+        socklen_t l = sizeof a;
+        ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
+        porta_ = ntohs(a.sin_port);
+        filo_ = std::thread([this] { servi(); });
+    }
+    ~ServerTlsVecchio()
+    {
+        ::shutdown(ascolto_, SHUT_RDWR);
+        filo_.join();
+        ::close(ascolto_);
+        SSL_CTX_free(ctx_);
+    }
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/x").arg(porta_); }
+    QSslCertificate certificato() const { return certificato_; }
+    QByteArray pem() const { return certificato_.toPem(); }
+
+private:
+    void servi()
+    {
+        for (int s; (s = ::accept(ascolto_, nullptr, nullptr)) >= 0;) {
+            SSL* ssl = SSL_new(ctx_);
+            SSL_set_fd(ssl, s);
+            if (SSL_accept(ssl) == 1) {
+                std::string richiesta;
+                char buf[1024];
+                while (richiesta.find("\r\n\r\n") == std::string::npos) {
+                    const int n = SSL_read(ssl, buf, sizeof buf);
+                    if (n <= 0) break;
+                    richiesta.append(buf, static_cast<size_t>(n));
+                }
+                const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
+                SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(s);
+        }
+    }
+
+    QSslCertificate certificato_;
+    SSL_CTX* ctx_ = nullptr;
+    int ascolto_ = -1;
+    quint16 porta_ = 0;
+    std::thread filo_;
+};
+
+// This process's OpenSSL defaults lowered, for the object's lifetime, to allow TLS 1.0
+// (security level 0), as an older system's configuration does.
+class DefaultTlsPermissivi {
+public:
+    explicit DefaultTlsPermissivi(const QString& cartella)
+    {
+        const QString file = cartella + QStringLiteral("/openssl.cnf");
+        scriviFile(file, "openssl_conf = prova\n[prova]\nssl_conf = ssl\n[ssl]\nsystem_default = sistema\n"
+                         "[sistema]\nMinProtocol = TLSv1\nCipherString = DEFAULT:@SECLEVEL=0\n");
+        caricati_ = CONF_modules_load_file(file.toLocal8Bit().constData(), nullptr, 0) == 1;
+    }
+    ~DefaultTlsPermissivi() { CONF_modules_unload(1); }
+    bool caricati() const { return caricati_; }
+
+private:
+    bool caricati_ = false;
+};
+
+// TLS 1.0 and 1.1 are refused by the download itself, not only by the system's
+// defaults: with defaults that allow them (and a plain libcurl request shows they do),
+// a server that speaks nothing newer is a failure.
+TEST(ScaricamentoHttps, TlsPrimaDella12Rifiutato)
+{
+    QTemporaryDir dir;
+    DefaultTlsPermissivi permissivi(dir.path());
+    ASSERT_TRUE(permissivi.caricati());
+    ServerTlsVecchio server;
+
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL* semplice = curl_easy_init();
+    const QByteArray url = server.indirizzo().toUtf8(), ca = server.pem();
+    curl_blob blob{const_cast<char*>(ca.constData()), static_cast<size_t>(ca.size()), CURL_BLOB_COPY};
+    curl_easy_setopt(semplice, CURLOPT_URL, url.constData());
+    curl_easy_setopt(semplice, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(semplice, CURLOPT_WRITEFUNCTION, +[](char*, size_t, size_t n, void*) { return n; });
+    const CURLcode permesso = curl_easy_perform(semplice);
+    curl_easy_cleanup(semplice);
+    if (permesso != CURLE_OK)
+        GTEST_SKIP() << "this machine's OpenSSL cannot speak TLS 1.0 or 1.1 at all: " << curl_easy_strerror(permesso);
+
+    ParametriRichiesta p;
+    p.certificatiFidati = {server.certificato()};
+    const RispostaRichiesta m = richiestaGet(QUrl(server.indirizzo()), p);
+    EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+    EXPECT_TRUE(m.corpo.isEmpty());
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "prima");
+    EXPECT_FALSE(ScaricaFile(server.indirizzo(), bersaglio, p));
+    EXPECT_EQ(contenutoFile(bersaglio), "prima");
+}
+
+// A disk that refuses the bytes (here a file-size limit), in the middle of the body or
+// at its last bytes: a file error, the earlier file whole, nothing else left.
+TEST_F(Scaricamento, ScritturaRifiutataLasciaIntattoIlFilePrecedente)
+{
+    struct Caso {
+        const char* nome;
+        int byte;
+    };
+    const Caso casi[] = {{"a metà del corpo", 3 << 20}, {"negli ultimi byte", (1 << 20) + (1 << 19) + 1000}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        server.pubblica("/x", datiProva(c.byte));
+        scriviFile(bersaglio(), "vecchio");
+        struct rlimit prima {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limite = prima;
+        limite.rlim_cur = static_cast<rlim_t>((1 << 20) + (1 << 19));
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        ::setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_EQ(r.esito, EsitoRichiesta::ErroreFile) << r.descrizione.toStdString();
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
     }
 }
 
@@ -457,6 +774,9 @@ TEST_F(Scaricamento, RispostaAPezziInteraOTroncata)
             if (intera) {
                 EXPECT_EQ(m.corpo, dati);
                 EXPECT_EQ(m.statoHttp, stato);
+            } else {
+                // A failed request keeps no part of the body.
+                EXPECT_TRUE(m.corpo.isEmpty());
             }
             scriviFile(bersaglio(), "vecchio");
             const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/x"), bersaglio());

@@ -39,9 +39,9 @@ void aggiungiEstensione(X509* x, int nid, const char* valore)
     X509_EXTENSION_free(e);
 }
 
-// A self-signed P-256 certificate and its key, made now, valid for a day: for 127.0.0.1
-// and localhost, or for the host name `host` alone when it is given.
-std::pair<QSslCertificate, QSslKey> creaCertificato(const QByteArray& host)
+}  // namespace
+
+std::pair<QSslCertificate, QSslKey> certificatoDiProva(const QByteArray& host)
 {
     const QByteArray cn = host.isEmpty() ? QByteArray("127.0.0.1") : host;
     const QByteArray nomi = host.isEmpty() ? QByteArray("IP:127.0.0.1,DNS:localhost") : "DNS:" + host;
@@ -76,6 +76,8 @@ std::pair<QSslCertificate, QSslKey> creaCertificato(const QByteArray& host)
     if (certificato.isNull() || k.isNull()) throw std::runtime_error("certificate for the test server");
     return {certificato, k};
 }
+
+namespace {
 
 QByteArray testoStato(int stato)
 {
@@ -128,7 +130,7 @@ ServerProva::ServerProva(Protocollo protocollo, QObject* genitore, const QByteAr
     : QObject(genitore), protocollo_(protocollo)
 {
     if (protocollo_ == Protocollo::Https) {
-        std::tie(certificato_, chiave_) = creaCertificato(nomeCertificato);
+        std::tie(certificato_, chiave_) = certificatoDiProva(nomeCertificato);
         auto* s = new QSslServer(this);
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setLocalCertificate(certificato_);
@@ -228,6 +230,16 @@ void ServerProva::grezza(const QString& percorso, const QByteArray& byte)
     imposta(percorso, Risposta{0, byte, Modo::Grezza, 0, {}});
 }
 
+void ServerProva::ferma(const QString& percorso, const QByteArray& corpo, qint64 lunghezzaDichiarata)
+{
+    imposta(percorso, Risposta{200, corpo, Modo::Ferma, lunghezzaDichiarata, {}});
+}
+
+void ServerProva::codaInfinita(const QString& percorso)
+{
+    imposta(percorso, Risposta{200, "abc", Modo::CodaInfinita, 0, {}});
+}
+
 void ServerProva::rimuovi(const QString& percorso)
 {
     risposte_.remove(percorso);
@@ -244,6 +256,7 @@ void ServerProva::nuovaConnessione()
         s->setParent(this);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { leggi(s); });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::bytesWritten, this, [this](qint64 n) { inviati_ += n; });
         if (s->bytesAvailable() > 0) leggi(s);
     }
 }
@@ -291,10 +304,12 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
     for (const auto& [nome, valore] : r.intestazioni) testa += nome + ": " + valore + "\r\n";
     switch (r.modo) {
     case Modo::Completa: testa += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n"; break;
-    case Modo::Troncata: testa += "Content-Length: " + QByteArray::number(r.lunghezzaDichiarata) + "\r\n"; break;
+    case Modo::Troncata:
+    case Modo::Ferma: testa += "Content-Length: " + QByteArray::number(r.lunghezzaDichiarata) + "\r\n"; break;
     case Modo::Goccia: testa += "Content-Length: 100000000\r\n"; break;
     case Modo::APezzi:
-    case Modo::APezziTroncata: testa += "Transfer-Encoding: chunked\r\n"; break;
+    case Modo::APezziTroncata:
+    case Modo::CodaInfinita: testa += "Transfer-Encoding: chunked\r\n"; break;
     case Modo::SenzaLunghezza:
     case Modo::Tagliata:
     case Modo::Bloccata:
@@ -317,6 +332,23 @@ void ServerProva::rispondi(QTcpSocket* s, const QString& percorso)
             s->write("0\r\n\r\n");
         else
             s->disconnectFromHost();
+        return;
+    }
+    if (r.modo == Modo::CodaInfinita) {
+        s->write(QByteArray::number(r.corpo.size(), 16) + "\r\n" + r.corpo + "\r\n0\r\n");
+        // Trailer lines, a block at a time, whenever the client has taken the last ones.
+        QByteArray blocco;
+        for (int i = 0; blocco.size() < 256 * 1024; ++i)
+            blocco += "X-Coda-" + QByteArray::number(i) + ": " + QByteArray(40, 'c') + "\r\n";
+        const auto ancora = [s, blocco] {
+            if (s->bytesToWrite() < blocco.size()) s->write(blocco);
+        };
+        connect(s, &QTcpSocket::bytesWritten, s, ancora);
+        ancora();
+        return;
+    }
+    if (r.modo == Modo::Ferma) {
+        s->write(r.corpo);
         return;
     }
     if (r.modo == Modo::Goccia) {

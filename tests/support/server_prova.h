@@ -15,6 +15,8 @@
 //   server.troncaAPezzi("/t", QByteArray(1500, 'x'));            // chunked, closes before the empty chunk
 //   server.grezza("/g", "HTTP/1.1 200 OK\r\n\r\nabc");         // these very bytes, then closes
 //   server.taglia("/k", "abc");                                 // no length, "abc", connection dropped
+//   server.ferma("/f", "abc", 1000);                            // announces 1000 bytes, sends 3, then silence
+//   server.codaInfinita("/c");                                  // last chunk, then trailer lines forever
 //   QUrl u = server.indirizzo("/file.bin");                     // http://127.0.0.1:<port>/file.bin
 //   EXPECT_EQ(server.richieste("/file.bin"), 1);
 //
@@ -37,6 +39,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <utility>
 #include <vector>
 
 class QTcpServer;
@@ -76,6 +79,10 @@ public:
                          // included), then closes
         Tagliata,        // status, no Content-Length, body, then the connection is dropped
                          // (for https with no TLS close_notify): a cut line looks so
+        Ferma,           // announces lunghezzaDichiarata, sends the body, then sends nothing
+                         // more and keeps the connection open
+        CodaInfinita,    // Transfer-Encoding: chunked, the body in one chunk, the empty last
+                         // chunk, then trailer lines as fast as the client takes them, forever
     };
 
     // The size of the chunks of APezzi and APezziTroncata.
@@ -124,12 +131,19 @@ public:
     void taglia(const QString& percorso, const QByteArray& corpo);
     // `byte` sent as they stand as the whole answer, then the connection closes.
     void grezza(const QString& percorso, const QByteArray& byte);
+    // A 200 answer announcing `lunghezzaDichiarata` bytes that stops after `corpo`, the
+    // connection left open and silent (a server stalled in the middle of a body).
+    void ferma(const QString& percorso, const QByteArray& corpo, qint64 lunghezzaDichiarata);
+    // A chunked 200 answer "abc" whose trailer never ends.
+    void codaInfinita(const QString& percorso);
     // Removes the answer of a path (it gets a 404 again).
     void rimuovi(const QString& percorso);
 
     // Requests received for a path (the path without the query), and in all.
     int richieste(const QString& percorso) const;
     int richiesteTotali() const { return totale_; }
+    // Bytes handed to the system for sending, on every connection so far.
+    qint64 byteInviati() const { return inviati_; }
 
 private:
     void nuovaConnessione();
@@ -143,4 +157,9 @@ private:
     QHash<QString, Risposta> risposte_;
     QHash<QString, int> conteggi_;
     int totale_ = 0;
+    qint64 inviati_ = 0;
 };
+
+// A self-signed certificate and its key, made now, valid for a day: for 127.0.0.1 and
+// localhost, or for the host name `host` alone when it is given (what ServerProva serves).
+std::pair<QSslCertificate, QSslKey> certificatoDiProva(const QByteArray& host = {});
