@@ -206,6 +206,21 @@ bool LeggiSistema(const QString& percorso)
 
 // --- the commands --------------------------------------------------------------------------
 
+namespace {
+
+// The save question of a command that replaces the system in memory, asked only when it
+// has unsaved changes. True: the command may go on ("No", or "Sì" and a save that
+// happened); false: it stops with the system kept (Esc, or "Sì" and a cancelled dialog
+// or a failed write).
+bool sistemaLasciabile(const QString& domanda, ui::Icona icona, const QString& titolo)
+{
+    if (sistema.SistemaSalvato) return true;
+    const ui::Risposta r = ui::msgBox(domanda, ui::Pulsanti::SiNoEscAnnulla, icona, titolo);
+    return r == ui::Risposta::No || (r == ui::Risposta::Si && SalvaConNome_Click());
+}
+
+}  // namespace
+
 void Nuovo_Click()
 {
     frmOwnMnu* w = FinestraPrincipale();
@@ -213,11 +228,9 @@ void Nuovo_Click()
     // 1. After "Sì" the new system follows only a save that happened: a cancelled
     //    dialog or a failed write keeps the system in memory, still unsaved. Esc
     //    answers neither "Sì" nor "No": the system stays, as after a cancelled save.
-    if (!sistema.SistemaSalvato) {
-        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema in memoria?"),
-                                          ui::Pulsanti::SiNoEscAnnulla, ui::Icona::Domanda, QStringLiteral("Attenzione"));
-        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
-    }
+    if (!sistemaLasciabile(QStringLiteral("Vuoi salvare il sistema in memoria?"), ui::Icona::Domanda,
+                           QStringLiteral("Attenzione")))
+        return;
     // 2.
     sistema.CondizioneAttiva.fill(false);
     servizi::chiama(servizi::AggiornaMenuCondizioni);
@@ -257,11 +270,9 @@ void ApriSistema()
     if (!w) return;
     // 1. As for New: after "Sì" a save that did not happen stops the open, and so
     //    does Esc, before the open dialog could replace the system.
-    if (!sistema.SistemaSalvato) {
-        const ui::Risposta r = ui::msgBox(QStringLiteral("Vuoi salvare il sistema ?"), ui::Pulsanti::SiNoEscAnnulla,
-                                          ui::Icona::Esclamazione, QStringLiteral("ATTENZIONE"));
-        if (r == ui::Risposta::Annulla || (r == ui::Risposta::Si && !SalvaConNome_Click())) return;
-    }
+    if (!sistemaLasciabile(QStringLiteral("Vuoi salvare il sistema ?"), ui::Icona::Esclamazione,
+                           QStringLiteral("ATTENZIONE")))
+        return;
     // 2. A name of no existing file is accepted: its reading then fails.
     const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
     w->repaint();

@@ -934,6 +934,11 @@ struct StradaComando {
     Strada strada;
 };
 void PrintTo(const StradaComando& s, std::ostream* os) { *os << s.nome; }
+// Every road that asks the save question before the system in memory goes.
+const StradaComando StradeDellaDomanda[] = {
+    {"MenuNuovo", Strada::MenuNuovo}, {"TastoNuovo", Strada::TastoNuovo}, {"MenuApri", Strada::MenuApri},
+    {"TastoApri", Strada::TastoApri}, {"MenuEsci", Strada::MenuEsci},     {"TastoEsci", Strada::TastoEsci},
+    {"ChiusuraUtente", Strada::ChiusuraUtente}};
 struct EsitoSalvataggio {
     const char* nome;
     Salvataggio salvataggio;
@@ -1051,13 +1056,7 @@ TEST_P(SiAlSalvataggio, ComandoFermoSeIlSistemaNonESalvato)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabella, SiAlSalvataggio,
-    ::testing::Combine(::testing::Values(StradaComando{"MenuNuovo", Strada::MenuNuovo},
-                                         StradaComando{"TastoNuovo", Strada::TastoNuovo},
-                                         StradaComando{"MenuApri", Strada::MenuApri},
-                                         StradaComando{"TastoApri", Strada::TastoApri},
-                                         StradaComando{"MenuEsci", Strada::MenuEsci},
-                                         StradaComando{"TastoEsci", Strada::TastoEsci},
-                                         StradaComando{"ChiusuraUtente", Strada::ChiusuraUtente}),
+    ::testing::Combine(::testing::ValuesIn(StradeDellaDomanda),
                        ::testing::Values(EsitoSalvataggio{"DialogoAnnullato", Salvataggio::Annullato},
                                          EsitoSalvataggio{"PadreNonCartella", Salvataggio::PadreNonCartella},
                                          EsitoSalvataggio{"CartellaAlPostoDelFile", Salvataggio::CartellaAlPostoDelFile},
@@ -1097,14 +1096,7 @@ TEST_P(EscAlSalvataggio, ComandoFermoConIlSistemaInMemoria)
     EXPECT_TRUE(Forms::loaded<Form3>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabella, EscAlSalvataggio,
-                         ::testing::Values(StradaComando{"MenuNuovo", Strada::MenuNuovo},
-                                           StradaComando{"TastoNuovo", Strada::TastoNuovo},
-                                           StradaComando{"MenuApri", Strada::MenuApri},
-                                           StradaComando{"TastoApri", Strada::TastoApri},
-                                           StradaComando{"MenuEsci", Strada::MenuEsci},
-                                           StradaComando{"TastoEsci", Strada::TastoEsci},
-                                           StradaComando{"ChiusuraUtente", Strada::ChiusuraUtente}),
+INSTANTIATE_TEST_SUITE_P(Tabella, EscAlSalvataggio, ::testing::ValuesIn(StradeDellaDomanda),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ComandiFile, UscitaConSiSalvaIlSistema)
