@@ -69,7 +69,7 @@ void AggiornamentoDiUnAnno(benchmark::State& st)
     // The 2024 page holds the stored newest draw's day too: two passes' worth of duplicate tests.
     const QByteArray p = pagina(QDate(2024, 12, 30), 365, 99);
     OpzioniAggiornamento o;
-    o.annoFinale = 2024;
+    o.oggi = QDate(2024, 12, 31);
     o.fonte = [&p](int) { return RispostaPagina{std::nullopt, 200, p}; };
     for (auto _ : st) {
         st.PauseTiming();

@@ -6,6 +6,8 @@ scripts/install-deps.sh
 # Optimised, with debug information and with assertions on (no NDEBUG), under
 # AddressSanitizer and UndefinedBehaviorSanitizer: the first report stops the test
 # program and fails its test (tests/opzioni_sanitizzatori.cpp holds their options).
+# The build compiles and links every benchmark too (into build/bench-compilati), and
+# runs none of them.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DQV_SANITIZE=ON
 cmake --build build -j"$(nproc)"
 cd build
