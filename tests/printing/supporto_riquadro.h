@@ -146,7 +146,8 @@ inline QRect inchiostroFuoriDalRiquadro(const QImage& im, const RegistratoreAnte
 // What page 1 of a report in the preview window shows of the box: the texts recorded
 // on the page, the box in the page's pixels, and the ink outside the box on the
 // viewer's image and on the page printed on a 300 dpi image printer. With the
-// environment variable QV_IMMAGINI_RIQUADRO naming a folder, both images are saved there.
+// environment variable QV_IMMAGINI_RIQUADRO naming a folder, both images and the preview
+// window as it stands on the screen are saved there.
 struct EsameRiquadro {
     std::vector<TestoDisegnato> testi;  // those starting inside the box
     QRectF riquadro;
@@ -180,6 +181,7 @@ inline EsameRiquadro esaminaRiquadro(QWidget& finestra, bool conPronostico)
         static int n = 0;
         ++n;
         mostrata.save(QStringLiteral("%1/mostrata_%2.png").arg(cartella).arg(n));
+        finestra.grab().save(QStringLiteral("%1/finestra_%2.png").arg(cartella).arg(n));
         stampata.save(QStringLiteral("%1/stampata_%2.png").arg(cartella).arg(n));
     }
     return e;
