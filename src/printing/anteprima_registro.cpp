@@ -222,6 +222,11 @@ int32_t AnteprimaRegistro::TextWidth(const QString& testo)
     return registrando() ? larghezzaTestoPixel(testo, larghezzaMedia) : 0;
 }
 
+int32_t AnteprimaRegistro::LarghezzaDisegnata(const QString& testo)
+{
+    return TextWidth(testo);
+}
+
 int32_t AnteprimaRegistro::TextHeight(const QString&)
 {
     return registrando() ? altezzaTesto : 0;

@@ -17,8 +17,9 @@
 // logged. Deferred pages are drawn at once (NewPage + the drawer), so the log holds the
 // whole report; `PagineDifferite(n)` is logged first.
 //
-// TextWidth follows the average-width rule with `larghezzaMedia` logical units (capitals
-// count one and a half); TextHeight returns `altezzaTesto`. Both 0 unless recording.
+// TextWidth and LarghezzaDisegnata follow the average-width rule with `larghezzaMedia`
+// logical units (capitals count one and a half); TextHeight returns `altezzaTesto`. All 0
+// unless recording.
 #pragma once
 
 #include <QStringList>
@@ -120,6 +121,7 @@ public:
                  int32_t altSrc, double sx = 1, double sy = 1) override;
     int32_t TextWidth(const QString& testo) override;
     int32_t TextHeight(const QString& testo = QString()) override;
+    int32_t LarghezzaDisegnata(const QString& testo) override;
 
     void ShowReport() override;
     void ShowPage(int32_t pagina) override;

@@ -176,6 +176,11 @@ public:
     // Logical width and height of a text in the printer's current font; 0 unless recording.
     virtual int32_t TextWidth(const QString& testo) = 0;
     virtual int32_t TextHeight(const QString& testo = QString()) = 0;
+    // The width a text takes when drawn in the current font, in logical units rounded up:
+    // its glyphs' own advances (and ink) on the printer's page, which the viewer shows and
+    // the printer prints, where TextWidth gives the average-width rule. What a report
+    // measures to keep a text inside a frame. 0 unless drawing calls act.
+    virtual int32_t LarghezzaDisegnata(const QString& testo) = 0;
 
     // --- viewer (after EndDoc) -----------------------------------------------------------
     // Shows the report from page 1 at 100% in its modal window; returns when it closed.

@@ -937,6 +937,16 @@ int32_t RegistratoreAnteprima::TextWidth(const QString& testo)
     return a && z ? a->x() - z->x() : 0;
 }
 
+int32_t RegistratoreAnteprima::LarghezzaDisegnata(const QString& testo)
+{
+    const Bersaglio& x = b(1);
+    if (!attivo() || !x.metriche || x.kx == 0) return 0;
+    // The advance, or the ink where a last glyph reaches past it.
+    const QFontMetricsF m(x.qfont);
+    const double pixel = std::max(m.horizontalAdvance(testo), m.boundingRect(testo).right());
+    return static_cast<int32_t>(std::ceil(pixel / std::abs(static_cast<double>(x.kx))));
+}
+
 int32_t RegistratoreAnteprima::TextHeight(const QString&)
 {
     if (!attivo() || !b(1).metriche) return 0;

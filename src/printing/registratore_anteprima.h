@@ -189,6 +189,7 @@ public:
                  int32_t altSrc, double sx = 1, double sy = 1) override;
     int32_t TextWidth(const QString& testo) override;
     int32_t TextHeight(const QString& testo = QString()) override;
+    int32_t LarghezzaDisegnata(const QString& testo) override;
 
 protected:
     // Drawing calls act: recording, or drawing a deferred page.

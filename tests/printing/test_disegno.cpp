@@ -1,8 +1,11 @@
 // The drawing members: font heights and text measures, what lands on the printer's page,
 // the brush and colour rules across pages, deferred pages.
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "supporto_anteprima.h"
 
@@ -86,6 +89,29 @@ TEST(Misure, TextWidthETextHeightInUnitaLogiche)
     p.EndDoc();
     EXPECT_EQ(p.TextWidth("ab"), 0);
     EXPECT_EQ(p.TextHeight("ab"), 0);
+}
+
+// The width a text really takes: its glyphs' advances in the printer's font, in logical
+// units rounded up, where TextWidth counts every small letter alike.
+TEST(Misure, LarghezzaDisegnataDaiGlifi)
+{
+    AmbienteAnteprima a(std::make_shared<PortaImmagini>(300));
+    PrinterPreview p;
+    ASSERT_TRUE(p.StartDoc());
+    p.FontName("verdana");
+    p.FontSize(11);
+    const QFontMetricsF m(p.fontQt(1));
+    EXPECT_EQ(p.TextWidth("iiiiiiii"), p.TextWidth("mmmmmmmm"));
+    EXPECT_LT(2 * p.LarghezzaDisegnata("iiiiiiii"), p.LarghezzaDisegnata("mmmmmmmm"));
+    const QString tipo = QStringLiteral("Tipo riduzione: N-1 (4 punti), non completato");
+    EXPECT_EQ(p.LarghezzaDisegnata(tipo), static_cast<int32_t>(std::ceil(m.horizontalAdvance(tipo))));
+    EXPECT_EQ(p.LarghezzaDisegnata(""), 0);
+    // On 3000 units across the page: the same text in those units.
+    const double pixelPerUnita = p.paginaDispositivo(1).width() / 3000.0;
+    p.ScaleMode(0, 0, 3000, 4000);
+    EXPECT_NEAR(p.LarghezzaDisegnata(tipo), m.horizontalAdvance(tipo) / pixelPerUnita, 1.0);
+    p.EndDoc();
+    EXPECT_EQ(p.LarghezzaDisegnata(tipo), 0);
 }
 
 // --- pixels -------------------------------------------------------------------------------

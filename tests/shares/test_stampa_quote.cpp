@@ -20,6 +20,8 @@
 #include "printing/printer_port.h"
 #include "shares/form23.h"
 #include "shares/stampa_quote.h"
+#include "engine/supporto_colonne.h"
+#include "printing/supporto_riquadro.h"
 #include "support/cartella_temporanea.h"
 
 namespace {
@@ -188,6 +190,36 @@ TEST_F(ReportQuote, DallaFinestraAllAnteprimaEIndietro)
     EXPECT_EQ(aperta, "frmPrintView");
     EXPECT_TRUE(Forms::loaded<Form23>());
     EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The box "Informazioni sul sistema" of the share report, on the road from the share
+// window's "Stampa" to the preview and the page printed, holds the long reduction types
+// of the 55-number development: the stopped one, the orthogonal one, the matrix one.
+TEST_F(ReportQuote, TipoRiduzioneNelRiquadro)
+{
+    partecipanti(3);
+    test_colonne::impostaPronostico(sistema, test_colonne::daUnoA(55));
+    sistema.ColonneCondizionate.ridimensiona(3478761);
+    sistema.NumCondizionate = 3478761;
+    sistema.ColonneRidotte.ridimensiona(695753);
+    const char* tipi[] = {"N-1 (4 punti), non completato", "N-1 ortogonale (4 punti), non al 100%",
+                          " Sistema con riduzione a matrice con garanzia 4"};
+    for (const char* tipo : tipi) {
+        SCOPED_TRACE(tipo);
+        sistema.TipoRiduzione = tipo;
+        Form23& f = Forms::get<Form23>();
+        f.show();
+        ui::Copione c;
+        EsameRiquadro e;
+        c.modale([&e](QWidget& w) { e = esaminaRiquadro(w, true); });
+        QTest::mouseClick(f.axButton3, Qt::LeftButton);
+        controllaRiquadro(e);
+        // The type whole, only a line break added.
+        const QString testo = testoDelRiquadro(e).simplified();
+        const QString atteso = QStringLiteral("Tipo riduzione: ") + QString::fromUtf8(tipo).simplified() +
+                               QStringLiteral(" Numero Schedine:");
+        EXPECT_TRUE(testo.contains(atteso)) << testo.toStdString();
+    }
 }
 
 }  // namespace
