@@ -24,6 +24,7 @@
 #include "common/archivio.h"
 #include "common/form2.h"
 #include "common/form5.h"
+#include "common/principale.h"
 #include "conditions/form3.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/form11.h"
@@ -493,6 +494,27 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
         EXPECT_EQ(w->testoPannello(2), "Condizionate:  3.478.761");
         EXPECT_EQ(w->testoPannello(4), costo);
     }
+
+    // More columns than the whole development (only a file written by hand holds so
+    // many): the price is refused for the system in memory, and the cost text, which
+    // the reports print too, says the cost does not fit instead of ending the program.
+    sistema.NumCondizionate += 1;
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            ui::Copione risposta;
+            risposta.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+            EXPECT_EQ(risposta.messaggi(),
+                      QStringList{QString::fromUtf8("Costo non valido.\nIl costo del sistema in memoria supererebbe "
+                                                    "l'importo massimo che il programma può calcolare.")});
+            f11.close();
+        });
+        voce("Informazioni")->trigger();
+    }
+    EXPECT_EQ(w->testoPannello(4), costo);
+    EXPECT_EQ(TestoCostoSistema(sistema), Costo + "Overflow");
 }
 
 // A system that plays no column after a road that prices the count it made, 0
