@@ -1,5 +1,7 @@
 #include "common/principale.h"
 
+#include <optional>
+
 #include "common/testo.h"
 #include "engine/sistema.h"
 
@@ -43,8 +45,19 @@ void RegistraPrincipale(ServiziPrincipale* p)
 
 QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo)
 {
-    if (nullo == CostoNullo::TestoZero && ColonneGiocate(s) <= 0) return QStringLiteral("Costo Sistema (€):  0");
-    return QStringLiteral("Costo Sistema (€): ") + formattaQ(CostoSistema(s, prezzo), "##,##0.00");
+    const QString prefisso = QStringLiteral("Costo Sistema (€): ");
+    const QString testoZero = QStringLiteral("Costo Sistema (€):  0");
+    if (ColonneGiocate(s) <= 0) {
+        if (nullo == CostoNullo::TestoZero) return testoZero;
+        if (nullo == CostoNullo::ComeMostrato) {
+            // A count of 0 priced reads the same at any price.
+            const QString zeroPrezzato = prefisso + formattaQ(Currency{}, "##,##0.00");
+            const QString mostrato = principale().testoPannello(4);
+            return mostrato == zeroPrezzato ? zeroPrezzato : testoZero;
+        }
+    }
+    const std::optional<Currency> costo = CostoSistemaEntro(s, prezzo);
+    return prefisso + (costo ? formattaQ(*costo, "##,##0.00") : QStringLiteral("Overflow"));
 }
 
 QString TestoCostoSistema(const Sistema& s, CostoNullo nullo)

@@ -69,14 +69,20 @@ void RegistraPrincipale(ServiziPrincipale* p);
 // The cost of the system as panel 4 and the reports show it, from the system itself:
 // "Costo Sistema (€): " followed by CostoSistema (the price of one column, `prezzo` or
 // CostoColonna, times the columns the system plays) formatted "##,##0.00"; the zero text
-// "Costo Sistema (€):  0" when the system plays no column. Throws
-// std::overflow_error when the cost does not fit the currency.
+// "Costo Sistema (€):  0" when the system plays no column. Never throws: a cost beyond
+// the currency (only a system of more columns than the whole development, with a price
+// near the largest one admitted, PrezzoMassimo) reads "Costo Sistema (€): Overflow".
 //
 // The roads that report a count they have just made (a development, a reduction's
 // outcome, deleting rows from the list) price even a count of 0 ("Costo Sistema (€):
 // 0,00"): they pass CostoNullo::Importo. The zero text belongs to the roads that leave
-// the system empty (load, new system, a stop, an error).
-enum class CostoNullo { TestoZero, Importo };
+// the system empty (load, new system, a stop, an error). The roads that leave the
+// columns as they are and only price them again (Apri, after writing the panels the file
+// holds; OK in Informazioni sistema) pass CostoNullo::ComeMostrato: a system playing no
+// column keeps whichever of the two zero forms panel 4 shows, so that a file saved and
+// opened again saves byte for byte and a confirmed price changes no text; any other text
+// there becomes the zero text.
+enum class CostoNullo { TestoZero, Importo, ComeMostrato };
 QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo = CostoNullo::TestoZero);
 QString TestoCostoSistema(const Sistema& s, CostoNullo nullo = CostoNullo::TestoZero);
 

@@ -55,6 +55,13 @@ public:
     constexpr Currency& operator-=(Currency o) { v_ = sub(v_, o.v_); return *this; }
     // Amount times a count: exact (the count has no decimals).
     constexpr Currency operator*(int64_t n) const { return Currency(mul(v_, n)); }
+    // The same product without an exception: nullopt when it leaves the 64-bit range.
+    constexpr std::optional<Currency> per(int64_t n) const
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(v_, n, &r)) return std::nullopt;
+        return Currency(r);
+    }
     // Amount times amount (fixed point): the exact product rounded half to even at
     // the fourth decimal.
     constexpr Currency operator*(Currency o) const

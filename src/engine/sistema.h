@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,19 @@ int64_t ColonneGiocate(const Sistema& s);
 // times ColonneGiocate. Throws std::overflow_error when it does not fit the currency.
 Currency CostoSistema(const Sistema& s, Currency prezzo);
 Currency CostoSistema(const Sistema& s);
+// The same cost, nullopt when it does not fit the currency (no exception).
+std::optional<Currency> CostoSistemaEntro(const Sistema& s, Currency prezzo);
+
+// The columns of the whole development of the 55 numbers, C(55,5): the largest system
+// the program makes, so the largest count a price of a column has to pay for.
+inline constexpr int64_t ColonneSviluppoCompleto = 3478761;
+// The prices of one column whose cost for ColonneSviluppoCompleto columns fits the
+// currency: -PrezzoMassimo..PrezzoMassimo (265.133.823,1299 euro). A price is checked
+// against them where it enters (typed, or read from the archive), so that no system the
+// program makes costs more than the currency holds.
+inline constexpr Currency PrezzoMassimo =
+    Currency::daDecimillesimi(std::numeric_limits<int64_t>::max() / ColonneSviluppoCompleto);
+constexpr bool PrezzoAmmesso(Currency prezzo) { return prezzo >= -PrezzoMassimo && prezzo <= PrezzoMassimo; }
 
 // The forecast-dependent defaults of the conditions editor: the sum of the k smallest
 // and of the k largest forecast numbers (k = min(5, N)); the candidates for the fixed

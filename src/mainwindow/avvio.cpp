@@ -11,8 +11,10 @@
 #include "common/avvio.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/testo.h"
 #include "common/ui.h"
 #include "engine/sistema.h"
+#include "mainwindow/form11.h"
 #include "mainwindow/frmownmnu.h"
 #include "mainwindow/frmsplash.h"
 
@@ -71,12 +73,24 @@ int Avvia(const OpzioniAvvio& opzioni)
         splash.repaint();
         if (opzioni.attesaSplashMs > 0) QThread::msleep(static_cast<unsigned long>(opzioni.attesaSplashMs));
 
-        // The price of one column; the archive must hold its record.
-        sistema.CostoColonna = leggiCostoColonna();
+        // The price of one column; the archive must hold its record. A stored price
+        // whose cost for the whole development does not fit the currency (an archive
+        // written by hand or by an earlier version) is not used: the design price 1
+        // stands in for it until the user sets one, and the archive keeps what it holds.
+        const Currency prezzo = leggiCostoColonna();
+        const bool prezzoAmmesso = PrezzoAmmesso(prezzo);
+        sistema.CostoColonna = prezzoAmmesso ? prezzo : Currency::daIntero(1);
 
         w->Carica();
         Forms::unload<frmSplash>();
         w->show();
+        if (!prezzoAmmesso)
+            ui::msgBox(QStringLiteral("Il costo di una colonna memorizzato nell'archivio (") +
+                           formattaQ(prezzo, "##,##0.00") + QStringLiteral(" €) non può essere usato.\n") +
+                           Form11::TestoPrezzoMassimo() +
+                           QStringLiteral("\nViene usato il costo di 1 €: per cambiarlo utilizzare la voce "
+                                          "'Informazioni sistema' del menù 'Visualizza'."),
+                       ui::Pulsanti::Ok, ui::Icona::Esclamazione, QStringLiteral("Attenzione"));
         if (opzioni.controllaAggiornamenti) w->Timer1->start();
         return 0;
     } catch (const ErroreArchivio& e) {

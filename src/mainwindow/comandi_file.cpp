@@ -196,8 +196,9 @@ bool LeggiSistema(const QString& percorso)
     CopiaControlliInTabelle(LeggiStatoForm3(f3), sistema);
     // The cost is the columns the system plays at today's price of a column, which may
     // have changed since the file was saved; at the same price the text is the one the
-    // system was saved with.
-    ScriviCostoSistema(sistema);
+    // system was saved with, and a system playing no column keeps the zero form the
+    // file holds.
+    ScriviCostoSistema(sistema, CostoNullo::ComeMostrato);
     // 21.
     w->impostaTitolo(titoloConFile(percorso));
     progresso.pieno();

@@ -201,18 +201,28 @@ void Form11::UpDown1_DownClick()
 {
     const std::optional<Currency> v = LeggiCosto(Text1->text());
     if (!v) return;
-    Currency nuovo = *v - MezzoEuro;
-    if (nuovo < MezzoEuro) nuovo = MezzoEuro;
-    Text1->setText(TestoCosto(nuovo));
+    // Below 1 the step would go under 0,5 (and, for a price near the currency's lowest,
+    // out of the currency): the box shows 0,5.
+    Text1->setText(TestoCosto(*v < MezzoEuro + MezzoEuro ? MezzoEuro : *v - MezzoEuro));
 }
 
 void Form11::UpDown1_UpClick()
 {
     const std::optional<Currency> v = LeggiCosto(Text1->text());
     if (!v) return;
-    Currency nuovo = *v + MezzoEuro;
-    if (nuovo > DieciEuro) nuovo = DieciEuro;
-    Text1->setText(TestoCosto(nuovo));
+    // Above 9,5 the step would go over 10 (and, for a price near the currency's highest,
+    // out of the currency): the box shows 10.
+    Text1->setText(TestoCosto(*v > DieciEuro - MezzoEuro ? DieciEuro : *v + MezzoEuro));
+}
+
+QString Form11::TestoPrezzoMassimo()
+{
+    const QString massimo = formattaQ(PrezzoMassimo, "##,##0.####");
+    return QStringLiteral("Il costo dello sviluppo completo dei 55 numeri (") +
+           formattaQ(ColonneSviluppoCompleto, "##,##0") +
+           QStringLiteral(" colonne) supererebbe l'importo massimo che il programma può calcolare: il costo di una "
+                          "colonna deve essere compreso tra -") +
+           massimo + QStringLiteral(" e ") + massimo + QStringLiteral(" €.");
 }
 
 void Form11::axButton1_Click()
@@ -224,12 +234,19 @@ void Form11::axButton1_Click()
         return;
     }
 
-    // 4. (checked first, so that a price too large for the cost changes nothing) The
-    //    columns the system plays must be priced at the new price.
-    try {
-        static_cast<void>(CostoSistema(sistema, *p));
-    } catch (const std::overflow_error&) {
-        ui::msgBox(QStringLiteral("Costo non valido."), ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
+    // 4. (checked first, so that a price too large for the cost changes nothing) Every
+    //    system the program makes must be priced at the new price: the whole development,
+    //    and the system in memory, which may hold more (columns added by hand to a whole
+    //    development, or a file written by hand).
+    if (!PrezzoAmmesso(*p)) {
+        ui::msgBox(QStringLiteral("Costo non valido.\n") + TestoPrezzoMassimo(), ui::Pulsanti::Ok, ui::Icona::Critica,
+                   Attenzione);
+        return;
+    }
+    if (!CostoSistemaEntro(sistema, *p)) {
+        ui::msgBox(QStringLiteral("Costo non valido.\nIl costo del sistema in memoria supererebbe l'importo massimo "
+                                  "che il programma può calcolare."),
+                   ui::Pulsanti::Ok, ui::Icona::Critica, Attenzione);
         return;
     }
 
@@ -244,8 +261,9 @@ void Form11::axButton1_Click()
 
     // 3.-5.
     sistema.CostoColonna = *p;
-    // The cost of the columns the system plays, the zero text when it plays none.
-    ScriviCostoSistema(sistema);
+    // The cost of the columns the system plays; when it plays none, the zero form the
+    // panel shows stays (a price changes nothing in a cost of 0).
+    ScriviCostoSistema(sistema, CostoNullo::ComeMostrato);
     done(QDialog::Accepted);
     Forms::unload<Form11>();
 }

@@ -92,6 +92,14 @@ void Form7::AggiungiColonna()
     }
     // Stored ascending, as every column of the system.
     std::sort(v.begin(), v.end());
+    // The system plays at most one column more: its cost must still fit the currency
+    // (only a whole development, or more, at a price near the largest one can fail).
+    if (!sistema.CostoColonna.per(ColonneGiocate(sistema) + 1)) {
+        ui::msgBox(QStringLiteral("Impossibile aggiungere la colonna: il costo del sistema supererebbe l'importo "
+                                  "massimo che il programma può calcolare."),
+                   ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Attenzione"));
+        return;
+    }
 
     const bool ridotte = Option2->isChecked();
     // A merged system stays merged: the column becomes a merged row of its own, so that

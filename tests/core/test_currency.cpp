@@ -87,6 +87,18 @@ TEST(Currency, OverflowSegnalatoNonSilenzioso)
     EXPECT_NO_THROW(massimo - Currency::daDecimillesimi(1));
 }
 
+// The product by a count that says when it does not fit, instead of throwing.
+TEST(Currency, ProdottoPerUnConteggioSenzaEccezione)
+{
+    const int64_t massimo = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(Currency::daDecimillesimi(15000).per(120), Currency::daIntero(180));
+    EXPECT_EQ(Currency::daDecimillesimi(-15000).per(2), Currency::daIntero(-3));
+    EXPECT_EQ(Currency::daDecimillesimi(massimo / 7).per(7), Currency::daDecimillesimi(massimo / 7 * 7));
+    EXPECT_FALSE(Currency::daDecimillesimi(massimo / 7 + 1).per(7).has_value());
+    EXPECT_FALSE(Currency::daDecimillesimi(-(massimo / 7) - 2).per(7).has_value());
+    EXPECT_FALSE(Currency::daDecimillesimi(std::numeric_limits<int64_t>::min()).per(-1).has_value());
+}
+
 TEST(Currency, ConfrontoEConversione)
 {
     EXPECT_LT(Currency::daDecimillesimi(9999), Currency::daIntero(1));

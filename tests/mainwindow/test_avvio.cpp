@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 #include "ambiente.h"
 #include "common/form2.h"
@@ -128,6 +129,85 @@ TEST_F(Avvio, CostoSenzaRecord)
     EXPECT_EQ(FinestraPrincipale(), nullptr);
     EXPECT_FALSE(Forms::loaded<frmSplash>());
     EXPECT_FALSE(archivioAperto());
+}
+
+// A stored price whose cost for the whole development of the 55 numbers does not fit
+// the currency (an archive written by hand or by an earlier version): the program says
+// so at start and uses the price 1, writing nothing back; a system file opens and the
+// development runs at that price; the next start says it again.
+TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
+{
+    const QString file = cartella() + QStringLiteral("/sette.qvt");
+    {
+        // A run at the price 1 saves a system of 7 numbers, 21 columns.
+        frmOwnMnu& w = avvia();
+        for (int n = 1; n <= 7; ++n) w.selezionaNumero(n, true);
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        c.scegliFile(file);
+        QTest::mouseClick(w.axButton[1], Qt::LeftButton);  // SVILUPPO
+        w.findChild<QAction*>("SalvaConNome")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
+    auto chiudi = [] {
+        delete FinestraPrincipale();
+        Forms::unloadAll();
+        chiudiArchivio();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sistema.inizializza();
+    };
+    chiudi();
+    const Currency memorizzato = Currency::daIntero(900000000000000);
+    apriArchivio();
+    scriviCostoColonna(memorizzato);
+    chiudiArchivio();
+
+    const QString avviso = QString::fromUtf8(
+        "Il costo di una colonna memorizzato nell'archivio (900.000.000.000.000,00 €) non può essere usato.\n"
+        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra -265.133.823,1299 e "
+        "265.133.823,1299 €.\n"
+        "Viene usato il costo di 1 €: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
+        "'Visualizza'.");
+    for (int giro = 1; giro <= 2; ++giro) {
+        SCOPED_TRACE(giro);
+        std::vector<ui::Mostrato> mostrati;
+        frmOwnMnu* finestra = nullptr;
+        {
+            ui::Copione c;
+            c.rispondi(ui::Risposta::Ok);
+            finestra = &avvia();
+            mostrati = c.mostrati();
+        }
+        frmOwnMnu& w = *finestra;
+        EXPECT_EQ(mostrati.size(), 1u);
+        if (!mostrati.empty()) {
+            EXPECT_EQ(mostrati[0].testo, avviso);
+            EXPECT_EQ(mostrati[0].titolo, "Attenzione");
+            EXPECT_EQ(mostrati[0].icona, ui::Icona::Esclamazione);
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(sistema.CostoColonna, Currency::daIntero(1));
+        EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
+
+        ui::Copione c;
+        // Apri: the system costs its 21 columns at the price 1.
+        c.scegliFile(file);
+        w.findChild<QAction*>("Apri")->trigger();
+        EXPECT_EQ(sistema.NumCondizionate, 21);
+        EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€): 21,00");
+        // SVILUPPO of 12 numbers.
+        for (int n = 8; n <= 12; ++n) w.selezionaNumero(n, true);
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        QTest::mouseClick(w.axButton[1], Qt::LeftButton);
+        EXPECT_EQ(sistema.NumCondizionate, 792);
+        EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€): 792,00");
+        EXPECT_TRUE(c.messaggi().isEmpty());
+        // Nothing written back.
+        EXPECT_EQ(leggiCostoColonna(), memorizzato);
+        sistema.SistemaSalvato = true;
+        chiudi();
+    }
 }
 
 // An archive whose table of the price is damaged: the start-up failure says so in

@@ -5,6 +5,7 @@
 // so: the status bar, the share window and its report (header and box), the listing's
 // header, the spoglio's amount spent and the system information window's OK.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -22,6 +24,8 @@
 #include "common/archivio.h"
 #include "common/form2.h"
 #include "common/form5.h"
+#include "common/principale.h"
+#include "conditions/form3.h"
 #include "mainwindow/comandi.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/form7.h"
@@ -438,6 +442,160 @@ TEST_F(UnCosto, UnaColonnaAggiuntaSenzaPronosticoCostaUnaColonnaSuOgniStrada)
         // A new system for the next round: nothing to play, the zero text.
         sistema.SistemaSalvato = true;
         voce("Nuovo")->trigger();
+        EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+    }
+}
+
+// The whole development of the 55 numbers at the largest price the system information
+// window takes: every figure is its cost. A column added by hand would make the cost
+// leave the currency: refused with a message, the system and its figures unchanged.
+TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
+{
+    for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, true);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
+    }
+    ASSERT_EQ(sistema.NumCondizionate, 3478761);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            f11.Text1->selectAll();
+            QTest::keyClicks(f11.Text1, "265133823,1299");
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+        });
+        voce("Informazioni")->trigger();
+        EXPECT_TRUE(c.messaggi().isEmpty());
+    }
+    ASSERT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(2651338231299));
+    const QString costo = Costo + "922.337.203.685.194,05";
+    EXPECT_EQ(w->testoPannello(4), costo);
+
+    for (const bool ridotte : {false, true}) {
+        SCOPED_TRACE(ridotte ? "alle ridotte" : "alle condizionate");
+        ui::Copione c;
+        c.modale([=](QWidget& f) {
+            auto& f7 = static_cast<Form7&>(f);
+            for (size_t i = 0; i < 5; ++i) QTest::keyClicks(f7.Text1[i], QString::number(i + 1));
+            if (ridotte) QTest::mouseClick(f7.Option2, Qt::LeftButton);
+            ui::Copione risposta;
+            risposta.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f7.axButton1, Qt::LeftButton);
+            EXPECT_EQ(risposta.messaggi(),
+                      QStringList{QString::fromUtf8("Impossibile aggiungere la colonna: il costo del sistema "
+                                                    "supererebbe l'importo massimo che il programma può calcolare.")});
+            f7.close();
+        });
+        QTest::mouseClick(w->axButton[7], Qt::LeftButton);  // Aggiungi colonna
+        EXPECT_EQ(sistema.NumCondizionate, 3478761);
+        EXPECT_EQ(sistema.ColonneRidotte.colonne(), 0);
+        EXPECT_EQ(w->testoPannello(2), "Condizionate:  3.478.761");
+        EXPECT_EQ(w->testoPannello(4), costo);
+    }
+
+    // More columns than the whole development (only a file written by hand holds so
+    // many): the price is refused for the system in memory, and the cost text, which
+    // the reports print too, says the cost does not fit instead of ending the program.
+    sistema.NumCondizionate += 1;
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            ui::Copione risposta;
+            risposta.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+            EXPECT_EQ(risposta.messaggi(),
+                      QStringList{QString::fromUtf8("Costo non valido.\nIl costo del sistema in memoria supererebbe "
+                                                    "l'importo massimo che il programma può calcolare.")});
+            f11.close();
+        });
+        voce("Informazioni")->trigger();
+    }
+    EXPECT_EQ(w->testoPannello(4), costo);
+    EXPECT_EQ(TestoCostoSistema(sistema), Costo + "Overflow");
+}
+
+// A system that plays no column after a road that prices the count it made, 0
+// ("Costo Sistema (€): 0,00"): every column of a development rejected by the
+// conditions, or every row of the list deleted. OK in the system information window
+// leaves that text, the file holds it, and the file opens with it and saves again byte
+// for byte; after a new system the zero text is back.
+TEST_F(UnCosto, UnSistemaSenzaColonneSiSalvaSiRiapreESiSalvaUgualeByteAByte)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    const std::vector<Caso> casi{
+        {"sviluppo tutto rifiutato",
+         [this] {
+             spunta({1, 2, 3, 4, 5});  // one column, sum 15
+             Form3& f3 = Forms::get<Form3>();
+             f3.txtSomma[0]->setText("16");
+             f3.txtSomma[1]->setText("20");
+             QTest::mouseClick(f3.chkAttivo[5], Qt::LeftButton);
+             ASSERT_TRUE(f3.chkAttivo[5]->isChecked());
+             ui::Copione c;
+             c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+             QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
+             ASSERT_TRUE(sistema.CondizioneAttiva[6]);
+         }},
+        {"ogni riga eliminata",
+         [this] {
+             spunta({5, 10, 15, 20, 26, 31});
+             {
+                 ui::Copione c;
+                 c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+                 QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
+             }
+             ASSERT_EQ(sistema.NumCondizionate, 6);
+             QTest::mouseClick(w->axButton[4], Qt::LeftButton);  // VISUALIZZA
+             clicRighe(0, 5);
+             QTest::mouseClick(w->axButton[8], Qt::LeftButton);  // Elimina colonne
+             ASSERT_EQ(modello().rowCount(), 0);
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        caso.prepara();
+        ASSERT_EQ(ColonneGiocate(sistema), 0);
+        ASSERT_EQ(w->testoPannello(4), Costo + "0,00");
+
+        const QString file = percorso("senza_colonne.qvt");
+        {
+            ui::Copione c;
+            c.scegliFile(file);
+            voce("SalvaConNome")->trigger();
+            EXPECT_TRUE(c.messaggi().isEmpty());
+        }
+        const QByteArray salvato = contenuto(file);
+        EXPECT_TRUE(salvato.contains("Costo Sistema (\x80): 0,00\"\r\n"));
+        auto salvaCopia = [this, &salvato](const char* nome) {
+            ui::Copione c;
+            c.scegliFile(percorso(nome));
+            voce("SalvaConNome")->trigger();
+            EXPECT_EQ(contenuto(percorso(nome)), salvato) << nome;
+        };
+        // Apri, then OK in the system information window changing nothing: each save
+        // writes the same bytes.
+        {
+            ui::Copione c;
+            c.scegliFile(file);
+            voce("Apri")->trigger();
+            EXPECT_TRUE(c.messaggi().isEmpty());
+        }
+        EXPECT_EQ(w->testoPannello(4), Costo + "0,00");
+        salvaCopia("dopo_apri.qvt");
+        okInformazioni();
+        EXPECT_EQ(w->testoPannello(4), Costo + "0,00");
+        salvaCopia("dopo_ok.qvt");
+
+        sistema.SistemaSalvato = true;
+        voce("Nuovo")->trigger();
+        EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+        okInformazioni();
         EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
     }
 }

@@ -141,6 +141,9 @@ TEST_F(InfoSistema, FrecceDiMezzoEuroEntro0e5E10)
     EXPECT_EQ(passi("0,75", {false, true}), (QStringList{"0,5", "1"}));
     // Not a number: the arrows leave it alone.
     EXPECT_EQ(passi("abc", {true, false}), (QStringList{"abc", "abc"}));
+    // Prices at the ends of the currency: the step would leave it, the range holds.
+    EXPECT_EQ(passi("922337203685477,4", {true}), QStringList{"10"});
+    EXPECT_EQ(passi("-922337203685477,4", {false}), QStringList{"0,5"});
 }
 
 TEST_F(InfoSistema, OKMemorizzaIlPrezzoERicalcolaIlCosto)
@@ -230,6 +233,77 @@ TEST_F(InfoSistema, ChiusuraEPrezzoNonValidoNonMemorizzanoNulla)
         EXPECT_EQ(sistema.CostoColonna, prima) << t;
         EXPECT_EQ(leggiCostoColonna(), prima) << t;
         EXPECT_EQ(w->testoPannello(4), costo) << t;
+    }
+}
+
+// A typed price is stored as typed when the whole development of the 55 numbers
+// (3,478,761 columns) costs an amount the currency holds at that price; a larger one is
+// refused with the reason and the range, the window open, the archive, the price and
+// panel 4 unchanged. SVILUPPO afterwards prices its columns at the price stored.
+TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
+{
+    const QString rifiuto = QString::fromUtf8(
+        "Costo non valido.\n"
+        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra -265.133.823,1299 e "
+        "265.133.823,1299 €.");
+    struct Caso {
+        const char* testo;
+        std::optional<int64_t> preso;  // ten-thousandths stored; nullopt: refused
+        const char* costo12;           // panel 4 after SVILUPPO of 12 numbers (792 columns)
+    };
+    const Caso casi[] = {
+        {"900000000000000,00", std::nullopt, "792,00"},
+        {"265133823,13", std::nullopt, "792,00"},
+        {"-265133823,13", std::nullopt, "792,00"},
+        {"265133823,1299", 2651338231299, "209.985.987.918,88"},
+        {"-265133823,1299", -2651338231299, "-209.985.987.918,88"},
+        {"1000000", 10000000000, "792.000.000,00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        sistema.SistemaSalvato = true;
+        voce("Nuovo")->trigger();
+        const Currency prima = Currency::daIntero(1);
+        ASSERT_EQ(sistema.CostoColonna, prima);
+        ASSERT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+        QStringList messaggi;
+        bool aperta = false;
+        apri([&](Form11& f) {
+            f.Text1->selectAll();
+            QTest::keyClicks(f.Text1, QString::fromLatin1(c.testo));
+            ui::Copione copione;
+            if (!c.preso) copione.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f.axButton1, Qt::LeftButton);
+            messaggi = copione.messaggi();
+            if (!messaggi.isEmpty()) {
+                EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+                EXPECT_EQ(copione.mostrati()[0].titolo, "Attenzione");
+            }
+            aperta = Forms::loaded<Form11>() && f.isVisible();
+            if (aperta) f.close();
+        });
+        if (c.preso) {
+            EXPECT_TRUE(messaggi.isEmpty());
+            EXPECT_FALSE(aperta);
+            EXPECT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(*c.preso));
+            EXPECT_EQ(leggiCostoColonna(), Currency::daDecimillesimi(*c.preso));
+        } else {
+            EXPECT_EQ(messaggi, QStringList{rifiuto});
+            EXPECT_TRUE(aperta);
+            EXPECT_EQ(sistema.CostoColonna, prima);
+            EXPECT_EQ(leggiCostoColonna(), prima);
+        }
+        EXPECT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
+
+        scegli(1, 12);
+        sviluppa();
+        EXPECT_EQ(sistema.NumCondizionate, 792);
+        EXPECT_EQ(w->testoPannello(4), QStringLiteral("Costo Sistema (€): ") + QString::fromUtf8(c.costo12));
+
+        // Back to the price 1 for the next case.
+        scriviCostoColonna(prima);
+        sistema.CostoColonna = prima;
     }
 }
 
