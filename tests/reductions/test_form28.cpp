@@ -994,6 +994,81 @@ TEST_F(AggiornamentoInterrotto, DueCopieInsieme)
     EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
 }
 
+// The same with the matrix folder named through a chain of links outside the application
+// folder (matrici -> l2 -> reale): the folder at the end of the chain comes back old or
+// new, each link stays as it was and nothing is left beside the real folder.
+TEST_F(AggiornamentoInterrotto, UccisoAOgniPassoConCatena)
+{
+    prepara(20);
+    QTemporaryDir esterna;
+    const QString reale = esterna.filePath(QStringLiteral("reale"));
+    const QString l2 = esterna.filePath(QStringLiteral("l2"));
+    struct Caso {
+        const char* passo;
+        bool nuova;
+    };
+    for (const Caso c : {Caso{"giornale", false}, Caso{"estratta", false}, Caso{"vecchia-da-parte", false},
+                         Caso{"nuova-al-suo-posto", true}, Caso{"vecchia-rimossa", true}}) {
+        SCOPED_TRACE(c.passo);
+        if (QFileInfo(CartellaMatrici()).isSymLink()) ASSERT_TRUE(QFile::remove(CartellaMatrici()));
+        else ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        QFile::remove(l2);
+        ASSERT_TRUE(QDir(reale).removeRecursively());
+        for (const QString& n : QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QDir(esterna.filePath(n)).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(reale));
+        for (auto it = prima.begin(); it != prima.end(); ++it) scriviFile(reale + u'/' + it.key(), it.value());
+        ASSERT_TRUE(QFile::link(reale, l2));
+        ASSERT_TRUE(QFile::link(l2, CartellaMatrici()));
+        scriviFile(ArchivioMatrici(), vecchio);
+        const Figlio figlio = aggiornaInUnFiglio(c.passo);
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        verificaEAggiornaDiNuovo(c.nuova);
+        EXPECT_EQ(QFileInfo(CartellaMatrici()).symLinkTarget(), l2);
+        EXPECT_EQ(QFileInfo(l2).symLinkTarget(), reale);
+        EXPECT_EQ(QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("l2"), QStringLiteral("reale")}));
+    }
+}
+
+// Killed once the old folder was set aside; before the next start the user made a new
+// "matrici" of their own. The journal's old folder is not put back over it and nothing is
+// removed: opening the window changes nothing, and the update is refused with a message
+// that says where the old matrices are.
+TEST_F(AggiornamentoInterrotto, CartellaDellUtenteDopoLaMessaDaParte)
+{
+    prepara(5);
+    ripristina();
+    const Figlio figlio = aggiornaInUnFiglio("vecchia-da-parte");
+    EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    matrice(QStringLiteral("nuova.qvm"), MatriceUtente);
+    // The lock the killed copy left goes with the first copy that takes it over.
+    QMap<QString, QByteArray> lasciata = applicazione();
+    lasciata.remove(QStringLiteral(".matrici-aggiornamento.lock"));
+    QString vecchia;
+    for (const QString& n : QDir(cartellaApplicazione()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(QLatin1String(".matrici-vecchia-"))) vecchia = QDir(cartellaApplicazione()).filePath(n);
+    ASSERT_FALSE(vecchia.isEmpty());
+    EXPECT_TRUE(albero(vecchia) == prima) << differenza(albero(vecchia), prima);
+    {
+        ui::Copione apertura;
+        Forms::get<Form28>();
+        EXPECT_TRUE(apertura.mostrati().empty());
+    }
+    EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    Forms::get<Form28>().axButton3->click();
+    EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")),
+              QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
+                  QStringLiteral(": un aggiornamento interrotto non può essere concluso: la cartella ") + CartellaMatrici() +
+                  QStringLiteral(" è stata messa da parte come ") + vecchia +
+                  QStringLiteral(" e al suo posto c'è un'altra cartella."));
+    EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
+}
+
 // Reads what the child wrote to QV_FIGLIO_ESITO: the messages and the matrix folder.
 std::pair<QStringList, QMap<QString, QByteArray>> esitoFiglio(const QString& file)
 {
