@@ -391,7 +391,7 @@ QString caso()
     return r;
 }
 
-// A name beside `vicino` not taken: "<cartella>/.<base>-<caso>".
+// A name in `cartella` not taken: "<cartella>/.<base>-<eight random letters or digits>".
 QString nomeLibero(const QString& cartella, const QString& base)
 {
     for (;;) {
@@ -546,9 +546,10 @@ QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
                    g.vecchia + QStringLiteral(" e al suo posto c'è un'altra cartella");
         } else {
             // The new folder is in place: its archive follows it, the old folder goes.
-            if (!g.definitivo.isEmpty() && fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo))
-                rimuoviFile(g.archivio);
-            sincronizzaCartella(QFileInfo(g.definitivo).path());
+            if (!g.definitivo.isEmpty()) {
+                if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
+                sincronizzaCartella(QFileInfo(g.definitivo).path());
+            }
             if (!rimuoviCartella(g.vecchia))
                 return QStringLiteral("la cartella ") + g.vecchia + QStringLiteral(" non può essere eliminata");
         }
