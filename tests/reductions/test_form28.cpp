@@ -1069,6 +1069,43 @@ TEST_F(AggiornamentoInterrotto, CartellaDellUtenteDopoLaMessaDaParte)
     EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
 }
 
+// Killed once the archive was unpacked into the update's new folder; before the next start
+// that folder's name was taken by a link to a folder of the user's. Nothing is removed
+// through the link: opening the window leaves the user's folder and the matrices as they
+// were, and the update is refused with a message that names the link.
+TEST_F(AggiornamentoInterrotto, LinkAlPostoDellaCartellaNuova)
+{
+    prepara(5);
+    ripristina();
+    const Figlio figlio = aggiornaInUnFiglio("estratta");
+    EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+    QString nuova;
+    for (const QString& n : QDir(cartellaApplicazione()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(QLatin1String(".matrici-nuova-"))) nuova = QDir(cartellaApplicazione()).filePath(n);
+    ASSERT_FALSE(nuova.isEmpty());
+    ASSERT_TRUE(QDir(nuova).removeRecursively());
+    QTemporaryDir utente;
+    scriviFile(utente.filePath(QStringLiteral("cara.qvm")), MatriceUtente);
+    ASSERT_TRUE(QFile::link(utente.path(), nuova));
+    const QMap<QString, QByteArray> dellUtente = albero(utente.path());
+    {
+        ui::Copione apertura;
+        Forms::get<Form28>();
+        EXPECT_TRUE(apertura.mostrati().empty());
+    }
+    EXPECT_TRUE(albero(utente.path()) == dellUtente);
+    EXPECT_TRUE(QFileInfo(nuova).isSymLink());
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    Forms::get<Form28>().axButton3->click();
+    EXPECT_EQ(testi(copione.messaggi()),
+              testi({rifiuto(QStringLiteral("un aggiornamento interrotto non può essere concluso: la cartella ") + nuova +
+                             QStringLiteral(" non può essere eliminata."))}));
+    EXPECT_TRUE(albero(utente.path()) == dellUtente);
+    EXPECT_TRUE(albero(CartellaMatrici()) == prima) << differenza(albero(CartellaMatrici()), prima);
+    EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
+}
+
 // Reads what the child wrote to QV_FIGLIO_ESITO: the messages and the matrix folder.
 std::pair<QStringList, QMap<QString, QByteArray>> esitoFiglio(const QString& file)
 {
