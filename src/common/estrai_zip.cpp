@@ -3,18 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "common/ui.h"
@@ -52,8 +58,11 @@ bool nomeSicuro(const QString& nome)
     return false;
 }
 
+// What was unpacked, by its path below the folder: the bytes of a file, -1 for a folder.
+using Estratti = QMap<QString, int64_t>;
+
 // Unpacks; false on failure (the caller shows the message).
-bool estrai(const QString& archivio, const QString& cartella, const LimitiZip& limiti)
+bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip& limiti, Estratti& estratti)
 {
     std::unique_ptr<archive, ChiudiLettura> lettura(archive_read_new());
     std::unique_ptr<archive, ChiudiScrittura> scrittura(archive_write_disk_new());
@@ -88,6 +97,7 @@ bool estrai(const QString& archivio, const QString& cartella, const LimitiZip& l
         archive_entry_set_perm(e, (archive_entry_perm(e) & 0777) | (cartellaVoce ? 0700 : 0600));
         if (archive_write_header(scrittura.get(), e) < ARCHIVE_WARN) return false;
 
+        int64_t byte = cartellaVoce ? -1 : 0;
         if (!cartellaVoce) {
             const void* blocco = nullptr;
             size_t dimensione = 0;
@@ -97,12 +107,14 @@ bool estrai(const QString& archivio, const QString& cartella, const LimitiZip& l
                 if (r == ARCHIVE_EOF) break;
                 if (r < ARCHIVE_WARN) return false;
                 totale += static_cast<int64_t>(dimensione);
+                byte += static_cast<int64_t>(dimensione);
                 if (totale > limiti.byteTotali) return false;
                 if (archive_write_data_block(scrittura.get(), blocco, dimensione, posizione) < ARCHIVE_WARN)
                     return false;
             }
         }
         if (archive_write_finish_entry(scrittura.get()) < ARCHIVE_WARN) return false;
+        estratti.insert(QDir::cleanPath(nome), byte);
     }
     return archive_write_close(scrittura.get()) >= ARCHIVE_WARN;
 }
@@ -111,8 +123,8 @@ namespace fs = std::filesystem;
 
 QByteArray nativo(const QString& percorso) { return QFile::encodeName(percorso); }
 
-// Whether something (a link too) stands under the name, and whether it is a folder (not
-// a link to one).
+// Whether something (a link too) stands under the name; whether it is a folder (not a
+// link to one); whether it is a regular file (a link to one too).
 bool esiste(const QString& percorso)
 {
     struct stat st {};
@@ -122,6 +134,11 @@ bool cartellaVera(const QString& percorso)
 {
     struct stat st {};
     return ::lstat(nativo(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool fileRegolare(const QString& percorso)
+{
+    struct stat st {};
+    return ::stat(nativo(percorso).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool rinomina(const QString& da, const QString& a)
@@ -134,43 +151,103 @@ void passo(const char* nome)
     if (PassoEstrazioneZip) PassoEstrazioneZip(nome);
 }
 
-// Where an update of a folder works: the folder (a link to a folder stands for the
-// folder it names, which is the one updated), its parent, and the names of the old
-// folder set aside and of the new ones being made beside it.
-struct Posti {
-    QString cartella;
-    QString genitore;
-    QString vecchia;
-    QRegularExpression nuova;  // the names of the new folders, without the parent
-    QString modelloNuova;      // the pattern of a new folder's path, for QTemporaryDir
-};
-
-Posti posti(const QString& cartella)
+// Flushes a folder's entries (a rename, a new name) to disk.
+void sincronizzaCartella(const QString& cartella)
 {
-    Posti p;
-    p.cartella = QDir::cleanPath(QDir(cartella).absolutePath());
-    const QFileInfo info(p.cartella);
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) p.cartella = QDir::cleanPath(info.symLinkTarget());
-    const QFileInfo reale(p.cartella);
-    p.genitore = reale.path();
-    const QString nome = reale.fileName();
-    p.vecchia = p.genitore + QStringLiteral("/.") + nome + QStringLiteral("-vecchia");
-    p.nuova = QRegularExpression(QStringLiteral("^\\.") + QRegularExpression::escape(nome) +
-                                 QStringLiteral("-nuova-[A-Za-z0-9]{6}$"));
-    p.modelloNuova = p.genitore + QStringLiteral("/.") + nome + QStringLiteral("-nuova-XXXXXX");
-    return p;
+    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
-// The real folders directly in `cartella` whose names match.
-QStringList cartelleCome(const QString& cartella, const QRegularExpression& nome)
+// Flushes to disk what was written on the file system of `cartella`, so that after a
+// power cut a folder renamed into place holds its files whole.
+bool sincronizza(const QString& cartella)
 {
-    QStringList r;
-    const QDir d(cartella);
-    for (const QString& n : d.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (nome.match(n).hasMatch() && cartellaVera(d.filePath(n))) r << d.filePath(n);
-    return r;
+#if defined(__linux__)
+    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int esito = ::syncfs(fd);
+    ::close(fd);
+    return esito == 0;
+#else
+    ::sync();
+    return true;
+#endif
 }
 
+// --- Removing, never through a link ------------------------------------------------------
+
+// Empties the open folder `fd`: links and files are unlinked (a link is removed as a link,
+// what it names is never touched), folders emptied and removed in turn; a folder on
+// another device than `dispositivo` (a file system mounted there) is left, and so fails.
+bool svuota(int fd, dev_t dispositivo)
+{
+    const int copia = ::dup(fd);
+    if (copia < 0) return false;
+    DIR* d = ::fdopendir(copia);
+    if (!d) {
+        ::close(copia);
+        return false;
+    }
+    std::vector<std::string> nomi;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") nomi.push_back(n);
+    }
+    ::closedir(d);
+    bool ok = true;
+    for (const std::string& n : nomi) {
+        struct stat st {};
+        if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            ok = ::unlinkat(fd, n.c_str(), 0) == 0 && ok;
+            continue;
+        }
+        if (st.st_dev != dispositivo) {
+            ok = false;
+            continue;
+        }
+        const int sotto = ::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sotto < 0) {
+            ok = false;
+            continue;
+        }
+        const bool vuota = svuota(sotto, dispositivo);
+        ::close(sotto);
+        ok = vuota && ::unlinkat(fd, n.c_str(), AT_REMOVEDIR) == 0 && ok;
+    }
+    return ok;
+}
+
+// Removes the folder `percorso` with everything in it, never through a link. Nothing
+// there: true. A link or a file there is not a folder of ours: left, false.
+bool rimuoviCartella(const QString& percorso)
+{
+    const QByteArray p = nativo(percorso);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return false;
+    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool vuota = svuota(fd, st.st_dev);
+    ::close(fd);
+    return vuota && ::rmdir(p.constData()) == 0;
+}
+
+// Removes the file (or the link itself) `percorso`; nothing there: true; a folder: false.
+bool rimuoviFile(const QString& percorso)
+{
+    const QByteArray p = nativo(percorso);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return errno == ENOENT;
+    return !S_ISDIR(st.st_mode) && ::unlink(p.constData()) == 0;
+}
+
+// --- Merging the folder's own items into the new folder ----------------------------------
 // Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
 // a link, never followed); where hard links cannot be made, a copy of a file or a link.
 bool collega(const fs::path& da, const fs::path& a)
@@ -218,22 +295,6 @@ bool unisci(const fs::path& vecchia, const fs::path& nuova)
     return !ec;
 }
 
-// Flushes to disk what was written on the file system of `cartella`, so that after a
-// power cut a folder renamed into place holds its files whole.
-bool sincronizza(const QString& cartella)
-{
-#if defined(__linux__)
-    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const int esito = ::syncfs(fd);
-    ::close(fd);
-    return esito == 0;
-#else
-    ::sync();
-    return true;
-#endif
-}
-
 // Makes `nuova` the folder's next content: the folder's other items added, the folder's
 // own permissions, everything on disk.
 bool completa(const QString& cartella, const QString& nuova)
@@ -247,47 +308,468 @@ bool completa(const QString& cartella, const QString& nuova)
     return !ec && sincronizza(nuova);
 }
 
-// The new folder, complete and on disk, takes the place of the old one; see the header
-// for what a kill between the steps leaves.
-bool scambia(const Posti& p, const QString& nuova, const QString& archivio, const QString& archivioDefinitivo)
+// Whether the folder holds every item unpacked: a folder as a folder, a file as a regular
+// file of its size.
+bool contiene(const QString& cartella, const Estratti& estratti)
 {
-    if (!rinomina(p.cartella, p.vecchia)) return false;
-    passo("vecchia-da-parte");
-    if (!rinomina(nuova, p.cartella)) {
-        // The old folder back; should even that fail, RiprendiEstrazioneZip puts it back.
-        rinomina(p.vecchia, p.cartella);
-        return false;
+    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (auto it = estratti.begin(); ok && it != estratti.end(); ++it) {
+        struct stat st {};
+        ok = ::fstatat(fd, nativo(it.key()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             (it.value() < 0 ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode) && st.st_size == it.value());
     }
-    passo("nuova-al-suo-posto");
-    if (!archivioDefinitivo.isEmpty() && !rinomina(archivio, archivioDefinitivo)) QFile::remove(archivio);
-    passo("archivio-al-suo-posto");
-    QDir(p.vecchia).removeRecursively();
-    return true;
+    ::close(fd);
+    return ok;
+}
+
+// --- The set-up ---------------------------------------------------------------------------
+
+// Whether this user may create and remove entries in the folder (and list it).
+bool modificabile(const QString& cartella, int& errore)
+{
+    if (::faccessat(AT_FDCWD, nativo(cartella).constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0) return true;
+    errore = errno;
+    return false;
+}
+
+// Whether the folder is the root of a file system mounted there: on another device than
+// the folder that holds it, or so marked by the system (a bind mount of the same device).
+bool radiceDiMontaggio(const QString& cartella, dev_t dispositivoGenitore)
+{
+    struct stat st {};
+    if (::lstat(nativo(cartella).constData(), &st) != 0) return false;
+    if (st.st_dev != dispositivoGenitore) return true;
+#if defined(STATX_ATTR_MOUNT_ROOT)
+    struct statx sx {};
+    if (::statx(AT_FDCWD, nativo(cartella).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+        (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        return true;
+#endif
+    return false;
+}
+
+QString testoSolaLettura(const QString& cartella, int errore)
+{
+    if (errore == EROFS)
+        return QStringLiteral("la cartella ") + cartella + QStringLiteral(" si trova su un disco di sola lettura.");
+    return QStringLiteral("non è possibile creare o eliminare file nella cartella ") + cartella + QStringLiteral(".");
+}
+QString testoMontaggio(const QString& cartella)
+{
+    return QStringLiteral("la cartella ") + cartella + QStringLiteral(" è un punto di montaggio e non può essere sostituita.");
+}
+QString testoEstraneo(const QString& percorso)
+{
+    return percorso + QStringLiteral(" non è stato creato dal programma. Spostarlo o rinominarlo, poi riprovare.");
+}
+
+// The first obstacle at or below the real folder `cartella` (links are not followed): a
+// folder this user cannot change, or one that is a mount point. Empty when none.
+QString ostacolo(const QString& cartella, dev_t dispositivo, int profondita = 0)
+{
+    int errore = 0;
+    if (!modificabile(cartella, errore)) return testoSolaLettura(cartella, errore);
+    if (profondita > 64) return {};
+    const QDir d(cartella);
+    for (const QString& n : d.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString sotto = d.filePath(n);
+        if (!cartellaVera(sotto)) continue;
+        if (radiceDiMontaggio(sotto, dispositivo)) return testoMontaggio(sotto);
+        const QString o = ostacolo(sotto, dispositivo, profondita + 1);
+        if (!o.isEmpty()) return o;
+    }
+    return {};
+}
+
+QString caso()
+{
+    static const char cifre[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString r;
+    for (int i = 0; i < 8; ++i) r += QLatin1Char(cifre[QRandomGenerator::system()->bounded(62)]);
+    return r;
+}
+
+// A name in `cartella` not taken: "<cartella>/.<base>-<eight random letters or digits>".
+QString nomeLibero(const QString& cartella, const QString& base)
+{
+    for (;;) {
+        const QString p = cartella + QStringLiteral("/.") + base + u'-' + caso();
+        if (!esiste(p)) return p;
+    }
+}
+
+// --- The journal ------------------------------------------------------------------------
+
+const QByteArray IntestazioneGiornale = "Quorvantel: aggiornamento di una cartella, 1";
+
+// Writes the whole journal under a name that must be free, then flushes it and its folder
+// to disk. Where the system can, the file is made unnamed and given its name only once
+// complete, so that a program killed on the way leaves either no journal or a whole one.
+bool scriviGiornale(const QString& percorso, const QByteArray& testo)
+{
+    const QByteArray p = nativo(percorso);
+    const QString cartella = QFileInfo(percorso).path();
+    const auto scriviTutto = [&testo](int fd) {
+        qsizetype fatto = 0;
+        while (fatto < testo.size()) {
+            const ssize_t n = ::write(fd, testo.constData() + fatto, static_cast<size_t>(testo.size() - fatto));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            fatto += n;
+        }
+        return ::fsync(fd) == 0;
+    };
+#if defined(O_TMPFILE)
+    const int anonimo = ::open(nativo(cartella).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (anonimo >= 0) {
+        bool ok = scriviTutto(anonimo);
+        int errore = 0;
+        if (ok) {
+            const std::string proc = "/proc/self/fd/" + std::to_string(anonimo);
+            ok = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, p.constData(), AT_SYMLINK_FOLLOW) == 0;
+            errore = errno;
+        }
+        ::close(anonimo);
+        if (ok) {
+            sincronizzaCartella(cartella);
+            return true;
+        }
+        if (errore == EEXIST) return false;
+    }
+#endif
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = scriviTutto(fd);
+    ::close(fd);
+    if (!ok) ::unlink(p.constData());
+    else sincronizzaCartella(cartella);
+    return ok;
+}
+
+}  // namespace
+
+// What an update records before it changes anything: the real folder it updates, the
+// names of the folder it makes and of the old folder set aside (beside the real folder),
+// its working folder (beside the final archive; empty when the archive is the caller's),
+// the archive it unpacks and the archive's final name (empty: the archive stays).
+struct GiornaleAggiornamento {
+    QString cartella, nuova, vecchia, lavoro, archivio, definitivo;
+
+    QByteArray testo() const
+    {
+        QByteArray t = IntestazioneGiornale + '\n';
+        const std::pair<const char*, const QString*> righe[] = {{"cartella", &cartella}, {"nuova", &nuova},
+                                                                {"vecchia", &vecchia},   {"lavoro", &lavoro},
+                                                                {"archivio", &archivio}, {"definitivo", &definitivo}};
+        for (const auto& [chiave, valore] : righe) t += QByteArray(chiave) + ' ' + nativo(*valore).toPercentEncoding() + '\n';
+        return t + "fine\n";
+    }
+
+    // Reads a journal, checking that its names are where an update puts them (so that no
+    // file that merely looks like one ever names what is removed). False: not a journal.
+    bool leggi(const QByteArray& dati)
+    {
+        const QList<QByteArray> righe = dati.split('\n');
+        if (righe.size() != 9 || righe[0] != IntestazioneGiornale || righe[7] != "fine" || !righe[8].isEmpty()) return false;
+        QString* valori[] = {&cartella, &nuova, &vecchia, &lavoro, &archivio, &definitivo};
+        const char* chiavi[] = {"cartella", "nuova", "vecchia", "lavoro", "archivio", "definitivo"};
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray prefisso = QByteArray(chiavi[i]) + ' ';
+            if (!righe[i + 1].startsWith(prefisso)) return false;
+            *valori[i] = QFile::decodeName(QByteArray::fromPercentEncoding(righe[i + 1].mid(prefisso.size())));
+        }
+        const auto assoluto = [](const QString& p) { return p.startsWith(u'/') && QDir::cleanPath(p) == p; };
+        const auto accanto = [&assoluto](const QString& p, const QString& vicino, const QString& base) {
+            static const QRegularExpression suffisso(QStringLiteral("-[A-Za-z0-9]{8}$"));
+            const QFileInfo fi(p);
+            return assoluto(p) && fi.path() == QFileInfo(vicino).path() &&
+                   fi.fileName().startsWith(QStringLiteral(".") + base + u'-') &&
+                   fi.fileName().size() == base.size() + 10 && suffisso.match(fi.fileName()).hasMatch();
+        };
+        const QString nome = QFileInfo(cartella).fileName();
+        if (!assoluto(cartella) || nome.isEmpty()) return false;
+        if (!accanto(nuova, cartella, nome + QStringLiteral("-nuova")) ||
+            !accanto(vecchia, cartella, nome + QStringLiteral("-vecchia")))
+            return false;
+        if (!assoluto(archivio) || (!definitivo.isEmpty() && !assoluto(definitivo))) return false;
+        if (!lavoro.isEmpty()) {
+            const QString base = QFileInfo(definitivo).fileName();
+            if (definitivo.isEmpty() || !accanto(lavoro, definitivo, base) || archivio != lavoro + u'/' + base) return false;
+        }
+        return true;
+    }
+};
+
+namespace {
+
+enum class Lettura { Assente, Letto, Estraneo };
+
+Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g)
+{
+    const QByteArray p = nativo(percorso);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return errno == ENOENT ? Lettura::Assente : Lettura::Estraneo;
+    if (!S_ISREG(st.st_mode) || st.st_size > 64 * 1024) return Lettura::Estraneo;
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Lettura::Estraneo;
+    QByteArray dati(static_cast<qsizetype>(st.st_size) + 1, '\0');
+    qsizetype letti = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, dati.data() + letti, static_cast<size_t>(dati.size() - letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += n;
+        if (letti == dati.size()) break;
+    }
+    ::close(fd);
+    dati.truncate(letti);
+    return g.leggi(dati) ? Lettura::Letto : Lettura::Estraneo;
+}
+
+// Brings what the journal names to the old folder or to the new one, and removes what
+// the update made: see the header. Empty when done (the journal removed), else what
+// stopped it (the journal stays).
+QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
+{
+    const QString genitore = QFileInfo(g.cartella).path();
+    const bool nuova = esiste(g.nuova);
+    if (cartellaVera(g.vecchia)) {
+        if (!esiste(g.cartella)) {
+            // Set aside, the new folder not yet in place: the old one goes back.
+            if (!rinomina(g.vecchia, g.cartella))
+                return QStringLiteral("la cartella ") + g.vecchia + QStringLiteral(" non può tornare al suo posto");
+            sincronizzaCartella(genitore);
+        } else if (nuova) {
+            return QStringLiteral("la cartella ") + g.cartella + QStringLiteral(" è stata messa da parte come ") +
+                   g.vecchia + QStringLiteral(" e al suo posto c'è un'altra cartella");
+        } else {
+            // The new folder is in place: its archive follows it, the old folder goes.
+            if (!g.definitivo.isEmpty()) {
+                if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
+                sincronizzaCartella(QFileInfo(g.definitivo).path());
+            }
+            if (!rimuoviCartella(g.vecchia))
+                return QStringLiteral("la cartella ") + g.vecchia + QStringLiteral(" non può essere eliminata");
+        }
+    }
+    if (nuova && !rimuoviCartella(g.nuova))
+        return QStringLiteral("la cartella ") + g.nuova + QStringLiteral(" non può essere eliminata");
+    if (!g.lavoro.isEmpty()) {
+        if (!rimuoviCartella(g.lavoro))
+            return QStringLiteral("la cartella ") + g.lavoro + QStringLiteral(" non può essere eliminata");
+    } else if (!g.definitivo.isEmpty() && fileRegolare(g.archivio)) {
+        // The caller's archive, not put in place: a failure removes it.
+        rimuoviFile(g.archivio);
+    }
+    if (!rimuoviFile(giornale)) return QStringLiteral("il file ") + giornale + QStringLiteral(" non può essere eliminato");
+    sincronizzaCartella(QFileInfo(giornale).path());
+    return {};
 }
 
 }  // namespace
 
 std::function<void(const char*)> PassoEstrazioneZip;
 
-void RiprendiEstrazioneZip(const QString& cartella, const QString& archivio, const QString& archivioDefinitivo)
+QString AggiornamentoCartella::giornale(const QString& cartella)
 {
-    const Posti p = posti(cartella);
-    if (cartellaVera(p.vecchia)) {
-        if (!esiste(p.cartella)) {
-            // Set aside, the new folder not yet in place: the old one goes back.
-            rinomina(p.vecchia, p.cartella);
+    const QFileInfo fi(QDir::cleanPath(QDir(cartella).absolutePath()));
+    return fi.path() + QStringLiteral("/.") + fi.fileName() + QStringLiteral("-aggiornamento");
+}
+
+QString AggiornamentoCartella::blocco(const QString& cartella)
+{
+    return giornale(cartella) + QStringLiteral(".lock");
+}
+
+AggiornamentoCartella::AggiornamentoCartella(const QString& cartella)
+    : cartella_(QDir::cleanPath(QDir(cartella).absolutePath()))
+{
+    const QString genitore = QFileInfo(cartella_).path();
+    QDir().mkpath(genitore);
+    blocco_ = std::make_unique<QLockFile>(blocco(cartella_));
+    // A lock is stale only when its process is gone, however long an update takes.
+    blocco_->setStaleLockTime(0);
+    if (!blocco_->tryLock(0)) {
+        const QLockFile::LockError errore = blocco_->error();
+        qint64 pid = 0;
+        QString macchina, programma;
+        if (errore == QLockFile::LockFailedError && blocco_->getLockInfo(&pid, &macchina, &programma)) {
+            stato_ = Stato::Occupata;
+            motivo_ = QStringLiteral("La cartella ") + cartella_ +
+                      QStringLiteral(" è in corso di aggiornamento da parte di un'altra copia del programma.");
+        } else if (esiste(blocco(cartella_))) {
+            rifiuta(testoEstraneo(blocco(cartella_)));
         } else {
-            // The new folder is in place: its archive follows it, the old folder goes.
-            if (!archivio.isEmpty() && !archivioDefinitivo.isEmpty() && esiste(archivio))
-                rinomina(archivio, archivioDefinitivo);
-            QDir(p.vecchia).removeRecursively();
+            int e = 0;
+            rifiuta(modificabile(genitore, e) ? QStringLiteral("impossibile creare il file ") + blocco(cartella_) +
+                                                    QStringLiteral(".")
+                                              : testoSolaLettura(genitore, e));
+        }
+        blocco_.reset();
+        return;
+    }
+    riprendi();
+}
+
+AggiornamentoCartella::~AggiornamentoCartella()
+{
+    annulla();
+}
+
+bool AggiornamentoCartella::rifiuta(const QString& perche)
+{
+    stato_ = Stato::Rifiutata;
+    motivo_ = QStringLiteral("Impossibile aggiornare la cartella ") + cartella_ + QStringLiteral(": ") + perche;
+    return false;
+}
+
+void AggiornamentoCartella::riprendi()
+{
+    GiornaleAggiornamento g;
+    const QString percorso = giornale(cartella_);
+    switch (leggiGiornale(percorso, g)) {
+    case Lettura::Assente: return;
+    case Lettura::Estraneo: rifiuta(testoEstraneo(percorso)); return;
+    case Lettura::Letto: break;
+    }
+    const QString errore = concludi(g, percorso);
+    if (!errore.isEmpty())
+        rifiuta(QStringLiteral("un aggiornamento interrotto non può essere concluso: ") + errore + QStringLiteral("."));
+}
+
+bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QString& archivio)
+{
+    if (stato_ != Stato::Pronta || giornale_) return false;
+    const QByteArray n = nativo(cartella_);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0) {
+        if (errno != ENOENT || !QDir().mkpath(cartella_) || ::lstat(n.constData(), &st) != 0)
+            return rifiuta(QStringLiteral("non è possibile crearla."));
+    }
+    char reale[PATH_MAX];
+    if (S_ISLNK(st.st_mode)) {
+        if (!::realpath(n.constData(), reale)) {
+            if (errno == ELOOP) return rifiuta(QStringLiteral("è un collegamento circolare."));
+            return rifiuta(QStringLiteral("è un collegamento a una cartella che non esiste."));
+        }
+        if (::stat(n.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return rifiuta(QStringLiteral("non è una cartella."));
+    } else if (!S_ISDIR(st.st_mode)) {
+        return rifiuta(QStringLiteral("non è una cartella."));
+    } else if (!::realpath(n.constData(), reale)) {
+        return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
+    }
+    GiornaleAggiornamento g;
+    g.cartella = QFile::decodeName(reale);
+    const QString genitore = QFileInfo(g.cartella).path();
+    const QString nome = QFileInfo(g.cartella).fileName();
+    struct stat sg {}, sc {};
+    if (nome.isEmpty() || ::stat(nativo(genitore).constData(), &sg) != 0 || ::lstat(reale, &sc) != 0)
+        return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
+    // The folder is renamed and replaced: a mount point cannot be, and the folder that
+    // holds it must let this user create and remove entries (and rename the folder).
+    if (radiceDiMontaggio(g.cartella, sg.st_dev)) return rifiuta(testoMontaggio(g.cartella));
+    int errore = 0;
+    if (!modificabile(genitore, errore)) return rifiuta(testoSolaLettura(genitore, errore));
+    const uid_t utente = ::geteuid();
+    if ((sg.st_mode & S_ISVTX) && utente != 0 && sc.st_uid != utente && sg.st_uid != utente)
+        return rifiuta(QStringLiteral("la cartella ") + g.cartella + QStringLiteral(" appartiene a un altro utente."));
+    // Every folder in it is emptied once the new one is in place.
+    const QString o = ostacolo(g.cartella, sc.st_dev);
+    if (!o.isEmpty()) return rifiuta(o);
+
+    const QString percorsoGiornale = giornale(cartella_);
+    if (esiste(percorsoGiornale)) return rifiuta(testoEstraneo(percorsoGiornale));
+    g.nuova = nomeLibero(genitore, nome + QStringLiteral("-nuova"));
+    g.vecchia = nomeLibero(genitore, nome + QStringLiteral("-vecchia"));
+    g.definitivo = archivioDefinitivo.isEmpty() ? QString() : QDir::cleanPath(QDir(archivioDefinitivo).absolutePath());
+    if (archivio.isEmpty()) {
+        if (g.definitivo.isEmpty()) return rifiuta(QStringLiteral("manca il nome dell'archivio."));
+        const QString cartellaArchivio = QFileInfo(g.definitivo).path();
+        if (!modificabile(cartellaArchivio, errore)) return rifiuta(testoSolaLettura(cartellaArchivio, errore));
+        g.lavoro = nomeLibero(cartellaArchivio, QFileInfo(g.definitivo).fileName());
+        g.archivio = g.lavoro + u'/' + QFileInfo(g.definitivo).fileName();
+    } else {
+        g.archivio = QDir::cleanPath(QDir(archivio).absolutePath());
+    }
+    if (!scriviGiornale(percorsoGiornale, g.testo()))
+        return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + QStringLiteral("."));
+    giornale_ = std::make_unique<GiornaleAggiornamento>(g);
+    if (!g.lavoro.isEmpty() && ::mkdir(nativo(g.lavoro).constData(), 0700) != 0) {
+        annulla();
+        return rifiuta(QStringLiteral("non è possibile creare la cartella ") + g.lavoro + QStringLiteral("."));
+    }
+    if (!g.lavoro.isEmpty()) sincronizzaCartella(QFileInfo(g.lavoro).path());
+    scaricato_ = g.archivio;
+    passo("giornale");
+    return true;
+}
+
+bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
+{
+    if (!giornale_) return false;
+    const GiornaleAggiornamento g = *giornale_;
+    const QString genitore = QFileInfo(g.cartella).path();
+    passo("scaricato");
+    Estratti estratti;
+    QString perche;
+    bool ok = fileRegolare(g.archivio) && ::mkdir(nativo(g.nuova).constData(), 0700) == 0;
+    ok = ok && scompatta(g.archivio, g.nuova, limiti, estratti);
+    if (ok) passo("estratta");
+    ok = ok && completa(g.cartella, g.nuova);
+    if (ok) passo("completa");
+    if (ok) {
+        if (!rinomina(g.cartella, g.vecchia)) {
+            if (errno == EBUSY || errno == EXDEV) perche = testoMontaggio(g.cartella);
+            ok = false;
+        } else {
+            sincronizzaCartella(genitore);
+            passo("vecchia-da-parte");
+            if (!rinomina(g.nuova, g.cartella)) {
+                // The old folder back; should even that fail, the journal puts it back.
+                rinomina(g.vecchia, g.cartella);
+                ok = false;
+            } else {
+                sincronizzaCartella(genitore);
+                passo("nuova-al-suo-posto");
+            }
         }
     }
-    for (const QString& nuova : cartelleCome(p.genitore, p.nuova)) QDir(nuova).removeRecursively();
-    static const QRegularExpression estrazione(QStringLiteral("^\\.estrazione-[A-Za-z0-9]{6}$"));
-    if (cartellaVera(p.cartella))
-        for (const QString& resto : cartelleCome(p.cartella, estrazione)) QDir(resto).removeRecursively();
-    if (!archivio.isEmpty()) QFile::remove(archivio);
+    if (ok) {
+        if (!g.definitivo.isEmpty() && fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo))
+            rimuoviFile(g.archivio);
+        if (!g.definitivo.isEmpty()) sincronizzaCartella(QFileInfo(g.definitivo).path());
+        passo("archivio-al-suo-posto");
+        rimuoviCartella(g.vecchia);
+        passo("vecchia-rimossa");
+    }
+    // What is left of the update goes (should something stay, the journal stays with it
+    // and the next update finishes the work).
+    annulla();
+    ok = ok && contiene(g.cartella, estratti);
+    if (!ok) {
+        if (perche.isEmpty()) {
+            ui::msgBox(QStringLiteral("Impossibile effettuare unzip!"), ui::Pulsanti::Ok, ui::Icona::Critica,
+                       QStringLiteral("Quorvantel"));
+        } else {
+            rifiuta(perche);
+            ui::msgBox(motivo_, ui::Pulsanti::Ok, ui::Icona::Critica);
+        }
+    }
+    return ok;
+}
+
+void AggiornamentoCartella::annulla()
+{
+    if (!giornale_) return;
+    concludi(*giornale_, giornale(cartella_));
+    giornale_.reset();
+}
+
+void RiprendiEstrazioneZip(const QString& cartella)
+{
+    AggiornamentoCartella a(cartella);
 }
 
 bool EstraiZip(const QString& archivio, const QString& cartella)
@@ -303,25 +785,14 @@ bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti,
                const QString& archivioDefinitivo)
 {
-    const Posti p = posti(cartella);
-    // What an interrupted update left goes first; an old folder that cannot be put back
-    // stops this one.
-    RiprendiEstrazioneZip(cartella);
-    bool riuscito = !esiste(p.vecchia) && QDir().mkpath(p.cartella);
-    if (riuscito) {
-        const QFileInfo info(archivio);
-        if (!info.exists()) return false;
-        QTemporaryDir nuova(p.modelloNuova);
-        riuscito = info.isFile() && nuova.isValid() && estrai(archivio, nuova.path(), limiti);
-        if (riuscito) passo("estratta");
-        riuscito = riuscito && completa(p.cartella, nuova.path());
-        if (riuscito) passo("completa");
-        riuscito = riuscito && scambia(p, nuova.path(), archivio, archivioDefinitivo);
-        // In place under the folder's name: nothing left to remove.
-        if (riuscito) nuova.setAutoRemove(false);
+    AggiornamentoCartella a(cartella);
+    if (!a.prepara(archivioDefinitivo, archivio)) {
+        ui::msgBox(a.motivo(), ui::Pulsanti::Ok, ui::Icona::Critica);
+        return false;
     }
-    if (!riuscito)
-        ui::msgBox(QStringLiteral("Impossibile effettuare unzip!"), ui::Pulsanti::Ok, ui::Icona::Critica,
-                   QStringLiteral("Quorvantel"));
-    return riuscito;
+    if (!QFileInfo::exists(archivio)) {
+        a.annulla();
+        return false;
+    }
+    return a.estrai(limiti);
 }

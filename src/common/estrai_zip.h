@@ -1,43 +1,66 @@
-// EstraiZip: brings a folder up to date from a zip archive, safely and all at once.
+// Brings a folder up to date from a zip archive, safely and all at once, touching only
+// what the update itself made and wrote down.
 //
-//   if (EstraiZip(cartellaApplicazione() + "/quorvantel_matrici.zip.nuovo",
-//                 cartellaApplicazione() + "/matrici", LimitiZip{},
-//                 cartellaApplicazione() + "/quorvantel_matrici.zip")) { ...unpacked in full... }
+//   AggiornamentoCartella a(cartellaApplicazione() + "/matrici");   // lock, then recovery
+//   if (a.stato() == AggiornamentoCartella::Stato::Occupata) ...     // another copy updates it
+//   if (!a.prepara(cartellaApplicazione() + "/quorvantel_matrici.zip")) show(a.motivo());
+//   ScaricaFile(indirizzo, a.archivio());        // into the update's own working folder
+//   if (a.estrai(LimitiZip{})) { ...the folder holds the archive's whole set... }
 //
-// - The folder is created when missing (also when the archive is missing).
-// - A missing archive ends without a word (false).
-// - Afterwards the folder holds what it held before with the archive's items over it:
-//   files of the same name are replaced, the folder's other files (those a user put
-//   there) stay.
-// - Only regular files and folders are unpacked; links, devices and FIFOs are skipped.
-//   An entry whose name is empty, absolute (also "C:..." or "\..."), or holds a ".."
-//   component is skipped: nothing is ever written outside the folder.
+// or, for an archive already on disk, EstraiZip(archivio, cartella[, limiti[, archivioDefinitivo]]).
+//
+// What is unpacked:
+// - Only regular files and folders; links, devices and FIFOs are skipped. An entry
+//   whose name is empty, absolute (also "C:..." or "\..."), or holds a ".." component is
+//   skipped: nothing is ever written outside the folder.
 // - A link of the folder's under an entry's name is replaced by the entry, never
-//   followed; an entry below a linked folder of the folder's, or a file where the
-//   folder has a folder (or the other way round), fails the whole update.
+//   followed; an entry below a linked folder of the folder's, or a file where the folder
+//   has a folder (or the other way round), fails the whole update.
 // - No owner, no set-id or sticky bits: files get their permission bits only, always
 //   readable and writable by the user.
 // - Caps on the total unpacked size and on the number of entries.
+// - Afterwards the folder holds what it held before with the archive's items over it:
+//   files of the same name are replaced, the folder's other files (those a user put
+//   there) stay.
 //
-// Old or new, never half: the new content is made in a hidden folder beside the folder
-// (".<name>-nuova-XXXXXX", on the same file system: the archive's items unpacked there,
-// the folder's other items linked in), flushed to disk, then swapped in by renames: the
-// folder is set aside as ".<name>-vecchia", the new one takes its name, the archive (when
-// `archivioDefinitivo` is given) is renamed over `archivioDefinitivo`, and the old folder
-// is removed. A failure before the swap leaves the folder and the archives as they were.
-// A program killed on the way leaves a state that RiprendiEstrazioneZip, run before the
-// folder is next used, turns into the old folder with the old archive or the new folder
-// with the new archive, clearing what the update left.
+// The folder: a link, or a chain of links, to a folder stands for that folder, which is
+// updated where it is (every link stays as it was). Refused before anything changes, with
+// a message that says why (motivo()): a link that leads to no folder (a missing name, a
+// file, a circle), a name that is not a folder, a folder (the folder, a folder in it, or
+// the folder that holds it) in which this user cannot create and remove entries, a folder
+// that is a mount point or holds one, and names of the update's own journal and lock
+// taken by something the program did not make. A missing folder is created.
 //
-// On any failure (unreadable or truncated archive, a file that cannot be written, a
-// cap exceeded, a rename refused) it shows "Impossibile effettuare unzip!" (critical
-// icon, OK, title "Quorvantel") and returns false.
+// Old or new, never half, and only what it recorded: before anything changes the update
+// writes a journal beside the folder (".<name>-aggiornamento", written whole and flushed
+// to disk) naming, under fresh names, the folder it will make (".<name>-nuova-XXXXXXXX"
+// beside the real folder, on its file system), the name the old folder is set aside under
+// (".<name>-vecchia-XXXXXXXX"), its working folder beside the final archive (which receives
+// the download) and the archives. Then: the archive is unpacked into the new folder, the
+// folder's other items are linked in, all is flushed to disk, the folder is set aside,
+// the new one takes its name, the archive takes its final name, the old folder, the
+// working folder and the journal are removed. A lock (".<name>-aggiornamento.lock",
+// QLockFile) is held from the recovery to the end: a second copy of the program finds the
+// folder Occupata and changes nothing. A program killed on the way leaves a journal that
+// the next AggiornamentoCartella (the window opening, the next update) reads: up to the
+// new folder in place the old folder comes back, after it the new one stays with its
+// archive; then what the journal names is removed, and nothing else. Nothing is ever
+// removed through a link: a recorded name that is not a folder of the update's is left.
+//
+// On a failure of the unpacking or of the swap estrai shows "Impossibile effettuare
+// unzip!" (critical icon, OK, title "Quorvantel"), or the refusal's message when the swap
+// finds a mount point, and returns false with the folder and the final archive as they
+// were.
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+struct GiornaleAggiornamento;
 
 struct LimitiZip {
     // Total bytes of the unpacked files.
@@ -46,7 +69,61 @@ struct LimitiZip {
     int64_t voci = 10'000;
 };
 
-// True when the archive was unpacked in full (skipped entries do not count as a failure).
+class AggiornamentoCartella {
+public:
+    enum class Stato {
+        Pronta,     // the lock is held; nothing interrupted is left
+        Occupata,   // another copy of the program holds the lock: nothing was touched
+        Rifiutata,  // see motivo(): nothing was touched
+    };
+
+    // Takes the folder's lock and finishes or undoes an update of it that was interrupted,
+    // silently, by its journal. `cartella` as the program names it.
+    explicit AggiornamentoCartella(const QString& cartella);
+    // Undoes what a prepared update made and did not put in place; releases the lock.
+    ~AggiornamentoCartella();
+    AggiornamentoCartella(const AggiornamentoCartella&) = delete;
+    AggiornamentoCartella& operator=(const AggiornamentoCartella&) = delete;
+
+    Stato stato() const { return stato_; }
+    // Why the update is refused: "Impossibile aggiornare la cartella <cartella>: ...".
+    QString motivo() const { return motivo_; }
+
+    // Checks the set-up (creating a missing folder) and writes the journal. With `archivio`
+    // empty, the archive is to be downloaded into the update's working folder beside
+    // `archivioDefinitivo` (archivio() says where); else `archivio` is the caller's file.
+    // With `archivioDefinitivo` given the archive takes that name as part of the swap (a
+    // failure removes it instead). False when refused (motivo(), stato() Rifiutata).
+    bool prepara(const QString& archivioDefinitivo, const QString& archivio = {});
+    // Where the archive is read from (after prepara).
+    QString archivio() const { return scaricato_; }
+    // Unpacks the archive and swaps; see above. True when the folder holds the whole set.
+    bool estrai(const LimitiZip& limiti);
+    // Removes what the prepared update made (its working folder with the download, the
+    // journal); the folder and the final archive stay as they were.
+    void annulla();
+
+    // The journal's and the lock's paths for `cartella`.
+    static QString giornale(const QString& cartella);
+    static QString blocco(const QString& cartella);
+
+private:
+    void riprendi();
+    bool rifiuta(const QString& perche);
+
+    QString cartella_;  // as named, clean and absolute
+    QString scaricato_;
+    std::unique_ptr<QLockFile> blocco_;
+    Stato stato_ = Stato::Pronta;
+    QString motivo_;
+    std::unique_ptr<GiornaleAggiornamento> giornale_;  // the update prepared and not yet done
+};
+
+// EstraiZip: one AggiornamentoCartella on an archive already on disk. The folder is
+// created when missing; a missing archive ends without a word (false). A refusal shows its
+// message, a failure "Impossibile effettuare unzip!"; a folder being updated by another
+// copy shows the refusal's text for it. True when the archive was unpacked in full
+// (skipped entries do not count as a failure).
 bool EstraiZip(const QString& archivio, const QString& cartella);
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti);
 // As above, and `archivio` takes the name `archivioDefinitivo` as part of the swap, so the
@@ -54,17 +131,14 @@ bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti,
                const QString& archivioDefinitivo);
 
-// Finishes or undoes an update of `cartella` that was interrupted, silently: when the old
-// folder was set aside and the new one is not in place, the old one goes back; when the
-// new one is in place, `archivio` (if there) is renamed over `archivioDefinitivo` and the
-// old folder removed. Then the new folders never put in place, the unpacking folders
-// (".estrazione-XXXXXX") that earlier versions left inside `cartella` and `archivio` (a
-// download never put in place) are removed. Empty `archivio`: no archive is touched.
-void RiprendiEstrazioneZip(const QString& cartella, const QString& archivio = {},
-                           const QString& archivioDefinitivo = {});
+// Finishes or undoes an interrupted update of `cartella` (see AggiornamentoCartella),
+// silently; while another copy of the program holds the folder's lock it does nothing.
+void RiprendiEstrazioneZip(const QString& cartella);
 
-// When set, called with the name of each step of the swap once it is done: "estratta"
-// (the archive unpacked beside the folder), "completa" (the folder's other items added
-// and flushed to disk), "vecchia-da-parte", "nuova-al-suo-posto", "archivio-al-suo-posto".
-// Tests end the program there.
+// When set, called with the name of each step of an update once it is done: "giornale"
+// (the journal on disk, the working folder made), "scaricato" (the archive there, about to
+// be unpacked), "estratta" (the archive unpacked beside the folder), "completa" (the
+// folder's other items added and flushed to disk), "vecchia-da-parte",
+// "nuova-al-suo-posto", "archivio-al-suo-posto", "vecchia-rimossa". Tests end the program
+// there, or hold it.
 extern std::function<void(const char* passo)> PassoEstrazioneZip;

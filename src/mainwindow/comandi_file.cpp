@@ -1,6 +1,7 @@
 #include "mainwindow/comandi_file.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "mainwindow/listacolonne.h"
 #include "common/progresso_form17.h"
 #include "mainwindow/stato_form3.h"
+#include "reductions/form28.h"
 #include "reductions/matrice.h"
 
 using namespace filesistema;
@@ -334,7 +336,10 @@ void EsportaComeMatrice_Click()
         return;
     }
     // 2. A dialog of its own: the system's file name stays as it is. A name typed
-    //    without an extension gets ".qvm", so that the matrix window lists the file.
+    //    without an extension gets ".qvm", so that the matrix window lists the file. The
+    //    matrix folder, which the matrix window lists, is made when missing (a fresh
+    //    application folder has none until an update), so that it can be chosen.
+    QDir().mkpath(CartellaMatrici());
     const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true, QString(), EstensioneMatrice);
     if (!percorso || percorso->isEmpty()) return;
     // 3.-4.

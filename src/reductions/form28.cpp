@@ -41,8 +41,7 @@ QString ArchivioMatrici()
 
 void RiprendiAggiornamentoMatrici()
 {
-    const QString archivio = ArchivioMatrici();
-    RiprendiEstrazioneZip(CartellaMatrici(), archivio + QStringLiteral(".nuovo"), archivio);
+    RiprendiEstrazioneZip(CartellaMatrici());
 }
 
 ParametriRichiesta& ParametriScaricamentoMatrici()
@@ -189,28 +188,41 @@ void Form28::AggiornaMatrici()
 {
     // 1.
     ui::puntatoreClessidra(*this);
-    // 2.-3. The download never uses a cache. It goes to a file beside the archive, which
-    // replaces the earlier archive as the folder is swapped for its new content (see
-    // EstraiZip): a failed download or unpacking leaves the earlier archive and the
-    // matrix folder as they were, an interrupted one is finished or undone next time.
-    RiprendiAggiornamentoMatrici();
-    const QString archivio = ArchivioMatrici();
-    const QString scaricato = archivio + QStringLiteral(".nuovo");
+    // 2.-3. One copy of the program at a time updates the folder: this one holds the lock
+    // from here to the end, after finishing or undoing an update that was interrupted. The
+    // set-up is checked and the update's journal written before anything changes. The
+    // download never uses a cache; it goes to the update's working folder, and the archive
+    // replaces the earlier one as the folder is swapped for its new content (see
+    // AggiornamentoCartella): a failed download or unpacking leaves the earlier archive and
+    // the matrix folder as they were, an interrupted one is finished or undone next time.
+    AggiornamentoCartella aggiornamento(CartellaMatrici());
+    if (aggiornamento.stato() == AggiornamentoCartella::Stato::Occupata) {
+        ui::puntatoreNormale(*this);
+        ui::msgBox(QStringLiteral("Le matrici sono in corso di aggiornamento da parte di un'altra copia del programma: "
+                                  "riprovare al termine."),
+                   ui::Pulsanti::Ok, ui::Icona::Informazione);
+        return;
+    }
+    if (!aggiornamento.prepara(ArchivioMatrici())) {
+        ui::puntatoreNormale(*this);
+        ui::msgBox(aggiornamento.motivo(), ui::Pulsanti::Ok, ui::Icona::Critica);
+        return;
+    }
     bool ok = false;
     try {
-        ok = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), scaricato, ParametriScaricamentoMatrici());
+        ok = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), aggiornamento.archivio(),
+                         ParametriScaricamentoMatrici());
     } catch (const std::exception&) {
         ok = false;
     }
     // 4.
     if (!ok) {
-        QFile::remove(scaricato);
+        aggiornamento.annulla();
         ui::puntatoreNormale(*this);
         ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici."), ui::Pulsanti::Ok, ui::Icona::Critica);
         return;
     }
-    const bool estratto = EstraiZip(scaricato, CartellaMatrici(), LimitiZip{}, archivio);
-    if (!estratto) QFile::remove(scaricato);
+    const bool estratto = aggiornamento.estrai(LimitiZip{});
     CaricaListaMatrici();
     // 5.
     ui::puntatoreNormale(*this);

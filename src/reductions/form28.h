@@ -47,9 +47,10 @@ public:
 QString CartellaMatrici();
 QString ArchivioMatrici();
 // Finishes or undoes an update of the matrix folder that was interrupted (the program
-// killed during "AGGIORNA MATRICI") and clears what it left: the folder is then the old
-// one with the old archive or the new one with the new archive. The window runs it as
-// it opens and before each update.
+// killed during "AGGIORNA MATRICI") by the update's journal and clears what the journal
+// names: the folder is then the old one with the old archive or the new one with the new
+// archive. While another copy of the program updates the folder it does nothing. The
+// window runs it as it opens (each update does the same under its lock).
 void RiprendiAggiornamentoMatrici();
 // The parameters of the archive's download: redirects to https only; tests add the
 // certificate of their local server.

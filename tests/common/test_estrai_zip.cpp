@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/file_prova.h"
 
 #include "common/estrai_zip.h"
@@ -312,6 +315,57 @@ TEST_F(EstraiZipTest, CartellaCheEUnLink)
     EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
     EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
     EXPECT_EQ(nascosteAccanto(reale), QStringList());
+}
+
+// Something under the name of the update's journal that the program did not write: a
+// link to a file of the user's, or a file that reads like a journal but names a folder
+// where an update never puts one. The update is refused with a message that names it, and
+// neither it nor what it names is touched.
+TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
+{
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    const QString mia = radice.filePath(QStringLiteral("mia"));
+    ASSERT_TRUE(QDir().mkpath(mia));
+    scriviFile(mia + "/cara.txt", "non toccare");
+    scriviFile(fuori() + "/testo.txt", "mio");
+    creaZip(zip(), {file("m1.qvm", "nuovo")});
+    const QString giornale = radice.filePath(QStringLiteral(".dest-aggiornamento"));
+    const auto codifica = [](const QString& p) { return QFile::encodeName(p).toPercentEncoding(); };
+    const QByteArray somigliante = "Quorvantel: aggiornamento di una cartella, 1\ncartella " + codifica(destPulita()) +
+                                   "\nnuova " + codifica(mia) + "\nvecchia " + codifica(mia) + "\nlavoro \narchivio " +
+                                   codifica(zip()) + "\ndefinitivo \nfine\n";
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    const std::vector<Caso> casi = {
+        {"link a un file", [&] { ASSERT_TRUE(QFile::link(fuori() + "/testo.txt", giornale)); }},
+        {"somiglia a un giornale", [&] { scriviFile(giornale, somigliante); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        const QStringList prima = albero(radice.path());
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(EstraiZip(zip(), dest()));
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Impossibile aggiornare la cartella ") + destPulita() +
+                                                   QStringLiteral(": ") + giornale +
+                                                   QStringLiteral(" non è stato creato dal programma. Spostarlo o "
+                                                                  "rinominarlo, poi riprovare."));
+        EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+        EXPECT_EQ(albero(radice.path()), prima);
+        EXPECT_EQ(contenutoFile(mia + "/cara.txt"), "non toccare");
+        EXPECT_EQ(contenutoFile(fuori() + "/testo.txt"), "mio");
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "vecchio");
+        // Without it the update goes through.
+        ASSERT_TRUE(QFile::remove(giornale));
+        EXPECT_TRUE(EstraiZip(zip(), dest()));
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "nuovo");
+        scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    }
 }
 
 TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)

@@ -849,9 +849,11 @@ TEST_P(NomeSenzaEstensione, AggiuntaQuandoManca)
         EXPECT_EQ(m[2].testo, percorso(esistente));
     }
 
-    // Exactly the file expected was written, and nothing else.
+    // Exactly the file expected was written, and nothing else (the export makes the
+    // matrix folder, which a fresh application folder lacks, before its dialog).
     QStringList dopo = primaDi;
     if (!esistente.isEmpty()) dopo << esistente;
+    if (!sistemaFile) dopo << QStringLiteral("matrici");
     if (!atteso.isEmpty() && !dopo.contains(QFileInfo(atteso).fileName()) && QFileInfo(atteso).dir() == QDir(cartella()))
         dopo << QFileInfo(atteso).fileName();
     dopo.sort();

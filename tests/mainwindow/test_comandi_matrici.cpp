@@ -2,6 +2,7 @@
 // exported as a matrix and applied to another forecast through the matrix window.
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +91,34 @@ TEST_F(ComandiMatrici, EsportaEApplica)
     EXPECT_EQ(w->testoPannello(2), QStringLiteral("Condizionate:  21"));
     EXPECT_EQ(w->testoPannello(3), QStringLiteral("Ridotte:  3"));
     EXPECT_FALSE(sistema.SistemaSalvato);
+}
+
+// A fresh application folder has no matrix folder: "Esporta come matrice" makes it, so
+// a matrix exported there is written and listed by the matrix window.
+TEST_F(ComandiMatrici, EsportaInUnaCartellaApplicazioneNuova)
+{
+    ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
+    scegli(1, 7);
+    sistema.ColonneRidotte.svuota();
+    for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
+        sistema.ColonneRidotte.aggiungi(c.data(), 5);
+    {
+        ui::Copione copione;
+        copione.scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")));
+        voce("EsportaComeMatrice")->trigger();
+        EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")).toStdString(), "");
+    }
+    EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
+    ui::Copione copione;
+    bool vista = false;
+    copione.modale([&vista](QWidget& f) {
+        auto* d = qobject_cast<Form28*>(&f);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->FileMatrici, QStringList{QStringLiteral("sette.qvm")});
+        vista = true;
+    });
+    voce("ApplicaMatriceRiduzione")->trigger();
+    EXPECT_TRUE(vista);
 }
 
 // A matrix exported under a name typed without its extension gets ".qvm": the matrix

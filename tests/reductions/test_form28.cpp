@@ -2,6 +2,7 @@
 // with its refusals and questions, and "AGGIORNA MATRICI" against a local server.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -17,9 +18,17 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <functional>
 #include <optional>
@@ -552,11 +561,18 @@ protected:
     // the child is killed (SIGKILL). `passo`: the step at which the child kills itself.
     Figlio aggiornaInUnFiglio(const QByteArray& passo, const std::function<bool()>& uccidiQuando = {})
     {
+        QProcessEnvironment ambiente;
+        if (!passo.isEmpty()) ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo));
+        return figlio(ambiente, uccidiQuando);
+    }
+    // The same with the child's own environment variables (see AggiornaMatriciFiglio).
+    static Figlio figlio(const QProcessEnvironment& altre, const std::function<bool()>& uccidiQuando = {})
+    {
         Figlio esito;
         QProcess p;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
-        if (!passo.isEmpty()) ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo));
+        for (const QString& k : altre.keys()) ambiente.insert(k, altre.value(k));
         p.setProcessEnvironment(ambiente);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setProgram(QCoreApplication::applicationFilePath());
@@ -674,10 +690,11 @@ TEST_F(AggiornamentoInterrotto, UccisoMentreScompattaOSposta)
     }
 }
 
-// The child kills itself as each step of the swap is done (the archive unpacked beside
-// the folder, completed with the folder's other matrices, the old folder set aside, the
-// new one in place, the archive in place): up to the new folder in place the old one
-// comes back, after it the new one stays.
+// The child kills itself as each step of the update is done (its journal written, the
+// archive downloaded, unpacked beside the folder, completed with the folder's other
+// matrices, the old folder set aside, the new one in place, the archive in place, the old
+// folder removed): up to the new folder in place the old one comes back, after it the
+// new one stays.
 TEST_F(AggiornamentoInterrotto, UccisoAOgniPasso)
 {
     prepara(20);
@@ -685,8 +702,9 @@ TEST_F(AggiornamentoInterrotto, UccisoAOgniPasso)
         const char* passo;
         bool nuova;
     };
-    for (const Caso c : {Caso{"estratta", false}, Caso{"completa", false}, Caso{"vecchia-da-parte", false},
-                         Caso{"nuova-al-suo-posto", true}, Caso{"archivio-al-suo-posto", true}}) {
+    for (const Caso c : {Caso{"giornale", false}, Caso{"scaricato", false}, Caso{"estratta", false},
+                         Caso{"completa", false}, Caso{"vecchia-da-parte", false}, Caso{"nuova-al-suo-posto", true},
+                         Caso{"archivio-al-suo-posto", true}, Caso{"vecchia-rimossa", true}}) {
         SCOPED_TRACE(c.passo);
         ripristina();
         const Figlio figlio = aggiornaInUnFiglio(c.passo);
@@ -698,35 +716,502 @@ TEST_F(AggiornamentoInterrotto, UccisoAOgniPasso)
     }
 }
 
-// What an update killed while unpacking left with an earlier version of the program: a
-// hidden unpacking folder inside the matrix folder and the downloaded archive. Opening
-// the window clears them; the update leaves nothing behind either.
-TEST_F(AggiornaMatrici, ResiduiDiUnaVersionePrecedente)
+// --- The update acts only on what it made ---------------------------------------------------
+
+// The application folder and everything below it but the archive of the draws, links
+// listed and never followed: what a refused update, or a copy of the program that waits
+// for another, must leave as it was.
+QMap<QString, QByteArray> applicazione()
 {
-    matrice(QStringLiteral("a.qvm"), Matrice7);
-    const QString estrazione = QDir(CartellaMatrici()).filePath(QStringLiteral(".estrazione-Xy12Ab"));
-    ASSERT_TRUE(QDir().mkpath(estrazione + QStringLiteral("/sub")));
-    scriviFile(estrazione + QStringLiteral("/n1.qvm"), Matrice7);
-    scriviFile(estrazione + QStringLiteral("/sub/n2.qvm"), Matrice7);
-    scriviFile(ArchivioMatrici() + QStringLiteral(".nuovo"), zip({{"n1.qvm", Matrice7}}).left(100));
-    // A hidden folder of the user's own is no leftover.
-    const QString propria = QDir(CartellaMatrici()).filePath(QStringLiteral(".estrazione-mia"));
-    ASSERT_TRUE(QDir().mkpath(propria));
-    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
-    Form28& f = Forms::get<Form28>();
-    EXPECT_FALSE(QFileInfo::exists(estrazione));
-    EXPECT_FALSE(QFileInfo::exists(ArchivioMatrici() + QStringLiteral(".nuovo")));
-    ui::Copione copione;
-    copione.rispondi(ui::Risposta::Ok);
-    f.axButton3->click();
-    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
-    EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "matrici/.estrazione-mia");
-    EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+    QMap<QString, QByteArray> m = albero(cartellaApplicazione());
+    for (auto it = m.begin(); it != m.end();) it = it.key().startsWith(QLatin1String("archivio.db")) ? m.erase(it) : std::next(it);
+    return m;
 }
 
-// Run only as the child of AggiornamentoInterrotto: the update through the window on the
-// parent's application folder, killed by the parent or by itself at the step
-// QV_FIGLIO_PASSO names.
+// Messages as one text, so that a failure shows them readably.
+std::string testi(const QStringList& messaggi)
+{
+    return messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
+QByteArray destinazione(const QString& link)
+{
+    char b[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), b, sizeof b);
+    return n < 0 ? QByteArray("<non è un link>") : QByteArray(b, static_cast<qsizetype>(n));
+}
+
+void collegamento(const QByteArray& verso, const QString& link)
+{
+    ASSERT_EQ(::symlink(verso.constData(), QFile::encodeName(link).constData()), 0) << std::strerror(errno);
+}
+
+QString rifiuto(const QString& motivo)
+{
+    return QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() + QStringLiteral(": ") + motivo;
+}
+
+const QByteArray MatriceOtto = "8\r\n1\r\n2\r\n\"1 2 3 4 8\"\r\n";
+
+// The matrix folder named through links to a folder outside the application folder.
+class MatriciAltrove : public AggiornaMatrici {
+protected:
+    void SetUp() override
+    {
+        AggiornaMatrici::SetUp();
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        server.pubblica(QStringLiteral("/matrici.zip"), zip({{"a.qvm", Matrice7}, {"n.qvm", Matrice7}}));
+    }
+    QString fuori(const QString& nome) const { return esterna.filePath(nome); }
+    QTemporaryDir esterna;
+};
+
+// The matrix folder named through a chain of links (matrici -> l2 -> reale), absolute or
+// relative: the folder at its end is updated where it is, each link stays as it was,
+// nothing is left beside any of them, and the next update does the same.
+TEST_F(MatriciAltrove, CatenaDiCollegamenti)
+{
+    for (const bool relativi : {false, true}) {
+        SCOPED_TRACE(relativi ? "relativi" : "assoluti");
+        QFile::remove(CartellaMatrici());
+        QFile::remove(fuori(QStringLiteral("l2")));
+        ASSERT_TRUE(QDir(fuori(QStringLiteral("reale"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(fuori(QStringLiteral("reale"))));
+        scriviFile(fuori(QStringLiteral("reale/a.qvm")), MatriceOtto);
+        scriviFile(fuori(QStringLiteral("reale/mia.qvm")), MatriceUtente);
+        const QByteArray versoReale = relativi ? QByteArray("reale") : QFile::encodeName(fuori(QStringLiteral("reale")));
+        const QByteArray versoL2 = relativi
+            ? QFile::encodeName(QDir(cartellaApplicazione()).relativeFilePath(fuori(QStringLiteral("l2"))))
+            : QFile::encodeName(fuori(QStringLiteral("l2")));
+        collegamento(versoReale, fuori(QStringLiteral("l2")));
+        collegamento(versoL2, CartellaMatrici());
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            Form28& f = Forms::get<Form28>();
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            f.axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{QStringLiteral("Aggiornamento completato")}));
+            EXPECT_EQ(destinazione(CartellaMatrici()), versoL2);
+            EXPECT_EQ(destinazione(fuori(QStringLiteral("l2"))), versoReale);
+            const QMap<QString, QByteArray> reale = albero(fuori(QStringLiteral("reale")));
+            EXPECT_EQ(reale.keys(), (QStringList{QStringLiteral("a.qvm"), QStringLiteral("mia.qvm"), QStringLiteral("n.qvm")}));
+            EXPECT_EQ(reale.value(QStringLiteral("a.qvm")), Matrice7);
+            EXPECT_EQ(reale.value(QStringLiteral("mia.qvm")), MatriceUtente);
+            EXPECT_EQ(QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      (QStringList{QStringLiteral("l2"), QStringLiteral("reale")}));
+            EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+            EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("mia.qvm"), QStringLiteral("n.qvm")}));
+            Forms::unload<Form28>();
+        }
+    }
+}
+
+// A matrix folder that is a link to no folder (to a name that does not exist, at the end
+// of a chain too, to a file, or round in a circle) refuses the update before anything
+// changes, with a message that says why; nothing is downloaded.
+TEST_F(MatriciAltrove, CollegamentiSenzaCartellaRifiutati)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<QString, QString>> link;  // link -> target, both in the outer folder
+        QString motivo;
+    };
+    const QString manca = QStringLiteral("è un collegamento a una cartella che non esiste.");
+    const std::vector<Caso> casi = {
+        {"a una cartella che non esiste", {{QStringLiteral("matrici"), QStringLiteral("manca")}}, manca},
+        {"catena verso una cartella che non esiste",
+         {{QStringLiteral("matrici"), QStringLiteral("l2")}, {QStringLiteral("l2"), QStringLiteral("manca")}}, manca},
+        {"a un file", {{QStringLiteral("matrici"), QStringLiteral("file.qvm")}}, QStringLiteral("non è una cartella.")},
+        {"circolare",
+         {{QStringLiteral("matrici"), QStringLiteral("giro1")}, {QStringLiteral("giro1"), QStringLiteral("giro2")},
+          {QStringLiteral("giro2"), QStringLiteral("giro1")}},
+         QStringLiteral("è un collegamento circolare.")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(CartellaMatrici());
+        for (const QString& n : QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFile::remove(fuori(n)));
+        scriviFile(fuori(QStringLiteral("file.qvm")), Matrice7);
+        scriviFile(ArchivioMatrici(), zip({{"a.qvm", MatriceOtto}}));
+        for (const auto& [link, verso] : c.link)
+            collegamento(QFile::encodeName(fuori(verso)), link == QLatin1String("matrici") ? CartellaMatrici() : fuori(link));
+        const QMap<QString, QByteArray> app = applicazione();
+        const QMap<QString, QByteArray> altrove = albero(esterna.path());
+        const int richieste = server.richiesteTotali();
+        Form28& f = Forms::get<Form28>();
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        f.axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{rifiuto(c.motivo)}));
+        if (!copione.mostrati().empty()) {
+            EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Critica);
+        }
+        EXPECT_TRUE(applicazione() == app) << differenza(applicazione(), app);
+        EXPECT_TRUE(albero(esterna.path()) == altrove) << differenza(albero(esterna.path()), altrove);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+        Forms::unload<Form28>();
+    }
+}
+
+// Names of the user's beside the matrix folder and in it, some as an earlier version of
+// the program named what it made (".matrici-vecchia", ".matrici-nuova-Ab12Cd", an
+// unpacking folder ".estrazione-Xy12Ab", "quorvantel_matrici.zip.nuovo"), as folders with
+// files or as files: opening the window and updating leave every one as it was.
+TEST_F(AggiornaMatrici, NomiDellUtenteIntatti)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    const QString app = cartellaApplicazione();
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    const std::vector<Caso> casi = {
+        {"cartelle",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(app + QStringLiteral("/.matrici-vecchia/sub")));
+             scriviFile(app + QStringLiteral("/.matrici-vecchia/mia.qvm"), MatriceUtente);
+             scriviFile(app + QStringLiteral("/.matrici-vecchia/sub/x.qvm"), Matrice7);
+             ASSERT_TRUE(QDir().mkpath(app + QStringLiteral("/.matrici-nuova-Ab12Cd")));
+             scriviFile(app + QStringLiteral("/.matrici-nuova-Ab12Cd/n.qvm"), Matrice7);
+             ASSERT_TRUE(QDir().mkpath(CartellaMatrici() + QStringLiteral("/.estrazione-Xy12Ab/sub")));
+             scriviFile(CartellaMatrici() + QStringLiteral("/.estrazione-Xy12Ab/sub/n2.qvm"), Matrice7);
+             scriviFile(ArchivioMatrici() + QStringLiteral(".nuovo"), "mio");
+         }},
+        {"file", [&] { scriviFile(app + QStringLiteral("/.matrici-vecchia"), "mio"); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& r : residui()) {
+            const QString percorso = QDir(app).filePath(r);
+            if (QFileInfo(percorso).isDir()) QDir(percorso).removeRecursively();
+            else QFile::remove(percorso);
+        }
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        matrice(QStringLiteral("a.qvm"), MatriceOtto);
+        c.prepara();
+        const QMap<QString, QByteArray> prima = applicazione();
+        QMap<QString, QByteArray> propri = prima;
+        propri.remove(QStringLiteral("matrici"));
+        propri.remove(QStringLiteral("matrici/a.qvm"));
+        Form28& f = Forms::get<Form28>();
+        QMap<QString, QByteArray> ora = applicazione();
+        EXPECT_TRUE(ora == prima) << differenza(ora, prima);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        f.axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{QStringLiteral("Aggiornamento completato")}));
+        ora = applicazione();
+        for (auto it = propri.begin(); it != propri.end(); ++it)
+            EXPECT_EQ(ora.value(it.key(), "<manca>"), it.value()) << it.key().toStdString();
+        EXPECT_EQ(ora.value(QStringLiteral("matrici/b.qvm")), Matrice7);
+        EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+        Forms::unload<Form28>();
+    }
+}
+
+// The names of the update's own journal and lock taken by the user (a folder with a file
+// in it, a file): opening the window leaves them, and the update is refused before
+// anything changes, with a message that names them.
+TEST_F(AggiornaMatrici, NomiDelGiornaleOccupatiRifiutati)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    for (const QString& nome : {QStringLiteral(".matrici-aggiornamento"), QStringLiteral(".matrici-aggiornamento.lock")}) {
+        for (const bool cartella : {true, false}) {
+            SCOPED_TRACE((nome + (cartella ? QStringLiteral(" cartella") : QStringLiteral(" file"))).toStdString());
+            const QString percorso = QDir(cartellaApplicazione()).filePath(nome);
+            if (cartella) {
+                ASSERT_TRUE(QDir().mkpath(percorso));
+                scriviFile(percorso + QStringLiteral("/mio.txt"), "mio");
+            } else {
+                scriviFile(percorso, "mio\n");
+            }
+            const QMap<QString, QByteArray> prima = applicazione();
+            const int richieste = server.richiesteTotali();
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            f.axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{rifiuto(percorso + QStringLiteral(
+                                                          " non è stato creato dal programma. Spostarlo o rinominarlo, "
+                                                          "poi riprovare."))}));
+            EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+            EXPECT_EQ(server.richiesteTotali(), richieste);
+            Forms::unload<Form28>();
+            if (cartella) ASSERT_TRUE(QDir(percorso).removeRecursively());
+            else ASSERT_TRUE(QFile::remove(percorso));
+        }
+    }
+}
+
+// Two copies of the program on one application folder: while the first (a child process,
+// held just after it unpacked the archive) updates the matrices, the second opens the
+// window, which changes nothing, and asks for an update: it says that the matrices are
+// being updated and changes nothing. The first then completes with the whole new set.
+TEST_F(AggiornamentoInterrotto, DueCopieInsieme)
+{
+    prepara(20);
+    ripristina();
+    QTemporaryDir segnali;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("QV_FIGLIO_SOSTA"), QStringLiteral("estratta"));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_SEGNALI"), segnali.path());
+    bool fermo = false;
+    const Figlio primo = figlio(ambiente, [&] {
+        if (fermo || !QFileInfo::exists(segnali.filePath(QStringLiteral("fermo")))) return false;
+        fermo = true;
+        const QMap<QString, QByteArray> durante = applicazione();
+        {
+            ui::Copione apertura;
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+            EXPECT_TRUE(applicazione() == durante) << differenza(applicazione(), durante);
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            f.axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{QStringLiteral("Le matrici sono in corso di aggiornamento da parte "
+                                                                     "di un'altra copia del programma: riprovare al "
+                                                                     "termine.")}));
+            if (!copione.mostrati().empty()) {
+                EXPECT_EQ(copione.mostrati()[0].icona, ui::Icona::Informazione);
+            }
+            EXPECT_TRUE(applicazione() == durante) << differenza(applicazione(), durante);
+            Forms::unload<Form28>();
+        }
+        scriviFile(segnali.filePath(QStringLiteral("riprendi")), "");
+        return false;
+    });
+    EXPECT_TRUE(fermo);
+    EXPECT_FALSE(primo.ucciso);
+    EXPECT_EQ(primo.codice, 0) << primo.uscita.toStdString();
+    const QMap<QString, QByteArray> ora = albero(CartellaMatrici());
+    EXPECT_TRUE(ora == dopo) << differenza(ora, dopo);
+    EXPECT_EQ(contenutoFile(ArchivioMatrici()), nuovo);
+    EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// The same with the matrix folder named through a chain of links outside the application
+// folder (matrici -> l2 -> reale): the folder at the end of the chain comes back old or
+// new, each link stays as it was and nothing is left beside the real folder.
+TEST_F(AggiornamentoInterrotto, UccisoAOgniPassoConCatena)
+{
+    prepara(20);
+    QTemporaryDir esterna;
+    const QString reale = esterna.filePath(QStringLiteral("reale"));
+    const QString l2 = esterna.filePath(QStringLiteral("l2"));
+    struct Caso {
+        const char* passo;
+        bool nuova;
+    };
+    for (const Caso c : {Caso{"giornale", false}, Caso{"estratta", false}, Caso{"vecchia-da-parte", false},
+                         Caso{"nuova-al-suo-posto", true}, Caso{"vecchia-rimossa", true}}) {
+        SCOPED_TRACE(c.passo);
+        if (QFileInfo(CartellaMatrici()).isSymLink()) ASSERT_TRUE(QFile::remove(CartellaMatrici()));
+        else ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        QFile::remove(l2);
+        ASSERT_TRUE(QDir(reale).removeRecursively());
+        for (const QString& n : QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QDir(esterna.filePath(n)).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(reale));
+        for (auto it = prima.begin(); it != prima.end(); ++it) scriviFile(reale + u'/' + it.key(), it.value());
+        ASSERT_TRUE(QFile::link(reale, l2));
+        ASSERT_TRUE(QFile::link(l2, CartellaMatrici()));
+        scriviFile(ArchivioMatrici(), vecchio);
+        const Figlio figlio = aggiornaInUnFiglio(c.passo);
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        verificaEAggiornaDiNuovo(c.nuova);
+        EXPECT_EQ(QFileInfo(CartellaMatrici()).symLinkTarget(), l2);
+        EXPECT_EQ(QFileInfo(l2).symLinkTarget(), reale);
+        EXPECT_EQ(QDir(esterna.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("l2"), QStringLiteral("reale")}));
+    }
+}
+
+// Killed once the old folder was set aside; before the next start the user made a new
+// "matrici" of their own. The journal's old folder is not put back over it and nothing is
+// removed: opening the window changes nothing, and the update is refused with a message
+// that says where the old matrices are.
+TEST_F(AggiornamentoInterrotto, CartellaDellUtenteDopoLaMessaDaParte)
+{
+    prepara(5);
+    ripristina();
+    const Figlio figlio = aggiornaInUnFiglio("vecchia-da-parte");
+    EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    matrice(QStringLiteral("nuova.qvm"), MatriceUtente);
+    // The lock the killed copy left goes with the first copy that takes it over.
+    QMap<QString, QByteArray> lasciata = applicazione();
+    lasciata.remove(QStringLiteral(".matrici-aggiornamento.lock"));
+    QString vecchia;
+    for (const QString& n : QDir(cartellaApplicazione()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(QLatin1String(".matrici-vecchia-"))) vecchia = QDir(cartellaApplicazione()).filePath(n);
+    ASSERT_FALSE(vecchia.isEmpty());
+    EXPECT_TRUE(albero(vecchia) == prima) << differenza(albero(vecchia), prima);
+    {
+        ui::Copione apertura;
+        Forms::get<Form28>();
+        EXPECT_TRUE(apertura.mostrati().empty());
+    }
+    EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    Forms::get<Form28>().axButton3->click();
+    EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")),
+              QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
+                  QStringLiteral(": un aggiornamento interrotto non può essere concluso: la cartella ") + CartellaMatrici() +
+                  QStringLiteral(" è stata messa da parte come ") + vecchia +
+                  QStringLiteral(" e al suo posto c'è un'altra cartella."));
+    EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
+}
+
+// Killed once the archive was unpacked into the update's new folder; before the next start
+// that folder's name was taken by a link to a folder of the user's. Nothing is removed
+// through the link: opening the window leaves the user's folder and the matrices as they
+// were, and the update is refused with a message that names the link.
+TEST_F(AggiornamentoInterrotto, LinkAlPostoDellaCartellaNuova)
+{
+    prepara(5);
+    ripristina();
+    const Figlio figlio = aggiornaInUnFiglio("estratta");
+    EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+    QString nuova;
+    for (const QString& n : QDir(cartellaApplicazione()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(QLatin1String(".matrici-nuova-"))) nuova = QDir(cartellaApplicazione()).filePath(n);
+    ASSERT_FALSE(nuova.isEmpty());
+    ASSERT_TRUE(QDir(nuova).removeRecursively());
+    QTemporaryDir utente;
+    scriviFile(utente.filePath(QStringLiteral("cara.qvm")), MatriceUtente);
+    ASSERT_TRUE(QFile::link(utente.path(), nuova));
+    const QMap<QString, QByteArray> dellUtente = albero(utente.path());
+    {
+        ui::Copione apertura;
+        Forms::get<Form28>();
+        EXPECT_TRUE(apertura.mostrati().empty());
+    }
+    EXPECT_TRUE(albero(utente.path()) == dellUtente);
+    EXPECT_TRUE(QFileInfo(nuova).isSymLink());
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    Forms::get<Form28>().axButton3->click();
+    EXPECT_EQ(testi(copione.messaggi()),
+              testi({rifiuto(QStringLiteral("un aggiornamento interrotto non può essere concluso: la cartella ") + nuova +
+                             QStringLiteral(" non può essere eliminata."))}));
+    EXPECT_TRUE(albero(utente.path()) == dellUtente);
+    EXPECT_TRUE(albero(CartellaMatrici()) == prima) << differenza(albero(CartellaMatrici()), prima);
+    EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
+}
+
+// Reads what the child wrote to QV_FIGLIO_ESITO: the messages and the matrix folder.
+std::pair<QStringList, QMap<QString, QByteArray>> esitoFiglio(const QString& file)
+{
+    std::pair<QStringList, QMap<QString, QByteArray>> r;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    QDataStream in(&f);
+    in >> r.first >> r.second;
+    return r;
+}
+
+// Changes the owner of a folder and of everything below it (links themselves).
+void cambiaProprietario(const QString& cartella, uid_t uid, gid_t gid)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(cartella).constData(), uid, gid), 0);
+    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), uid, gid), 0);
+}
+
+// The program run as an ordinary user (the superuser's rights dropped in the child): a
+// matrix folder, a folder in it or the application folder in which the user cannot create
+// and remove files refuses the update before anything changes, and says which folder.
+TEST_F(AggiornamentoInterrotto, CartelleDiSolaLetturaRifiutate)
+{
+    prepara(3);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* utente = ::getpwnam("nobody");
+        if (!utente) GTEST_SKIP() << "no user 'nobody' to run as";
+        uid = utente->pw_uid;
+        gid = utente->pw_gid;
+        // The user must reach the application folder.
+        for (QString p = QFileInfo(cartellaApplicazione()).path(); p != QLatin1String("/"); p = QFileInfo(p).path()) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                GTEST_SKIP() << p.toStdString() << " cannot be crossed by another user";
+        }
+    }
+    QTemporaryDir esiti;
+    ASSERT_EQ(::chmod(QFile::encodeName(esiti.path()).constData(), 0777), 0);
+    const QString sub = CartellaMatrici() + QStringLiteral("/sub");
+    for (const QString& solaLettura : {CartellaMatrici(), sub, cartellaApplicazione()}) {
+        SCOPED_TRACE(solaLettura.toStdString());
+        ripristina();
+        ASSERT_TRUE(QDir().mkpath(sub));
+        scriviFile(sub + QStringLiteral("/x.qvm"), Matrice7);
+        cambiaProprietario(cartellaApplicazione(), uid, gid);
+        ASSERT_EQ(::chmod(QFile::encodeName(solaLettura).constData(), 0555), 0);
+        const QMap<QString, QByteArray> app = applicazione();
+        const int richieste = server.richiesteTotali();
+        const QString file = esiti.filePath(QStringLiteral("esito"));
+        QFile::remove(file);
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("QV_FIGLIO_UTENTE"), QStringLiteral("nobody"));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+        const Figlio f = figlio(ambiente);
+        EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+        EXPECT_EQ(testi(esitoFiglio(file).first), testi(QStringList{rifiuto(QStringLiteral("non è possibile creare o eliminare file nella cartella ") +
+                                      solaLettura + QStringLiteral("."))}));
+        ASSERT_EQ(::chmod(QFile::encodeName(solaLettura).constData(), 0755), 0);
+        cambiaProprietario(cartellaApplicazione(), ::geteuid(), ::getegid());
+        EXPECT_TRUE(applicazione() == app) << differenza(applicazione(), app);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+        ASSERT_TRUE(QDir(sub).removeRecursively());
+    }
+}
+
+// The matrix folder is a file system of its own (mounted there, in a mount namespace of
+// the child): the update is refused before anything changes, and says why.
+TEST_F(AggiornamentoInterrotto, PuntoDiMontaggioRifiutato)
+{
+    prepara(3);
+    ripristina();
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs the superuser";
+    QTemporaryDir esiti;
+    const QString file = esiti.filePath(QStringLiteral("esito"));
+    const QMap<QString, QByteArray> app = applicazione();
+    const int richieste = server.richiesteTotali();
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("QV_FIGLIO_MONTA"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+    const Figlio f = figlio(ambiente);
+    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+    const auto [messaggi, matrici] = esitoFiglio(file);
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    EXPECT_EQ(testi(messaggi), testi(QStringList{rifiuto(QStringLiteral("la cartella ") + CartellaMatrici() +
+                                            QStringLiteral(" è un punto di montaggio e non può essere sostituita."))}));
+    EXPECT_TRUE(matrici == (QMap<QString, QByteArray>{{QStringLiteral("mia.qvm"), MatriceUtente}}))
+        << differenza(matrici, {{QStringLiteral("mia.qvm"), MatriceUtente}});
+    EXPECT_TRUE(applicazione() == app) << differenza(applicazione(), app);
+    EXPECT_EQ(server.richiesteTotali(), richieste);
+}
+
+// Run only as the child of the tests above: the update through the window on the
+// parent's application folder (QV_FIGLIO_CARTELLA). Besides:
+// - QV_FIGLIO_PASSO: the step at which it kills itself;
+// - QV_FIGLIO_SOSTA and QV_FIGLIO_SEGNALI: at that step it creates the file "fermo" in the
+//   folder of the signals and waits until "riprendi" shows there;
+// - QV_FIGLIO_UTENTE: run as that user (the superuser's rights dropped first);
+// - QV_FIGLIO_MONTA: in a mount namespace of its own, a new file system mounted on the
+//   matrix folder, which holds the user's matrix "mia.qvm";
+// - QV_FIGLIO_ESITO: the messages shown and the matrix folder's content after the update
+//   are written to that file (else the update must end with "Aggiornamento completato").
 class AggiornaMatriciFiglio : public AmbienteRiduzioni {};
 
 TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
@@ -734,17 +1219,49 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
     const QByteArray cartella = qgetenv("QV_FIGLIO_CARTELLA");
     ASSERT_FALSE(cartella.isEmpty());
     qputenv("QUORVANTEL_HOME", cartella);
+    const QString esito = qEnvironmentVariable("QV_FIGLIO_ESITO");
+    const auto scriviEsito = [&esito](const QStringList& messaggi) {
+        QFile file(esito);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out << messaggi << albero(CartellaMatrici());
+    };
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_MONTA")) {
+        // Where mounting is not allowed, the parent is told so.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("quorvantel", QFile::encodeName(CartellaMatrici()).constData(), "tmpfs", 0, "size=8m") != 0) {
+            scriviEsito({QStringLiteral("<senza montaggio> ") + QString::fromLocal8Bit(std::strerror(errno))});
+            return;
+        }
+        scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm")), MatriceUtente);
+    }
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_UTENTE") && ::geteuid() == 0) {
+        const passwd* utente = ::getpwnam(qgetenv("QV_FIGLIO_UTENTE").constData());
+        ASSERT_NE(utente, nullptr);
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setgid(utente->pw_gid), 0);
+        ASSERT_EQ(::setuid(utente->pw_uid), 0);
+        // The leak checker inspects the process from a helper: keep it allowed.
+        ::prctl(PR_SET_DUMPABLE, 1);
+    }
     apriArchivio();
     static const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
-    if (!passo.isEmpty())
-        PassoEstrazioneZip = [](const char* p) {
-            if (passo == p) std::raise(SIGKILL);
-        };
+    static const QByteArray sosta = qgetenv("QV_FIGLIO_SOSTA");
+    static const QString segnali = qEnvironmentVariable("QV_FIGLIO_SEGNALI");
+    PassoEstrazioneZip = [](const char* p) {
+        if (passo == p) std::raise(SIGKILL);
+        if (sosta == p) {
+            scriviFile(segnali + QStringLiteral("/fermo"), "");
+            for (int i = 0; i < 6000 && !QFileInfo::exists(segnali + QStringLiteral("/riprendi")); ++i) ::usleep(10'000);
+        }
+    };
     Form28& f = Forms::get<Form28>();
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     f.axButton3->click();
-    EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
+    PassoEstrazioneZip = nullptr;
+    if (esito.isEmpty()) EXPECT_EQ(copione.messaggi(), QStringList{QStringLiteral("Aggiornamento completato")});
+    else scriviEsito(copione.messaggi());
 }
 
 }  // namespace
