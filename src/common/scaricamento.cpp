@@ -215,6 +215,12 @@ public:
         // included) within its time, or less than a byte a second for a while, fails
         // long before the deadline.
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, p.attesaConnessioneMs)));
+        // The name is looked up by the system's resolver on a thread of libcurl's, and a
+        // lookup cannot be cancelled. When the hop ends before it does (the deadline, the
+        // connection time-out), libcurl would wait for that thread on ours, as long as the
+        // system's resolver keeps trying; told to exit quickly, it leaves the thread to
+        // end and free itself on its own, and the hop ends now.
+        curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, p.attesaDatiS)));
         // Never older than TLS 1.2, whatever the system's defaults allow.

@@ -16,7 +16,9 @@
 //   is never content.
 // - A total deadline, kept by this helper whatever libcurl is doing; besides it, a
 //   connection time-out (15 s) and a low-speed limit (less than a byte a second for
-//   30 s), so that a silent server or proxy fails long before the deadline. A size cap,
+//   30 s), so that a silent server or proxy fails long before the deadline. Both hold
+//   during the name lookup too: a lookup the system's resolver never answers is left
+//   behind on its own thread (which ends when the resolver gives up), not waited for. A size cap,
 //   checked on the announced Content-Length and on the bytes that arrive, and a budget
 //   for the header lines of an answer, a chunked body's trailer included.
 // - A redirect with more than one Location header is refused.

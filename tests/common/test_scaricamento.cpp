@@ -1,12 +1,16 @@
 // The request helper and ScaricaFile against a local server on 127.0.0.1.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <curl/curl.h>
 #include <openssl/conf.h>
@@ -14,13 +18,21 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -265,6 +277,155 @@ TEST(ScaricamentoSilenzioso, ConILimitiDelProgramma)
     EXPECT_GE(tempo.elapsed(), 15'000);
     EXPECT_LT(tempo.elapsed(), 20'000);
     EXPECT_EQ(r.esito, EsitoRichiesta::Scaduta) << r.descrizione.toStdString();
+}
+
+// A name lookup that never answers: the system's resolver asks a DNS server that takes
+// the question and keeps silent. The request must end at its deadline, or at the
+// connection time-out (which covers the lookup), whichever comes first, and not when
+// the resolver gives up. Each case runs in a child process of its own, in a mount and
+// network namespace of its own: /etc/resolv.conf, /etc/hosts and /etc/nsswitch.conf
+// are replaced there by files naming the silent server on the child's own 127.0.0.1
+// (the host's files and network are never touched). Needs root (unshare).
+struct CasoRisoluzione {
+    const char* nome;
+    int scadenzaMs;         // 0: the program's own
+    int connessioneMs;      // 0: the program's own
+    int daMs, aMs;          // when the request must end
+};
+
+// The line the child prints: "RISOLUZIONE|<esito>|<ms>|<domanda arrivata 0/1>|<descrizione>".
+constexpr const char* Figlio = "RISOLUZIONE|";
+
+// How long the resolver of the child keeps silent before giving up (glibc's longest).
+constexpr int SilenzioResolverMs = 30'000;
+
+// Starts one case in a child; the QProcess is owned by the caller.
+std::unique_ptr<QProcess> risoluzioneInUnFiglio(const CasoRisoluzione& c)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QV_FIGLIO_SCADENZA_MS"), QString::number(c.scadenzaMs));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_CONNESSIONE_MS"), QString::number(c.connessioneMs));
+    p->setProcessEnvironment(ambiente);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setProgram(QCoreApplication::applicationFilePath());
+    p->setArguments({QStringLiteral("--gtest_filter=RisoluzioneMutaFiglio.DISABLED_Richiesta"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+    p->start();
+    return p;
+}
+
+TEST(ScaricamentoRisoluzioneMuta, FiniscePrimaCheIlResolverRinunci)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the child replaces /etc/resolv.conf in a namespace of its own";
+    const std::vector<CasoRisoluzione> casi = {
+        {"scadenza di 3 s", 3000, 0, 3000, 4500},
+        {"attesa di connessione di 2 s", 0, 2000, 2000, 3500},
+        {"limiti del programma (15 s)", 0, 0, 15'000, 16'500},
+    };
+    // All at once: each waits on its own silent server.
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (const CasoRisoluzione& c : casi) figli.push_back(risoluzioneInUnFiglio(c));
+    // The wait is bounded well before the resolver gives up: a child still running then
+    // is held by the lookup.
+    constexpr int AttesaMassimaMs = 25'000;
+    static_assert(AttesaMassimaMs < SilenzioResolverMs);
+    QElapsedTimer tempo;
+    tempo.start();
+    QEventLoop ciclo;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
+        bool tutti = true;
+        for (const auto& f : figli) tutti = tutti && f->state() == QProcess::NotRunning;
+        if (tutti || tempo.elapsed() > AttesaMassimaMs) ciclo.quit();
+    });
+    sonda.start(50);
+    ciclo.exec();
+    for (size_t i = 0; i < casi.size(); ++i) {
+        const CasoRisoluzione& c = casi[i];
+        QProcess& f = *figli[i];
+        SCOPED_TRACE(c.nome);
+        if (f.state() != QProcess::NotRunning) {
+            f.kill();
+            f.waitForFinished();
+            ADD_FAILURE() << "the request was still running after " << AttesaMassimaMs
+                          << " ms (deadline " << c.scadenzaMs << " ms, connection time-out " << c.connessioneMs
+                          << " ms): the lookup holds it";
+            continue;
+        }
+        const QString uscita = QString::fromLocal8Bit(f.readAll());
+        if (f.exitCode() == 77) GTEST_SKIP() << uscita.toStdString();
+        const qsizetype i0 = uscita.indexOf(QLatin1String(Figlio));
+        ASSERT_GE(i0, 0) << uscita.toStdString();
+        const QStringList parti = uscita.mid(i0).section(u'\n', 0, 0).split(u'|');
+        ASSERT_GE(parti.size(), 5) << uscita.toStdString();
+        const int esito = parti[1].toInt(), ms = parti[2].toInt();
+        EXPECT_EQ(esito, static_cast<int>(EsitoRichiesta::Scaduta)) << parti[4].toStdString();
+        EXPECT_GE(ms, c.daMs);
+        EXPECT_LT(ms, c.aMs);
+        // The question did reach the silent server: the lookup was what waited.
+        EXPECT_EQ(parti[3], QStringLiteral("1"));
+        EXPECT_EQ(f.exitCode(), 0) << uscita.toStdString();
+    }
+}
+
+// Run only as the child of ScaricamentoRisoluzioneMuta: the namespace, the silent DNS
+// server, then one download of a name only that server could answer.
+TEST(RisoluzioneMutaFiglio, DISABLED_Richiesta)
+{
+    const auto nonPermesso = [](const char* passo) {
+        std::printf("cannot make the child's namespace (%s: %s)\n", passo, std::strerror(errno));
+        std::fflush(stdout);
+        std::_Exit(77);
+    };
+    if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) nonPermesso("unshare");
+    // Nothing mounted here reaches the host's namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) nonPermesso("mount private");
+    {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq ifr{};
+        std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
+        if (s < 0 || ::ioctl(s, SIOCGIFFLAGS, &ifr) != 0) nonPermesso("lo");
+        ifr.ifr_flags = static_cast<short>(ifr.ifr_flags | IFF_UP);
+        if (::ioctl(s, SIOCSIFFLAGS, &ifr) != 0) nonPermesso("lo up");
+        ::close(s);
+    }
+    // The silent server: a UDP socket on port 53 that is never read.
+    const int dns = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(53);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(dns, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+    QTemporaryDir dir;
+    const std::pair<const char*, QByteArray> file[] = {
+        {"/etc/resolv.conf", "nameserver 127.0.0.1\noptions timeout:" + QByteArray::number(SilenzioResolverMs / 1000) +
+                                 " attempts:1\n"},
+        {"/etc/hosts", "127.0.0.1 localhost\n"},
+        {"/etc/nsswitch.conf", "hosts: files dns\n"},
+    };
+    for (const auto& [sistema, testo] : file) {
+        const QString nostro = dir.filePath(QFileInfo(QString::fromLatin1(sistema)).fileName());
+        scriviFile(nostro, testo);
+        if (::mount(nostro.toLocal8Bit().constData(), sistema, nullptr, MS_BIND, nullptr) != 0) nonPermesso(sistema);
+    }
+
+    VariabiliProxy pulite;
+    ParametriRichiesta p;
+    if (const int s = qEnvironmentVariableIntValue("QV_FIGLIO_SCADENZA_MS"); s > 0) p.scadenzaMs = s;
+    if (const int c = qEnvironmentVariableIntValue("QV_FIGLIO_CONNESSIONE_MS"); c > 0) p.attesaConnessioneMs = c;
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "vecchio");
+    QElapsedTimer tempo;
+    tempo.start();
+    const RispostaRichiesta r = richiestaGetInFile(QUrl(QStringLiteral("https://nessuna-risposta.test/x")), bersaglio, p);
+    const qint64 ms = tempo.elapsed();
+    pollfd attesa{dns, POLLIN, 0};
+    const bool domanda = ::poll(&attesa, 1, 0) == 1;
+    std::printf("%s%d|%lld|%d|%s\n", Figlio, static_cast<int>(r.esito), static_cast<long long>(ms), domanda ? 1 : 0,
+                r.descrizione.toLocal8Bit().constData());
+    std::fflush(stdout);
+    EXPECT_EQ(contenutoFile(bersaglio), "vecchio");
 }
 
 // A Content-Length within the cap whose room cannot be had (a cap beyond any memory)
