@@ -223,8 +223,10 @@ public:
         curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, p.attesaDatiS)));
-        // Never older than TLS 1.2, whatever the system's defaults allow.
+        // Never older than TLS 1.2, whatever the system's defaults allow: to the server,
+        // and to an https proxy on the way.
         curl_easy_setopt(easy_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(easy_, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         // libcurl refuses an announced length over the cap too.
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, p.limiteByte)));
         for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());

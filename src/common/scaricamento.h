@@ -6,7 +6,8 @@
 //   "localhost"). Every redirect (301, 302, 303, 307, 308 with a Location) is checked
 //   by the same rule before anything is sent to its target, at most five of them
 //   (indirizzoAmmesso); the helper follows them itself, always with a GET.
-// - TLS 1.2 or newer, whatever the system's defaults allow. Certificate errors are never
+// - TLS 1.2 or newer, whatever the system's defaults allow, to the server and to an
+//   https proxy alike. Certificate errors are never
 //   ignored. A caller may add a certificate to trust besides the system's (tests trust
 //   the certificate of their local server).
 // - A fresh copy from the network, never from a cache; nothing is cached.

@@ -33,6 +33,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -468,19 +469,24 @@ TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
     }
 }
 
-// Answers "vecchio" over TLS 1.0 or 1.1 only (OpenSSL's security level 0 for this
-// server), one connection at a time, on a thread of its own.
-class ServerTlsVecchio {
+// A TLS server on 127.0.0.1 that speaks only the versions from `minima` to `massima`
+// (0: no upper bound; for versions before 1.2 OpenSSL's security level 0), one
+// connection at a time, on a thread of its own. Each connection, once its handshake is
+// done, goes to `servi`.
+class ServerTlsFilo {
 public:
-    ServerTlsVecchio()
+    ServerTlsFilo(int minima, int massima, std::function<void(SSL*)> servi)
+        : servi_(std::move(servi))
     {
         const auto [certificato, chiave] = certificatoDiProva();
         certificato_ = certificato;
         ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_security_level(ctx_, 0);
-        SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
-        SSL_CTX_set_max_proto_version(ctx_, TLS1_1_VERSION);
-        SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
+        if (minima < TLS1_2_VERSION) {
+            SSL_CTX_set_security_level(ctx_, 0);
+            SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
+        }
+        SSL_CTX_set_min_proto_version(ctx_, minima);
+        SSL_CTX_set_max_proto_version(ctx_, massima);
         const QByteArray pc = certificato.toPem(), pk = chiave.toPem();
         BIO* bc = BIO_new_mem_buf(pc.constData(), static_cast<int>(pc.size()));
         BIO* bk = BIO_new_mem_buf(pk.constData(), static_cast<int>(pk.size()));
@@ -496,39 +502,31 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (!ok || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 4) != 0)
-            throw std::runtime_error("TLS 1.0 server");
+            throw std::runtime_error("TLS test server");
         socklen_t l = sizeof a;
         ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
         porta_ = ntohs(a.sin_port);
-        filo_ = std::thread([this] { servi(); });
+        filo_ = std::thread([this] { accetta(); });
     }
-    ~ServerTlsVecchio()
+    ~ServerTlsFilo()
     {
         ::shutdown(ascolto_, SHUT_RDWR);
         filo_.join();
         ::close(ascolto_);
         SSL_CTX_free(ctx_);
     }
-    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/x").arg(porta_); }
+    quint16 porta() const { return porta_; }
     QSslCertificate certificato() const { return certificato_; }
     QByteArray pem() const { return certificato_.toPem(); }
 
 private:
-    void servi()
+    void accetta()
     {
         for (int s; (s = ::accept(ascolto_, nullptr, nullptr)) >= 0;) {
             SSL* ssl = SSL_new(ctx_);
             SSL_set_fd(ssl, s);
             if (SSL_accept(ssl) == 1) {
-                std::string richiesta;
-                char buf[1024];
-                while (richiesta.find("\r\n\r\n") == std::string::npos) {
-                    const int n = SSL_read(ssl, buf, sizeof buf);
-                    if (n <= 0) break;
-                    richiesta.append(buf, static_cast<size_t>(n));
-                }
-                const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
-                SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
+                servi_(ssl);
                 SSL_shutdown(ssl);
             }
             SSL_free(ssl);
@@ -536,11 +534,81 @@ private:
         }
     }
 
+    std::function<void(SSL*)> servi_;
     QSslCertificate certificato_;
     SSL_CTX* ctx_ = nullptr;
     int ascolto_ = -1;
     quint16 porta_ = 0;
     std::thread filo_;
+};
+
+// Answers "vecchio" over TLS 1.0 or 1.1 only.
+class ServerTlsVecchio {
+public:
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/x").arg(tls_.porta()); }
+    QSslCertificate certificato() const { return tls_.certificato(); }
+    QByteArray pem() const { return tls_.pem(); }
+
+private:
+    static void rispondi(SSL* ssl)
+    {
+        std::string richiesta;
+        char buf[1024];
+        while (richiesta.find("\r\n\r\n") == std::string::npos) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0) break;
+            richiesta.append(buf, static_cast<size_t>(n));
+        }
+        const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
+        SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
+    }
+
+    ServerTlsFilo tls_{TLS1_VERSION, TLS1_1_VERSION, &ServerTlsVecchio::rispondi};
+};
+
+// An https proxy: TLS (the versions from `minima` to `massima`) in front of the plain
+// proxy on `porta` (a ProxyProva), the bytes passed through both ways until either side
+// closes.
+class ProxyTls {
+public:
+    ProxyTls(int minima, int massima, quint16 porta)
+        : tls_(minima, massima, [porta](SSL* ssl) { inoltra(ssl, porta); })
+    {
+    }
+    // "https://127.0.0.1:<port>"
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1").arg(tls_.porta()); }
+    QSslCertificate certificato() const { return tls_.certificato(); }
+    QByteArray pem() const { return tls_.pem(); }
+
+private:
+    static void inoltra(SSL* ssl, quint16 porta)
+    {
+        const int d = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(porta);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (d < 0 || ::connect(d, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            if (d >= 0) ::close(d);
+            return;
+        }
+        char buf[16384];
+        for (;;) {
+            pollfd pronti[2] = {{SSL_get_fd(ssl), POLLIN, 0}, {d, POLLIN, 0}};
+            if (SSL_pending(ssl) == 0 && ::poll(pronti, 2, 10'000) <= 0) break;
+            if (SSL_pending(ssl) > 0 || pronti[0].revents != 0) {
+                const int n = SSL_read(ssl, buf, sizeof buf);
+                if (n <= 0 || ::send(d, buf, static_cast<size_t>(n), MSG_NOSIGNAL) != n) break;
+            }
+            if (pronti[1].revents != 0) {
+                const ssize_t n = ::recv(d, buf, sizeof buf, 0);
+                if (n <= 0 || SSL_write(ssl, buf, static_cast<int>(n)) != n) break;
+            }
+        }
+        ::close(d);
+    }
+
+    ServerTlsFilo tls_;
 };
 
 // This process's OpenSSL defaults lowered, for the object's lifetime, to allow TLS 1.0
@@ -554,7 +622,8 @@ public:
                          "[sistema]\nMinProtocol = TLSv1\nCipherString = DEFAULT:@SECLEVEL=0\n");
         caricati_ = CONF_modules_load_file(file.toLocal8Bit().constData(), nullptr, 0) == 1;
     }
-    ~DefaultTlsPermissivi() { CONF_modules_unload(1); }
+    // The modules finished, the built-in ones kept (so that they can be loaded again).
+    ~DefaultTlsPermissivi() { CONF_modules_unload(0); }
     bool caricati() const { return caricati_; }
 
 private:
@@ -592,6 +661,80 @@ TEST(ScaricamentoHttps, TlsPrimaDella12Rifiutato)
     scriviFile(bersaglio, "prima");
     EXPECT_FALSE(ScaricaFile(server.indirizzo(), bersaglio, p));
     EXPECT_EQ(contenutoFile(bersaglio), "prima");
+}
+
+// The link to an https proxy is held to TLS 1.2 or newer too, as the link to the server:
+// with defaults that allow TLS 1.0 (a plain libcurl request goes through a proxy that
+// speaks nothing newer), the download through such a proxy fails before the proxy is
+// asked for anything; through a proxy that speaks TLS 1.2 the same download succeeds.
+TEST(ScaricamentoProxy, ProxyHttpsPrimaDella12Rifiutato)
+{
+    VariabiliProxy pulite;
+    QTemporaryDir dir;
+    DefaultTlsPermissivi permissivi(dir.path());
+    ASSERT_TRUE(permissivi.caricati());
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    tls.pubblica("/x", "attraverso");
+    ProxyProva proxy;
+    const quint16 portaProxy = static_cast<quint16>(QUrl(proxy.indirizzo()).port());
+    ProxyTls vecchio(TLS1_VERSION, TLS1_1_VERSION, portaProxy);
+    ProxyTls moderno(TLS1_2_VERSION, 0, portaProxy);
+    const QString url = QStringLiteral("https://prova.test:%1/x").arg(tls.porta());
+
+    // A plain libcurl request through the old proxy, on a thread of its own while this
+    // one serves the test server and the plain proxy.
+    CURLcode permesso = CURLE_OK;
+    QByteArray corpo;
+    {
+        QEventLoop attesa;
+        std::thread semplice([&] {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            CURL* c = curl_easy_init();
+            const QByteArray u = url.toUtf8(), px = vecchio.indirizzo().toUtf8(), ca = tls.certificato().toPem(),
+                             caProxy = vecchio.pem();
+            curl_blob blob{const_cast<char*>(ca.constData()), static_cast<size_t>(ca.size()), CURL_BLOB_COPY};
+            curl_blob blobProxy{const_cast<char*>(caProxy.constData()), static_cast<size_t>(caProxy.size()),
+                                CURL_BLOB_COPY};
+            curl_easy_setopt(c, CURLOPT_URL, u.constData());
+            curl_easy_setopt(c, CURLOPT_PROXY, px.constData());
+            curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+            curl_easy_setopt(c, CURLOPT_PROXY_CAINFO_BLOB, &blobProxy);
+            curl_easy_setopt(c, CURLOPT_TIMEOUT, 20L);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* b, size_t, size_t n, void* d) {
+                static_cast<QByteArray*>(d)->append(b, static_cast<qsizetype>(n));
+                return n;
+            });
+            permesso = curl_easy_perform(c);
+            curl_easy_cleanup(c);
+            QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        attesa.exec();
+        semplice.join();
+    }
+    if (permesso != CURLE_OK)
+        GTEST_SKIP() << "this machine's OpenSSL cannot speak TLS 1.0 or 1.1 at all: " << curl_easy_strerror(permesso);
+    ASSERT_EQ(corpo, "attraverso");
+    ASSERT_EQ(proxy.tunnel().size(), 1);
+
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato(), vecchio.certificato(), moderno.certificato()};
+    qputenv("https_proxy", moderno.indirizzo().toUtf8());
+    const RispostaRichiesta ok = richiestaGet(QUrl(url), p);
+    EXPECT_TRUE(ok.riuscita()) << ok.descrizione.toStdString();
+    EXPECT_EQ(ok.corpo, "attraverso");
+    EXPECT_EQ(proxy.tunnel().size(), 2);
+
+    qputenv("https_proxy", vecchio.indirizzo().toUtf8());
+    const RispostaRichiesta m = richiestaGet(QUrl(url), p);
+    EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+    EXPECT_TRUE(m.corpo.isEmpty());
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "prima");
+    EXPECT_FALSE(ScaricaFile(url, bersaglio, p));
+    EXPECT_EQ(contenutoFile(bersaglio), "prima");
+    // Nothing was asked of the old proxy.
+    EXPECT_EQ(proxy.tunnel().size(), 2);
 }
 
 // A disk that refuses the bytes (here a file-size limit), in the middle of the body or
