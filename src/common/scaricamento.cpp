@@ -167,6 +167,30 @@ QString descriviEccezione(std::exception_ptr e)
     }
 }
 
+// Runs one request, `richiesta`, so that no exception leaves it: one raised outside
+// libcurl's callbacks (memory that cannot be had: the file road's block, the words of
+// a description) fails the request as one raised inside them does. What the request
+// had made is undone by its own destructors on the way out (a file written aside is
+// removed, libcurl's handles are freed).
+template <typename Richiesta>
+RispostaRichiesta senzaEccezioni(const QUrl& indirizzo, Richiesta&& richiesta) noexcept
+{
+    try {
+        return richiesta();
+    } catch (...) {
+        RispostaRichiesta r;
+        r.esito = EsitoRichiesta::ErroreFile;
+        r.indirizzoFinale = indirizzo;
+        r.descrizione = QStringLiteral("Errore interno");
+        try {
+            r.descrizione = descriviEccezione(std::current_exception());
+        } catch (...) {
+            // The words of the description could not be had either: the fixed ones stay.
+        }
+        return r;
+    }
+}
+
 // One hop: a GET of one address over its own connection, driven by libcurl's multi
 // interface inside a local Qt event loop. libcurl tells which sockets it waits on
 // (QSocketNotifier each) and when it wants to be called back (a QTimer); Qt waits on
@@ -657,63 +681,68 @@ bool indirizzoAmmesso(const QUrl& indirizzo)
 
 RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri)
 {
-    QByteArray corpo;
-    RispostaRichiesta r = eseguiGet(
-        indirizzo, parametri,
-        [&](const char* b, qsizetype n) {
-            corpo.append(b, n);
-            return true;
-        },
-        [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
-    // A failed request keeps no part of the body.
-    if (r.esito == EsitoRichiesta::Completata) r.corpo = std::move(corpo);
-    return r;
+    return senzaEccezioni(indirizzo, [&] {
+        QByteArray corpo;
+        RispostaRichiesta r = eseguiGet(
+            indirizzo, parametri,
+            [&](const char* b, qsizetype n) {
+                corpo.append(b, n);
+                return true;
+            },
+            [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
+        // A failed request keeps no part of the body.
+        if (r.esito == EsitoRichiesta::Completata) r.corpo = std::move(corpo);
+        return r;
+    });
 }
 
 RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso, const ParametriRichiesta& parametri)
 {
     if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
-    // Written aside and renamed over the target only when complete; never written in place.
-    // The body is gathered in blocks of its own: one write per block rather than one per
-    // piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy through
-    // the file's buffer.
-    QSaveFile file(percorso);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        RispostaRichiesta r;
-        r.esito = EsitoRichiesta::ErroreFile;
-        r.indirizzoFinale = indirizzo;
-        r.descrizione = file.errorString();
+    return senzaEccezioni(indirizzo, [&] {
+        // The body is gathered in blocks of its own: one write per block rather than one
+        // per piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy
+        // through the file's buffer. The block is had first: without it nothing is asked
+        // of the server and no file is made.
+        constexpr qsizetype Blocco = qsizetype{1} << 20;
+        QByteArray blocco;
+        blocco.reserve(Blocco);
+        // Written aside and renamed over the target only when complete; never written in place.
+        QSaveFile file(percorso);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            RispostaRichiesta r;
+            r.esito = EsitoRichiesta::ErroreFile;
+            r.indirizzoFinale = indirizzo;
+            r.descrizione = file.errorString();
+            return r;
+        }
+        const auto scriviBlocco = [&] {
+            const bool scritto = file.write(blocco) == blocco.size();
+            blocco.resize(0);  // the room stays for the next block
+            return scritto;
+        };
+        RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
+            blocco.append(b, n);
+            return blocco.size() < Blocco || scriviBlocco();
+        });
+        if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
+            // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
+            r.esito = EsitoRichiesta::SenzaContenuto;
+            r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
+        }
+        if (!r.riuscita()) {
+            file.cancelWriting();
+            return r;
+        }
+        // The last block, then flush() before commit(): a short write must fail the download.
+        if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+            file.cancelWriting();
+            r.esito = EsitoRichiesta::ErroreFile;
+            r.descrizione = file.errorString();
+        }
         return r;
-    }
-    constexpr qsizetype Blocco = qsizetype{1} << 20;
-    QByteArray blocco;
-    blocco.reserve(Blocco);
-    const auto scriviBlocco = [&] {
-        const bool scritto = file.write(blocco) == blocco.size();
-        blocco.resize(0);  // the room stays for the next block
-        return scritto;
-    };
-    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
-        blocco.append(b, n);
-        return blocco.size() < Blocco || scriviBlocco();
     });
-    if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
-        // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
-        r.esito = EsitoRichiesta::SenzaContenuto;
-        r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
-    }
-    if (!r.riuscita()) {
-        file.cancelWriting();
-        return r;
-    }
-    // The last block, then flush() before commit(): a short write must fail the download.
-    if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
-        file.cancelWriting();
-        r.esito = EsitoRichiesta::ErroreFile;
-        r.descrizione = file.errorString();
-    }
-    return r;
 }
 
 bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile)

@@ -39,8 +39,10 @@
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers, painting and sockets go on).
-// - No exception escapes a request: one raised while it runs (memory for the body that
-//   cannot be had) fails the request. A failed request into memory keeps no body.
+// - No exception escapes a request: one raised while it runs (memory for the body, or
+//   for the block a download into a file gathers it in, that cannot be had) fails the
+//   request with ErroreFile ("Memoria insufficiente per la risposta"). A failed request
+//   into memory keeps no body.
 //
 // Typical use:
 //   RispostaRichiesta r = richiestaGet(QUrl("https://host/pagina"));       // into memory

@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -445,6 +446,73 @@ TEST_F(Scaricamento, PrenotazioneImpossibileEUnFallimento)
     const RispostaRichiesta dopo = richiestaGet(server.indirizzo("/y"), p);
     EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
     EXPECT_EQ(dopo.corpo, "dopo");
+}
+
+// While it lives, the process can map only `margine` bytes more of address space than
+// it has mapped now (a machine whose memory is all taken); the limit before comes back
+// after.
+class MemoriaScarsa {
+public:
+    explicit MemoriaScarsa(rlim_t margine)
+    {
+        ::getrlimit(RLIMIT_AS, &prima_);
+        rlim_t mappati = 0;
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char riga[256];
+            unsigned long long kib = 0;
+            while (std::fgets(riga, sizeof riga, f))
+                if (std::sscanf(riga, "VmSize: %llu kB", &kib) == 1) mappati = static_cast<rlim_t>(kib) * 1024;
+            std::fclose(f);
+        }
+        rlimit limite = prima_;
+        limite.rlim_cur = mappati + margine;
+        attivo_ = mappati > 0 && ::setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    ~MemoriaScarsa() { ::setrlimit(RLIMIT_AS, &prima_); }
+    bool attivo() const { return attivo_; }
+
+private:
+    rlimit prima_{};
+    bool attivo_ = false;
+};
+
+// The block the body is gathered in on the way to a file is memory like any other: when
+// it cannot be had, the download is a failure that says so, with no exception out of it,
+// nothing asked of the server and the earlier file whole; the next download goes on.
+TEST_F(Scaricamento, BloccoDelFileSenzaMemoriaEUnFallimento)
+{
+    const QByteArray dati = datiProva(3 << 20);
+    server.pubblica("/x", dati);
+    scriviFile(bersaglio(), "vecchio");
+    std::optional<RispostaRichiesta> r;
+    std::string eccezione;
+    {
+        MemoriaScarsa scarsa(512 * 1024);
+        ASSERT_TRUE(scarsa.attivo());
+        // Where the allocator still has a free megabyte of its own, no limit shows.
+        if (void* prova = std::malloc((1 << 20) + 4096)) {
+            std::free(prova);
+            GTEST_SKIP() << "the allocator has a free megabyte without mapping more";
+        }
+        try {
+            r = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        } catch (const std::exception& e) {
+            eccezione = e.what();
+        } catch (...) {
+            eccezione = "?";
+        }
+    }
+    EXPECT_EQ(eccezione, "");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->esito, EsitoRichiesta::ErroreFile) << r->descrizione.toStdString();
+    EXPECT_TRUE(r->descrizione.startsWith(QStringLiteral("Memoria insufficiente"))) << r->descrizione.toStdString();
+    EXPECT_EQ(server.richiesteTotali(), 0);
+    EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+    EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+
+    const RispostaRichiesta dopo = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+    EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
+    EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
 }
 
 // A redirect with two Location headers is refused: neither is followed (joined, they
