@@ -138,6 +138,13 @@ QString inquadramentoRifiutato(const Intestazioni& t)
     return {};
 }
 
+// The body's size cap: a cap of 0 or less allows no byte (an answer without a body is
+// still complete), never any number of them.
+int64_t limiteCorpo(const ParametriRichiesta& p)
+{
+    return std::max<int64_t>(0, p.limiteByte);
+}
+
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
 {
     RispostaRichiesta r;
@@ -252,7 +259,9 @@ public:
         curl_easy_setopt(easy_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(easy_, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         // libcurl refuses an announced length over the cap too.
-        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, p.limiteByte)));
+        // libcurl reads 0 as "no limit": a cap of 0 is given to it as 1, and the count
+        // of the bytes that arrive refuses that one byte too.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(1, limiteCorpo(p))));
         for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
@@ -527,6 +536,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
     };
     if (!indirizzo.isValid() || !ammesso(indirizzo, false)) return rifiutata(indirizzo);
     inizializzaCurl();
+    const int64_t limite = limiteCorpo(p);
 
     RispostaRichiesta r;
     QElapsedTimer trascorso;
@@ -592,9 +602,9 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             inquadrata = aPezzi || testa.presente("content-length");
             if (inquadrata && !aPezzi) {
                 const qint64 lunghezza = membri(testa.valore("content-length")).value(0).toLongLong();
-                if (lunghezza > p.limiteByte)
+                if (lunghezza > limite)
                     return interrompi(EsitoRichiesta::TroppoGrande,
-                                      QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(p.limiteByte));
+                                      QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(limite));
                 // Room for the whole body at once, within the cap.
                 if (prenota) prenota(lunghezza);
             }
@@ -602,8 +612,8 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         };
         const auto corpo = [&](const char* dati, size_t n) -> size_t {
             r.byteRicevuti += static_cast<int64_t>(n);
-            if (r.byteRicevuti > p.limiteByte) {
-                interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte));
+            if (r.byteRicevuti > limite) {
+                interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta oltre il limite di %1 byte").arg(limite));
                 return 0;
             }
             if (!scrivi(dati, static_cast<qsizetype>(n))) {
@@ -643,7 +653,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             r.descrizione = QStringLiteral("Il server non risponde: %1").arg(esito.errore);
         } else if (esito.codice == CURLE_FILESIZE_EXCEEDED) {
             r.esito = EsitoRichiesta::TroppoGrande;
-            r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte);
+            r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(limite);
         } else if (esito.codice != CURLE_OK) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = esito.errore;

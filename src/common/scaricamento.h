@@ -72,7 +72,8 @@
 
 // What the caller may set for one request.
 struct ParametriRichiesta {
-    // Largest answer body accepted, in bytes.
+    // Largest answer body accepted, in bytes. 0 or less: no byte of body is accepted (an
+    // answer without one, a 204 or an empty 200, is still complete).
     int64_t limiteByte = int64_t{256} * 1024 * 1024;
     // Total time allowed for the whole request, redirects included, in milliseconds.
     int scadenzaMs = 300'000;

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -513,6 +514,45 @@ TEST_F(Scaricamento, BloccoDelFileSenzaMemoriaEUnFallimento)
     const RispostaRichiesta dopo = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
     EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
     EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+}
+
+// A size cap of 0 or less allows no byte of body, never any number of them: an answer
+// with a body fails as too large (announced or counted, in one piece or in chunks, an
+// error answer's too), an answer without one is complete, whatever the framing; the
+// same for every such cap, into memory and into a file.
+TEST_F(Scaricamento, LimiteZeroONegativoNessunByte)
+{
+    server.pubblica("/vuota", QByteArray());
+    server.pubblicaAPezzi("/vuota-a-pezzi", QByteArray());
+    server.grezza("/204", "HTTP/1.1 204 No Content\r\n\r\n");
+    server.pubblica("/un-byte", "a");
+    server.pubblicaAPezzi("/un-byte-a-pezzi", "a");
+    server.pubblicaAPezzi("/grande-a-pezzi", datiProva(1 << 20));
+    server.errore("/404", 404);
+    struct Caso {
+        const char* percorso;
+        bool vuota;
+    };
+    const Caso casi[] = {{"/vuota", true},         {"/vuota-a-pezzi", true},   {"/204", true},
+                         {"/un-byte", false},      {"/un-byte-a-pezzi", false}, {"/grande-a-pezzi", false},
+                         {"/404", false}};
+    for (const int64_t limite : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::min()}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.percorso) + " limite " + std::to_string(limite));
+            ParametriRichiesta p;
+            p.limiteByte = limite;
+            const RispostaRichiesta m = richiestaGet(server.indirizzo(c.percorso), p);
+            EXPECT_EQ(m.esito, c.vuota ? EsitoRichiesta::Completata : EsitoRichiesta::TroppoGrande)
+                << m.descrizione.toStdString();
+            EXPECT_TRUE(m.corpo.isEmpty());
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo(c.percorso), bersaglio(), p);
+            EXPECT_EQ(f.esito, c.vuota ? EsitoRichiesta::SenzaContenuto : EsitoRichiesta::TroppoGrande)
+                << f.descrizione.toStdString();
+            EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
 }
 
 // A redirect with two Location headers is refused: neither is followed (joined, they
