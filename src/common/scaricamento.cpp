@@ -258,9 +258,9 @@ public:
         // and to an https proxy on the way.
         curl_easy_setopt(easy_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(easy_, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-        // libcurl refuses an announced length over the cap too.
-        // libcurl reads 0 as "no limit": a cap of 0 is given to it as 1, and the count
-        // of the bytes that arrive refuses that one byte too.
+        // libcurl refuses an announced length over the cap too. It reads 0 as "no
+        // limit": a cap of 0 is given to it as 1, and our own count of the bytes that
+        // arrive refuses that one byte.
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(1, limiteCorpo(p))));
         for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
