@@ -1,19 +1,20 @@
-// Downloads of 200 MiB from a local TLS server on 127.0.0.1: the request helper into a
-// file and into memory, and, in the same run, the curl command-line tool fetching the
-// same into a file and into /dev/null (skipped when curl is not installed). Each figure
-// has its yardstick:
-// - into a file: curl into a file (a whole process: its start and handshake count too);
+// Downloads of 200 MiB from a local TLS server on 127.0.0.1, all timed alike: inside
+// this process, one download per run, against the same server. The request helper into
+// a file and into memory, each with its yardstick:
+// - into a file: LibcurlInFile, libcurl's easy interface driven plainly, the body
+//   written to a file through stdio as curl's command-line tool writes it (one fwrite
+//   per piece libcurl hands over, into a FILE* opened "wb"); LibcurlScartato, the same
+//   transfer with the body thrown away, is the floor of any download;
 // - into memory: CopiaInMemoriaNuova, the same bytes copied into a fresh buffer of the
 //   same size, reserved as the helper reserves it. The helper cannot beat the cost of
-//   filling fresh memory; curl to /dev/null never fills any, so it is no yardstick here.
+//   filling fresh memory.
 //
 // The server is plain OpenSSL on a thread of its own, one thread per connection, so
 // that it serves as fast as it can and never waits on the client's event loop.
 //
-// Each benchmark downloads once per run. Run them pinned to the same processors (curl
-// inherits the pinning), repeated, the repetitions of all of them interleaved at random
-// (so that a busy spell of the machine does not fall on one alone), and read the
-// medians and their spread:
+// Run them pinned to the same processors, repeated, the repetitions of all of them
+// interleaved at random (so that a busy spell of the machine does not fall on one
+// alone), and read the medians and their spread (the quartiles, the extremes):
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target scaricamento_bench
@@ -22,12 +23,12 @@
 //       --benchmark_report_aggregates_only=true                      (one line)
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSslCertificate>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <curl/curl.h>
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -40,6 +41,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -47,6 +49,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/scaricamento.h"
 
@@ -220,49 +223,86 @@ void CopiaInMemoriaNuova(benchmark::State& stato)
     stato.SetBytesProcessed(stato.iterations() * Byte);
 }
 
-void Curl(benchmark::State& stato, const QString& uscita)
+// One GET of the server's file by libcurl's easy interface, as a plain program would
+// drive it: HTTP/1.1, the server's certificate trusted, every piece handed to `scrivi`.
+bool scaricaConLibcurl(curl_write_callback scrivi, void* dati, std::string& errore)
 {
-    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    if (curl.isEmpty()) {
-        stato.SkipWithError("curl is not installed");
-        return;
-    }
-    const QString ca = cartella->filePath(QStringLiteral("ca.pem"));
-    QFile f(ca);
-    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
-        f.write(server->pem());
-        f.close();
-    }
+    CURL* c = curl_easy_init();
+    const QByteArray url = server->indirizzo().toUtf8();
+    curl_blob ca{const_cast<char*>(server->pem().constData()), static_cast<size_t>(server->pem().size()),
+                 CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &ca);
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, scrivi);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, dati);
+    const CURLcode esito = curl_easy_perform(c);
+    curl_off_t ricevuti = 0;
+    curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &ricevuti);
+    curl_easy_cleanup(c);
+    if (esito != CURLE_OK) errore = curl_easy_strerror(esito);
+    else if (ricevuti != Byte) errore = "short body: " + std::to_string(ricevuti);
+    return errore.empty();
+}
+
+void LibcurlInFile(benchmark::State& stato)
+{
+    const QByteArray file = cartella->filePath(QStringLiteral("libcurl.bin")).toLocal8Bit();
     for (auto _ : stato) {
-        QProcess p;
-        p.start(curl, {QStringLiteral("-sS"), QStringLiteral("--http1.1"), QStringLiteral("--cacert"), ca,
-                       QStringLiteral("-o"), uscita, server->indirizzo()});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0) stato.SkipWithError(p.readAllStandardError().constData());
+        std::FILE* f = std::fopen(file.constData(), "wb");
+        std::string errore;
+        const bool ok = f && scaricaConLibcurl(
+                                 +[](char* p, size_t, size_t n, void* d) { return std::fwrite(p, 1, n, static_cast<std::FILE*>(d)); },
+                                 f, errore);
+        if (f && std::fclose(f) != 0 && errore.empty()) errore = "fclose";
+        if (!f) errore = "fopen";
+        if (!ok || !errore.empty()) stato.SkipWithError(errore.c_str());
     }
     stato.SetBytesProcessed(stato.iterations() * Byte);
 }
 
-void CurlInFile(benchmark::State& stato)
+void LibcurlScartato(benchmark::State& stato)
 {
-    Curl(stato, cartella->filePath(QStringLiteral("curl.bin")));
+    for (auto _ : stato) {
+        std::string errore;
+        if (!scaricaConLibcurl(+[](char*, size_t, size_t n, void*) { return n; }, nullptr, errore))
+            stato.SkipWithError(errore.c_str());
+    }
+    stato.SetBytesProcessed(stato.iterations() * Byte);
 }
 
-void CurlInDevNull(benchmark::State& stato)
+// The spread of the repetitions besides their median: the quartiles and the extremes.
+double quantile(const std::vector<double>& v, double q)
 {
-    Curl(stato, QStringLiteral("/dev/null"));
+    std::vector<double> o = v;
+    std::sort(o.begin(), o.end());
+    const double pos = q * static_cast<double>(o.size() - 1);
+    const size_t i = static_cast<size_t>(pos);
+    return i + 1 < o.size() ? o[i] + (pos - static_cast<double>(i)) * (o[i + 1] - o[i]) : o[i];
+}
+
+void statistiche(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return quantile(v, 0); });
+    b->ComputeStatistics("q1", [](const std::vector<double>& v) { return quantile(v, 0.25); });
+    b->ComputeStatistics("q3", [](const std::vector<double>& v) { return quantile(v, 0.75); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return quantile(v, 1); });
 }
 
 }  // namespace
 
-BENCHMARK(CurlInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(AiutoInFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(CopiaInMemoriaNuova)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(AiutoInMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(CurlInDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(LibcurlInFile)->Apply(statistiche);
+BENCHMARK(AiutoInFile)->Apply(statistiche);
+BENCHMARK(LibcurlScartato)->Apply(statistiche);
+BENCHMARK(CopiaInMemoriaNuova)->Apply(statistiche);
+BENCHMARK(AiutoInMemoria)->Apply(statistiche);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     std::signal(SIGPIPE, SIG_IGN);  // a client that leaves early ends only its connection
     // The local server only: no proxy of the environment in between.
     for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) qunsetenv(v);

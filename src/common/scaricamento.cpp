@@ -138,6 +138,13 @@ QString inquadramentoRifiutato(const Intestazioni& t)
     return {};
 }
 
+// The body's size cap: a cap of 0 or less allows no byte (an answer without a body is
+// still complete), never any number of them.
+int64_t limiteCorpo(const ParametriRichiesta& p)
+{
+    return std::max<int64_t>(0, p.limiteByte);
+}
+
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
 {
     RispostaRichiesta r;
@@ -164,6 +171,30 @@ QString descriviEccezione(std::exception_ptr e)
         return QStringLiteral("Errore interno: %1").arg(QString::fromLocal8Bit(x.what()));
     } catch (...) {
         return QStringLiteral("Errore interno");
+    }
+}
+
+// Runs one request, `richiesta`, so that no exception leaves it: one raised outside
+// libcurl's callbacks (memory that cannot be had: the file road's block, the words of
+// a description) fails the request as one raised inside them does. What the request
+// had made is undone by its own destructors on the way out (a file written aside is
+// removed, libcurl's handles are freed).
+template <typename Richiesta>
+RispostaRichiesta senzaEccezioni(const QUrl& indirizzo, Richiesta&& richiesta) noexcept
+{
+    try {
+        return richiesta();
+    } catch (...) {
+        RispostaRichiesta r;
+        r.esito = EsitoRichiesta::ErroreFile;
+        r.indirizzoFinale = indirizzo;
+        r.descrizione = QStringLiteral("Errore interno");
+        try {
+            r.descrizione = descriviEccezione(std::current_exception());
+        } catch (...) {
+            // The words of the description could not be had either: the fixed ones stay.
+        }
+        return r;
     }
 }
 
@@ -215,12 +246,22 @@ public:
         // included) within its time, or less than a byte a second for a while, fails
         // long before the deadline.
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, p.attesaConnessioneMs)));
+        // The name is looked up by the system's resolver on a thread of libcurl's, and a
+        // lookup cannot be cancelled. When the hop ends before it does (the deadline, the
+        // connection time-out), libcurl would wait for that thread on ours, as long as the
+        // system's resolver keeps trying; told to exit quickly, it leaves the thread to
+        // end and free itself on its own, and the hop ends now.
+        curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, p.attesaDatiS)));
-        // Never older than TLS 1.2, whatever the system's defaults allow.
+        // Never older than TLS 1.2, whatever the system's defaults allow: to the server,
+        // and to an https proxy on the way.
         curl_easy_setopt(easy_, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-        // libcurl refuses an announced length over the cap too.
-        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, p.limiteByte)));
+        curl_easy_setopt(easy_, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        // libcurl refuses an announced length over the cap too. It reads 0 as "no
+        // limit": a cap of 0 is given to it as 1, and our own count of the bytes that
+        // arrive refuses that one byte.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(1, limiteCorpo(p))));
         for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
         intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
@@ -495,6 +536,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
     };
     if (!indirizzo.isValid() || !ammesso(indirizzo, false)) return rifiutata(indirizzo);
     inizializzaCurl();
+    const int64_t limite = limiteCorpo(p);
 
     RispostaRichiesta r;
     QElapsedTimer trascorso;
@@ -560,9 +602,9 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             inquadrata = aPezzi || testa.presente("content-length");
             if (inquadrata && !aPezzi) {
                 const qint64 lunghezza = membri(testa.valore("content-length")).value(0).toLongLong();
-                if (lunghezza > p.limiteByte)
+                if (lunghezza > limite)
                     return interrompi(EsitoRichiesta::TroppoGrande,
-                                      QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(p.limiteByte));
+                                      QStringLiteral("Risposta di %1 byte, oltre il limite di %2").arg(lunghezza).arg(limite));
                 // Room for the whole body at once, within the cap.
                 if (prenota) prenota(lunghezza);
             }
@@ -570,8 +612,8 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
         };
         const auto corpo = [&](const char* dati, size_t n) -> size_t {
             r.byteRicevuti += static_cast<int64_t>(n);
-            if (r.byteRicevuti > p.limiteByte) {
-                interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte));
+            if (r.byteRicevuti > limite) {
+                interrompi(EsitoRichiesta::TroppoGrande, QStringLiteral("Risposta oltre il limite di %1 byte").arg(limite));
                 return 0;
             }
             if (!scrivi(dati, static_cast<qsizetype>(n))) {
@@ -611,7 +653,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             r.descrizione = QStringLiteral("Il server non risponde: %1").arg(esito.errore);
         } else if (esito.codice == CURLE_FILESIZE_EXCEEDED) {
             r.esito = EsitoRichiesta::TroppoGrande;
-            r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(p.limiteByte);
+            r.descrizione = QStringLiteral("Risposta oltre il limite di %1 byte").arg(limite);
         } else if (esito.codice != CURLE_OK) {
             r.esito = EsitoRichiesta::ErroreRete;
             r.descrizione = esito.errore;
@@ -649,63 +691,68 @@ bool indirizzoAmmesso(const QUrl& indirizzo)
 
 RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& parametri)
 {
-    QByteArray corpo;
-    RispostaRichiesta r = eseguiGet(
-        indirizzo, parametri,
-        [&](const char* b, qsizetype n) {
-            corpo.append(b, n);
-            return true;
-        },
-        [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
-    // A failed request keeps no part of the body.
-    if (r.esito == EsitoRichiesta::Completata) r.corpo = std::move(corpo);
-    return r;
+    return senzaEccezioni(indirizzo, [&] {
+        QByteArray corpo;
+        RispostaRichiesta r = eseguiGet(
+            indirizzo, parametri,
+            [&](const char* b, qsizetype n) {
+                corpo.append(b, n);
+                return true;
+            },
+            [&](qint64 n) { corpo.reserve(static_cast<qsizetype>(n)); });
+        // A failed request keeps no part of the body.
+        if (r.esito == EsitoRichiesta::Completata) r.corpo = std::move(corpo);
+        return r;
+    });
 }
 
 RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso, const ParametriRichiesta& parametri)
 {
     if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
-    // Written aside and renamed over the target only when complete; never written in place.
-    // The body is gathered in blocks of its own: one write per block rather than one per
-    // piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy through
-    // the file's buffer.
-    QSaveFile file(percorso);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        RispostaRichiesta r;
-        r.esito = EsitoRichiesta::ErroreFile;
-        r.indirizzoFinale = indirizzo;
-        r.descrizione = file.errorString();
+    return senzaEccezioni(indirizzo, [&] {
+        // The body is gathered in blocks of its own: one write per block rather than one
+        // per piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy
+        // through the file's buffer. The block is had first: without it nothing is asked
+        // of the server and no file is made.
+        constexpr qsizetype Blocco = qsizetype{1} << 20;
+        QByteArray blocco;
+        blocco.reserve(Blocco);
+        // Written aside and renamed over the target only when complete; never written in place.
+        QSaveFile file(percorso);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            RispostaRichiesta r;
+            r.esito = EsitoRichiesta::ErroreFile;
+            r.indirizzoFinale = indirizzo;
+            r.descrizione = file.errorString();
+            return r;
+        }
+        const auto scriviBlocco = [&] {
+            const bool scritto = file.write(blocco) == blocco.size();
+            blocco.resize(0);  // the room stays for the next block
+            return scritto;
+        };
+        RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
+            blocco.append(b, n);
+            return blocco.size() < Blocco || scriviBlocco();
+        });
+        if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
+            // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
+            r.esito = EsitoRichiesta::SenzaContenuto;
+            r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
+        }
+        if (!r.riuscita()) {
+            file.cancelWriting();
+            return r;
+        }
+        // The last block, then flush() before commit(): a short write must fail the download.
+        if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+            file.cancelWriting();
+            r.esito = EsitoRichiesta::ErroreFile;
+            r.descrizione = file.errorString();
+        }
         return r;
-    }
-    constexpr qsizetype Blocco = qsizetype{1} << 20;
-    QByteArray blocco;
-    blocco.reserve(Blocco);
-    const auto scriviBlocco = [&] {
-        const bool scritto = file.write(blocco) == blocco.size();
-        blocco.resize(0);  // the room stays for the next block
-        return scritto;
-    };
-    RispostaRichiesta r = eseguiGet(indirizzo, parametri, [&](const char* b, qsizetype n) {
-        blocco.append(b, n);
-        return blocco.size() < Blocco || scriviBlocco();
     });
-    if (r.riuscita() && (r.statoHttp != 200 || r.byteRicevuti == 0)) {
-        // A 204, an empty 200 or any other 2xx answer has nothing to put in the file.
-        r.esito = EsitoRichiesta::SenzaContenuto;
-        r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
-    }
-    if (!r.riuscita()) {
-        file.cancelWriting();
-        return r;
-    }
-    // The last block, then flush() before commit(): a short write must fail the download.
-    if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
-        file.cancelWriting();
-        r.esito = EsitoRichiesta::ErroreFile;
-        r.descrizione = file.errorString();
-    }
-    return r;
 }
 
 bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile)

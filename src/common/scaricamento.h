@@ -6,9 +6,10 @@
 //   "localhost"). Every redirect (301, 302, 303, 307, 308 with a Location) is checked
 //   by the same rule before anything is sent to its target, at most five of them
 //   (indirizzoAmmesso); the helper follows them itself, always with a GET.
-// - TLS 1.2 or newer, whatever the system's defaults allow. Certificate errors are never
-//   ignored. A caller may add a certificate to trust besides the system's (tests trust
-//   the certificate of their local server).
+// - TLS 1.2 or newer, whatever the system's defaults allow, to the server and to an
+//   https proxy alike. Certificate errors are never ignored. A caller may add a
+//   certificate to trust besides the system's (tests trust the certificate of their
+//   local server).
 // - A fresh copy from the network, never from a cache; nothing is cached.
 // - The body exactly as sent: the request asks for "Accept-Encoding: identity", and an
 //   answer with any other Content-Encoding fails; so Content-Length counts the bytes kept.
@@ -16,9 +17,12 @@
 //   is never content.
 // - A total deadline, kept by this helper whatever libcurl is doing; besides it, a
 //   connection time-out (15 s) and a low-speed limit (less than a byte a second for
-//   30 s), so that a silent server or proxy fails long before the deadline. A size cap,
-//   checked on the announced Content-Length and on the bytes that arrive, and a budget
-//   for the header lines of an answer, a chunked body's trailer included.
+//   30 s), so that a silent server or proxy fails long before the deadline. The
+//   deadline and the connection time-out hold during the name lookup too: a lookup the
+//   system's resolver never answers is left behind on a thread of its own (which ends
+//   when the resolver gives up), never waited for. A size cap (0 or less: no byte of
+//   body), checked on the announced Content-Length and on the bytes that arrive, and a
+//   budget for the header lines of an answer, a chunked body's trailer included.
 // - A redirect with more than one Location header is refused.
 // - Complete only when the answer ended by its own framing: Content-Length bytes, or
 //   the empty last chunk of a chunked body and the end of its trailer. A connection
@@ -36,8 +40,10 @@
 // - The call blocks: a local event loop runs until the answer is complete, the
 //   deadline passes or the cap is exceeded; the user's input events wait meanwhile
 //   (timers, painting and sockets go on).
-// - No exception escapes a request: one raised while it runs (memory for the body that
-//   cannot be had) fails the request. A failed request into memory keeps no body.
+// - No exception escapes a request: one raised while it runs (memory for the body, or
+//   for the block a download into a file gathers it in, that cannot be had) fails the
+//   request with ErroreFile ("Memoria insufficiente per la risposta"). A failed request
+//   into memory keeps no body.
 //
 // Typical use:
 //   RispostaRichiesta r = richiestaGet(QUrl("https://host/pagina"));       // into memory
@@ -67,7 +73,8 @@
 
 // What the caller may set for one request.
 struct ParametriRichiesta {
-    // Largest answer body accepted, in bytes.
+    // Largest answer body accepted, in bytes. 0 or less: no byte of body is accepted (an
+    // answer without one, a 204 or an empty 200, is still complete).
     int64_t limiteByte = int64_t{256} * 1024 * 1024;
     // Total time allowed for the whole request, redirects included, in milliseconds.
     int scadenzaMs = 300'000;

@@ -1,12 +1,16 @@
 // The request helper and ScaricaFile against a local server on 127.0.0.1.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <curl/curl.h>
 #include <openssl/conf.h>
@@ -14,13 +18,24 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -267,6 +282,155 @@ TEST(ScaricamentoSilenzioso, ConILimitiDelProgramma)
     EXPECT_EQ(r.esito, EsitoRichiesta::Scaduta) << r.descrizione.toStdString();
 }
 
+// A name lookup that never answers: the system's resolver asks a DNS server that takes
+// the question and keeps silent. The request must end at its deadline, or at the
+// connection time-out (which covers the lookup), whichever comes first, and not when
+// the resolver gives up. Each case runs in a child process of its own, in a mount and
+// network namespace of its own: /etc/resolv.conf, /etc/hosts and /etc/nsswitch.conf
+// are replaced there by files naming the silent server on the child's own 127.0.0.1
+// (the host's files and network are never touched). Needs root (unshare).
+struct CasoRisoluzione {
+    const char* nome;
+    int scadenzaMs;         // 0: the program's own
+    int connessioneMs;      // 0: the program's own
+    int daMs, aMs;          // when the request must end
+};
+
+// The line the child prints: "RISOLUZIONE|<esito>|<ms>|<domanda arrivata 0/1>|<descrizione>".
+constexpr const char* Figlio = "RISOLUZIONE|";
+
+// How long the resolver of the child keeps silent before giving up (glibc's longest).
+constexpr int SilenzioResolverMs = 30'000;
+
+// Starts one case in a child; the QProcess is owned by the caller.
+std::unique_ptr<QProcess> risoluzioneInUnFiglio(const CasoRisoluzione& c)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QV_FIGLIO_SCADENZA_MS"), QString::number(c.scadenzaMs));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_CONNESSIONE_MS"), QString::number(c.connessioneMs));
+    p->setProcessEnvironment(ambiente);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setProgram(QCoreApplication::applicationFilePath());
+    p->setArguments({QStringLiteral("--gtest_filter=RisoluzioneMutaFiglio.DISABLED_Richiesta"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+    p->start();
+    return p;
+}
+
+TEST(ScaricamentoRisoluzioneMuta, FiniscePrimaCheIlResolverRinunci)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the child replaces /etc/resolv.conf in a namespace of its own";
+    const std::vector<CasoRisoluzione> casi = {
+        {"scadenza di 3 s", 3000, 0, 3000, 4500},
+        {"attesa di connessione di 2 s", 0, 2000, 2000, 3500},
+        {"limiti del programma (15 s)", 0, 0, 15'000, 16'500},
+    };
+    // All at once: each waits on its own silent server.
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (const CasoRisoluzione& c : casi) figli.push_back(risoluzioneInUnFiglio(c));
+    // The wait is bounded well before the resolver gives up: a child still running then
+    // is held by the lookup.
+    constexpr int AttesaMassimaMs = 25'000;
+    static_assert(AttesaMassimaMs < SilenzioResolverMs);
+    QElapsedTimer tempo;
+    tempo.start();
+    QEventLoop ciclo;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
+        bool tutti = true;
+        for (const auto& f : figli) tutti = tutti && f->state() == QProcess::NotRunning;
+        if (tutti || tempo.elapsed() > AttesaMassimaMs) ciclo.quit();
+    });
+    sonda.start(50);
+    ciclo.exec();
+    for (size_t i = 0; i < casi.size(); ++i) {
+        const CasoRisoluzione& c = casi[i];
+        QProcess& f = *figli[i];
+        SCOPED_TRACE(c.nome);
+        if (f.state() != QProcess::NotRunning) {
+            f.kill();
+            f.waitForFinished();
+            ADD_FAILURE() << "the request was still running after " << AttesaMassimaMs
+                          << " ms (deadline " << c.scadenzaMs << " ms, connection time-out " << c.connessioneMs
+                          << " ms): the lookup holds it";
+            continue;
+        }
+        const QString uscita = QString::fromLocal8Bit(f.readAll());
+        if (f.exitCode() == 77) GTEST_SKIP() << uscita.toStdString();
+        const qsizetype i0 = uscita.indexOf(QLatin1String(Figlio));
+        ASSERT_GE(i0, 0) << uscita.toStdString();
+        const QStringList parti = uscita.mid(i0).section(u'\n', 0, 0).split(u'|');
+        ASSERT_GE(parti.size(), 5) << uscita.toStdString();
+        const int esito = parti[1].toInt(), ms = parti[2].toInt();
+        EXPECT_EQ(esito, static_cast<int>(EsitoRichiesta::Scaduta)) << parti[4].toStdString();
+        EXPECT_GE(ms, c.daMs);
+        EXPECT_LT(ms, c.aMs);
+        // The question did reach the silent server: the lookup was what waited.
+        EXPECT_EQ(parti[3], QStringLiteral("1"));
+        EXPECT_EQ(f.exitCode(), 0) << uscita.toStdString();
+    }
+}
+
+// Run only as the child of ScaricamentoRisoluzioneMuta: the namespace, the silent DNS
+// server, then one download of a name only that server could answer.
+TEST(RisoluzioneMutaFiglio, DISABLED_Richiesta)
+{
+    const auto nonPermesso = [](const char* passo) {
+        std::printf("cannot make the child's namespace (%s: %s)\n", passo, std::strerror(errno));
+        std::fflush(stdout);
+        std::_Exit(77);
+    };
+    if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) nonPermesso("unshare");
+    // Nothing mounted here reaches the host's namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) nonPermesso("mount private");
+    {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq ifr{};
+        std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
+        if (s < 0 || ::ioctl(s, SIOCGIFFLAGS, &ifr) != 0) nonPermesso("lo");
+        ifr.ifr_flags = static_cast<short>(ifr.ifr_flags | IFF_UP);
+        if (::ioctl(s, SIOCSIFFLAGS, &ifr) != 0) nonPermesso("lo up");
+        ::close(s);
+    }
+    // The silent server: a UDP socket on port 53 that is never read.
+    const int dns = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(53);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(dns, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+    QTemporaryDir dir;
+    const std::pair<const char*, QByteArray> file[] = {
+        {"/etc/resolv.conf", "nameserver 127.0.0.1\noptions timeout:" + QByteArray::number(SilenzioResolverMs / 1000) +
+                                 " attempts:1\n"},
+        {"/etc/hosts", "127.0.0.1 localhost\n"},
+        {"/etc/nsswitch.conf", "hosts: files dns\n"},
+    };
+    for (const auto& [sistema, testo] : file) {
+        const QString nostro = dir.filePath(QFileInfo(QString::fromLatin1(sistema)).fileName());
+        scriviFile(nostro, testo);
+        if (::mount(nostro.toLocal8Bit().constData(), sistema, nullptr, MS_BIND, nullptr) != 0) nonPermesso(sistema);
+    }
+
+    VariabiliProxy pulite;
+    ParametriRichiesta p;
+    if (const int s = qEnvironmentVariableIntValue("QV_FIGLIO_SCADENZA_MS"); s > 0) p.scadenzaMs = s;
+    if (const int c = qEnvironmentVariableIntValue("QV_FIGLIO_CONNESSIONE_MS"); c > 0) p.attesaConnessioneMs = c;
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "vecchio");
+    QElapsedTimer tempo;
+    tempo.start();
+    const RispostaRichiesta r = richiestaGetInFile(QUrl(QStringLiteral("https://nessuna-risposta.test/x")), bersaglio, p);
+    const qint64 ms = tempo.elapsed();
+    pollfd attesa{dns, POLLIN, 0};
+    const bool domanda = ::poll(&attesa, 1, 0) == 1;
+    std::printf("%s%d|%lld|%d|%s\n", Figlio, static_cast<int>(r.esito), static_cast<long long>(ms), domanda ? 1 : 0,
+                r.descrizione.toLocal8Bit().constData());
+    std::fflush(stdout);
+    EXPECT_EQ(contenutoFile(bersaglio), "vecchio");
+}
+
 // A Content-Length within the cap whose room cannot be had (a cap beyond any memory)
 // ends the request, not the program: a failure with nothing kept, and the next request
 // goes on as usual.
@@ -283,6 +447,112 @@ TEST_F(Scaricamento, PrenotazioneImpossibileEUnFallimento)
     const RispostaRichiesta dopo = richiestaGet(server.indirizzo("/y"), p);
     EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
     EXPECT_EQ(dopo.corpo, "dopo");
+}
+
+// While it lives, the process can map only `margine` bytes more of address space than
+// it has mapped now (a machine whose memory is all taken); the limit before comes back
+// after.
+class MemoriaScarsa {
+public:
+    explicit MemoriaScarsa(rlim_t margine)
+    {
+        ::getrlimit(RLIMIT_AS, &prima_);
+        rlim_t mappati = 0;
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char riga[256];
+            unsigned long long kib = 0;
+            while (std::fgets(riga, sizeof riga, f))
+                if (std::sscanf(riga, "VmSize: %llu kB", &kib) == 1) mappati = static_cast<rlim_t>(kib) * 1024;
+            std::fclose(f);
+        }
+        rlimit limite = prima_;
+        limite.rlim_cur = mappati + margine;
+        attivo_ = mappati > 0 && ::setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    ~MemoriaScarsa() { ::setrlimit(RLIMIT_AS, &prima_); }
+    bool attivo() const { return attivo_; }
+
+private:
+    rlimit prima_{};
+    bool attivo_ = false;
+};
+
+// The block the body is gathered in on the way to a file is memory like any other: when
+// it cannot be had, the download is a failure that says so, with no exception out of it,
+// nothing asked of the server and the earlier file whole; the next download goes on.
+TEST_F(Scaricamento, BloccoDelFileSenzaMemoriaEUnFallimento)
+{
+    const QByteArray dati = datiProva(3 << 20);
+    server.pubblica("/x", dati);
+    scriviFile(bersaglio(), "vecchio");
+    std::optional<RispostaRichiesta> r;
+    std::string eccezione;
+    {
+        MemoriaScarsa scarsa(512 * 1024);
+        ASSERT_TRUE(scarsa.attivo());
+        // Where the allocator still has a free megabyte of its own, no limit shows.
+        if (void* prova = std::malloc((1 << 20) + 4096)) {
+            std::free(prova);
+            GTEST_SKIP() << "the allocator has a free megabyte without mapping more";
+        }
+        try {
+            r = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+        } catch (const std::exception& e) {
+            eccezione = e.what();
+        } catch (...) {
+            eccezione = "?";
+        }
+    }
+    EXPECT_EQ(eccezione, "");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->esito, EsitoRichiesta::ErroreFile) << r->descrizione.toStdString();
+    EXPECT_TRUE(r->descrizione.startsWith(QStringLiteral("Memoria insufficiente"))) << r->descrizione.toStdString();
+    EXPECT_EQ(server.richiesteTotali(), 0);
+    EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+    EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+
+    const RispostaRichiesta dopo = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
+    EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
+    EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+}
+
+// A size cap of 0 or less allows no byte of body, never any number of them: an answer
+// with a body fails as too large (announced or counted, in one piece or in chunks, an
+// error answer's too), an answer without one is complete, whatever the framing; the
+// same for every such cap, into memory and into a file.
+TEST_F(Scaricamento, LimiteZeroONegativoNessunByte)
+{
+    server.pubblica("/vuota", QByteArray());
+    server.pubblicaAPezzi("/vuota-a-pezzi", QByteArray());
+    server.grezza("/204", "HTTP/1.1 204 No Content\r\n\r\n");
+    server.pubblica("/un-byte", "a");
+    server.pubblicaAPezzi("/un-byte-a-pezzi", "a");
+    server.pubblicaAPezzi("/grande-a-pezzi", datiProva(1 << 20));
+    server.errore("/404", 404);
+    struct Caso {
+        const char* percorso;
+        bool vuota;
+    };
+    const Caso casi[] = {{"/vuota", true},         {"/vuota-a-pezzi", true},   {"/204", true},
+                         {"/un-byte", false},      {"/un-byte-a-pezzi", false}, {"/grande-a-pezzi", false},
+                         {"/404", false}};
+    for (const int64_t limite : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::min()}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.percorso) + " limite " + std::to_string(limite));
+            ParametriRichiesta p;
+            p.limiteByte = limite;
+            const RispostaRichiesta m = richiestaGet(server.indirizzo(c.percorso), p);
+            EXPECT_EQ(m.esito, c.vuota ? EsitoRichiesta::Completata : EsitoRichiesta::TroppoGrande)
+                << m.descrizione.toStdString();
+            EXPECT_TRUE(m.corpo.isEmpty());
+            scriviFile(bersaglio(), "vecchio");
+            const RispostaRichiesta f = richiestaGetInFile(server.indirizzo(c.percorso), bersaglio(), p);
+            EXPECT_EQ(f.esito, c.vuota ? EsitoRichiesta::SenzaContenuto : EsitoRichiesta::TroppoGrande)
+                << f.descrizione.toStdString();
+            EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+            EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+        }
+    }
 }
 
 // A redirect with two Location headers is refused: neither is followed (joined, they
@@ -307,19 +577,24 @@ TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
     }
 }
 
-// Answers "vecchio" over TLS 1.0 or 1.1 only (OpenSSL's security level 0 for this
-// server), one connection at a time, on a thread of its own.
-class ServerTlsVecchio {
+// A TLS server on 127.0.0.1 that speaks only the versions from `minima` to `massima`
+// (0: no upper bound; for versions before 1.2 OpenSSL's security level 0), one
+// connection at a time, on a thread of its own. Each connection, once its handshake is
+// done, goes to `servi`.
+class ServerTlsFilo {
 public:
-    ServerTlsVecchio()
+    ServerTlsFilo(int minima, int massima, std::function<void(SSL*)> servi)
+        : servi_(std::move(servi))
     {
         const auto [certificato, chiave] = certificatoDiProva();
         certificato_ = certificato;
         ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_security_level(ctx_, 0);
-        SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
-        SSL_CTX_set_max_proto_version(ctx_, TLS1_1_VERSION);
-        SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
+        if (minima < TLS1_2_VERSION) {
+            SSL_CTX_set_security_level(ctx_, 0);
+            SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
+        }
+        SSL_CTX_set_min_proto_version(ctx_, minima);
+        SSL_CTX_set_max_proto_version(ctx_, massima);
         const QByteArray pc = certificato.toPem(), pk = chiave.toPem();
         BIO* bc = BIO_new_mem_buf(pc.constData(), static_cast<int>(pc.size()));
         BIO* bk = BIO_new_mem_buf(pk.constData(), static_cast<int>(pk.size()));
@@ -335,39 +610,31 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (!ok || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 4) != 0)
-            throw std::runtime_error("TLS 1.0 server");
+            throw std::runtime_error("TLS test server");
         socklen_t l = sizeof a;
         ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
         porta_ = ntohs(a.sin_port);
-        filo_ = std::thread([this] { servi(); });
+        filo_ = std::thread([this] { accetta(); });
     }
-    ~ServerTlsVecchio()
+    ~ServerTlsFilo()
     {
         ::shutdown(ascolto_, SHUT_RDWR);
         filo_.join();
         ::close(ascolto_);
         SSL_CTX_free(ctx_);
     }
-    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/x").arg(porta_); }
+    quint16 porta() const { return porta_; }
     QSslCertificate certificato() const { return certificato_; }
     QByteArray pem() const { return certificato_.toPem(); }
 
 private:
-    void servi()
+    void accetta()
     {
         for (int s; (s = ::accept(ascolto_, nullptr, nullptr)) >= 0;) {
             SSL* ssl = SSL_new(ctx_);
             SSL_set_fd(ssl, s);
             if (SSL_accept(ssl) == 1) {
-                std::string richiesta;
-                char buf[1024];
-                while (richiesta.find("\r\n\r\n") == std::string::npos) {
-                    const int n = SSL_read(ssl, buf, sizeof buf);
-                    if (n <= 0) break;
-                    richiesta.append(buf, static_cast<size_t>(n));
-                }
-                const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
-                SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
+                servi_(ssl);
                 SSL_shutdown(ssl);
             }
             SSL_free(ssl);
@@ -375,11 +642,81 @@ private:
         }
     }
 
+    std::function<void(SSL*)> servi_;
     QSslCertificate certificato_;
     SSL_CTX* ctx_ = nullptr;
     int ascolto_ = -1;
     quint16 porta_ = 0;
     std::thread filo_;
+};
+
+// Answers "vecchio" over TLS 1.0 or 1.1 only.
+class ServerTlsVecchio {
+public:
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/x").arg(tls_.porta()); }
+    QSslCertificate certificato() const { return tls_.certificato(); }
+    QByteArray pem() const { return tls_.pem(); }
+
+private:
+    static void rispondi(SSL* ssl)
+    {
+        std::string richiesta;
+        char buf[1024];
+        while (richiesta.find("\r\n\r\n") == std::string::npos) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0) break;
+            richiesta.append(buf, static_cast<size_t>(n));
+        }
+        const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
+        SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
+    }
+
+    ServerTlsFilo tls_{TLS1_VERSION, TLS1_1_VERSION, &ServerTlsVecchio::rispondi};
+};
+
+// An https proxy: TLS (the versions from `minima` to `massima`) in front of the plain
+// proxy on `porta` (a ProxyProva), the bytes passed through both ways until either side
+// closes.
+class ProxyTls {
+public:
+    ProxyTls(int minima, int massima, quint16 porta)
+        : tls_(minima, massima, [porta](SSL* ssl) { inoltra(ssl, porta); })
+    {
+    }
+    // "https://127.0.0.1:<port>"
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1").arg(tls_.porta()); }
+    QSslCertificate certificato() const { return tls_.certificato(); }
+    QByteArray pem() const { return tls_.pem(); }
+
+private:
+    static void inoltra(SSL* ssl, quint16 porta)
+    {
+        const int d = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(porta);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (d < 0 || ::connect(d, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            if (d >= 0) ::close(d);
+            return;
+        }
+        char buf[16384];
+        for (;;) {
+            pollfd pronti[2] = {{SSL_get_fd(ssl), POLLIN, 0}, {d, POLLIN, 0}};
+            if (SSL_pending(ssl) == 0 && ::poll(pronti, 2, 10'000) <= 0) break;
+            if (SSL_pending(ssl) > 0 || pronti[0].revents != 0) {
+                const int n = SSL_read(ssl, buf, sizeof buf);
+                if (n <= 0 || ::send(d, buf, static_cast<size_t>(n), MSG_NOSIGNAL) != n) break;
+            }
+            if (pronti[1].revents != 0) {
+                const ssize_t n = ::recv(d, buf, sizeof buf, 0);
+                if (n <= 0 || SSL_write(ssl, buf, static_cast<int>(n)) != n) break;
+            }
+        }
+        ::close(d);
+    }
+
+    ServerTlsFilo tls_;
 };
 
 // This process's OpenSSL defaults lowered, for the object's lifetime, to allow TLS 1.0
@@ -393,7 +730,8 @@ public:
                          "[sistema]\nMinProtocol = TLSv1\nCipherString = DEFAULT:@SECLEVEL=0\n");
         caricati_ = CONF_modules_load_file(file.toLocal8Bit().constData(), nullptr, 0) == 1;
     }
-    ~DefaultTlsPermissivi() { CONF_modules_unload(1); }
+    // The modules finished, the built-in ones kept (so that they can be loaded again).
+    ~DefaultTlsPermissivi() { CONF_modules_unload(0); }
     bool caricati() const { return caricati_; }
 
 private:
@@ -431,6 +769,80 @@ TEST(ScaricamentoHttps, TlsPrimaDella12Rifiutato)
     scriviFile(bersaglio, "prima");
     EXPECT_FALSE(ScaricaFile(server.indirizzo(), bersaglio, p));
     EXPECT_EQ(contenutoFile(bersaglio), "prima");
+}
+
+// The link to an https proxy is held to TLS 1.2 or newer too, as the link to the server:
+// with defaults that allow TLS 1.0 (a plain libcurl request goes through a proxy that
+// speaks nothing newer), the download through such a proxy fails before the proxy is
+// asked for anything; through a proxy that speaks TLS 1.2 the same download succeeds.
+TEST(ScaricamentoProxy, ProxyHttpsPrimaDella12Rifiutato)
+{
+    VariabiliProxy pulite;
+    QTemporaryDir dir;
+    DefaultTlsPermissivi permissivi(dir.path());
+    ASSERT_TRUE(permissivi.caricati());
+    ServerProva tls(ServerProva::Protocollo::Https, nullptr, "prova.test");
+    tls.pubblica("/x", "attraverso");
+    ProxyProva proxy;
+    const quint16 portaProxy = static_cast<quint16>(QUrl(proxy.indirizzo()).port());
+    ProxyTls vecchio(TLS1_VERSION, TLS1_1_VERSION, portaProxy);
+    ProxyTls moderno(TLS1_2_VERSION, 0, portaProxy);
+    const QString url = QStringLiteral("https://prova.test:%1/x").arg(tls.porta());
+
+    // A plain libcurl request through the old proxy, on a thread of its own while this
+    // one serves the test server and the plain proxy.
+    CURLcode permesso = CURLE_OK;
+    QByteArray corpo;
+    {
+        QEventLoop attesa;
+        std::thread semplice([&] {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            CURL* c = curl_easy_init();
+            const QByteArray u = url.toUtf8(), px = vecchio.indirizzo().toUtf8(), ca = tls.certificato().toPem(),
+                             caProxy = vecchio.pem();
+            curl_blob blob{const_cast<char*>(ca.constData()), static_cast<size_t>(ca.size()), CURL_BLOB_COPY};
+            curl_blob blobProxy{const_cast<char*>(caProxy.constData()), static_cast<size_t>(caProxy.size()),
+                                CURL_BLOB_COPY};
+            curl_easy_setopt(c, CURLOPT_URL, u.constData());
+            curl_easy_setopt(c, CURLOPT_PROXY, px.constData());
+            curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+            curl_easy_setopt(c, CURLOPT_PROXY_CAINFO_BLOB, &blobProxy);
+            curl_easy_setopt(c, CURLOPT_TIMEOUT, 20L);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* b, size_t, size_t n, void* d) {
+                static_cast<QByteArray*>(d)->append(b, static_cast<qsizetype>(n));
+                return n;
+            });
+            permesso = curl_easy_perform(c);
+            curl_easy_cleanup(c);
+            QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        attesa.exec();
+        semplice.join();
+    }
+    if (permesso != CURLE_OK)
+        GTEST_SKIP() << "this machine's OpenSSL cannot speak TLS 1.0 or 1.1 at all: " << curl_easy_strerror(permesso);
+    ASSERT_EQ(corpo, "attraverso");
+    ASSERT_EQ(proxy.tunnel().size(), 1);
+
+    ParametriRichiesta p;
+    p.certificatiFidati = {tls.certificato(), vecchio.certificato(), moderno.certificato()};
+    qputenv("https_proxy", moderno.indirizzo().toUtf8());
+    const RispostaRichiesta ok = richiestaGet(QUrl(url), p);
+    EXPECT_TRUE(ok.riuscita()) << ok.descrizione.toStdString();
+    EXPECT_EQ(ok.corpo, "attraverso");
+    EXPECT_EQ(proxy.tunnel().size(), 2);
+
+    qputenv("https_proxy", vecchio.indirizzo().toUtf8());
+    const RispostaRichiesta m = richiestaGet(QUrl(url), p);
+    EXPECT_EQ(m.esito, EsitoRichiesta::ErroreRete) << m.descrizione.toStdString();
+    EXPECT_TRUE(m.corpo.isEmpty());
+    const QString bersaglio = dir.filePath("file.bin");
+    scriviFile(bersaglio, "prima");
+    EXPECT_FALSE(ScaricaFile(url, bersaglio, p));
+    EXPECT_EQ(contenutoFile(bersaglio), "prima");
+    // Nothing was asked of the old proxy.
+    EXPECT_EQ(proxy.tunnel().size(), 2);
 }
 
 // A disk that refuses the bytes (here a file-size limit), in the middle of the body or
