@@ -47,6 +47,7 @@
 #include "common/scaricamento.h"
 #include "support/proxy_prova.h"
 #include "support/server_prova.h"
+#include "support/server_tls_filo.h"
 
 namespace {
 
@@ -577,79 +578,6 @@ TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
     }
 }
 
-// A TLS server on 127.0.0.1 that speaks only the versions from `minima` to `massima`
-// (0: no upper bound; for versions before 1.2 OpenSSL's security level 0), one
-// connection at a time, on a thread of its own. Each connection, once its handshake is
-// done, goes to `servi`.
-class ServerTlsFilo {
-public:
-    ServerTlsFilo(int minima, int massima, std::function<void(SSL*)> servi)
-        : servi_(std::move(servi))
-    {
-        const auto [certificato, chiave] = certificatoDiProva();
-        certificato_ = certificato;
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        if (minima < TLS1_2_VERSION) {
-            SSL_CTX_set_security_level(ctx_, 0);
-            SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
-        }
-        SSL_CTX_set_min_proto_version(ctx_, minima);
-        SSL_CTX_set_max_proto_version(ctx_, massima);
-        const QByteArray pc = certificato.toPem(), pk = chiave.toPem();
-        BIO* bc = BIO_new_mem_buf(pc.constData(), static_cast<int>(pc.size()));
-        BIO* bk = BIO_new_mem_buf(pk.constData(), static_cast<int>(pk.size()));
-        X509* x = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
-        EVP_PKEY* k = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
-        const bool ok = x && k && SSL_CTX_use_certificate(ctx_, x) == 1 && SSL_CTX_use_PrivateKey(ctx_, k) == 1;
-        X509_free(x);
-        EVP_PKEY_free(k);
-        BIO_free(bc);
-        BIO_free(bk);
-        ascolto_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (!ok || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 4) != 0)
-            throw std::runtime_error("TLS test server");
-        socklen_t l = sizeof a;
-        ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
-        porta_ = ntohs(a.sin_port);
-        filo_ = std::thread([this] { accetta(); });
-    }
-    ~ServerTlsFilo()
-    {
-        ::shutdown(ascolto_, SHUT_RDWR);
-        filo_.join();
-        ::close(ascolto_);
-        SSL_CTX_free(ctx_);
-    }
-    quint16 porta() const { return porta_; }
-    QSslCertificate certificato() const { return certificato_; }
-    QByteArray pem() const { return certificato_.toPem(); }
-
-private:
-    void accetta()
-    {
-        for (int s; (s = ::accept(ascolto_, nullptr, nullptr)) >= 0;) {
-            SSL* ssl = SSL_new(ctx_);
-            SSL_set_fd(ssl, s);
-            if (SSL_accept(ssl) == 1) {
-                servi_(ssl);
-                SSL_shutdown(ssl);
-            }
-            SSL_free(ssl);
-            ::close(s);
-        }
-    }
-
-    std::function<void(SSL*)> servi_;
-    QSslCertificate certificato_;
-    SSL_CTX* ctx_ = nullptr;
-    int ascolto_ = -1;
-    quint16 porta_ = 0;
-    std::thread filo_;
-};
-
 // Answers "vecchio" over TLS 1.0 or 1.1 only.
 class ServerTlsVecchio {
 public:
@@ -660,13 +588,7 @@ public:
 private:
     static void rispondi(SSL* ssl)
     {
-        std::string richiesta;
-        char buf[1024];
-        while (richiesta.find("\r\n\r\n") == std::string::npos) {
-            const int n = SSL_read(ssl, buf, sizeof buf);
-            if (n <= 0) break;
-            richiesta.append(buf, static_cast<size_t>(n));
-        }
+        leggiRichiesta(ssl);
         const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
         SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
     }
