@@ -224,6 +224,45 @@ public:
         : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati),
           scadenza_(std::max<int64_t>(1, millisecondi), Qt::PreciseTimer)
     {
+        // Memory that cannot be had while the hop is set up (a name to resolve, a header
+        // list) fails the request; what libcurl had made by then is freed first.
+        try {
+            prepara(indirizzo, p, millisecondi);
+        } catch (...) {
+            libera();
+            throw;
+        }
+    }
+
+    ~Salto() { libera(); }
+
+    Salto(const Salto&) = delete;
+    Salto& operator=(const Salto&) = delete;
+
+    Esito esegui()
+    {
+        limite_.start(static_cast<int>(std::min<int64_t>(scadenza_.remainingTime(), 24LL * 3600 * 1000)));
+        // Adding the handle asks, through the timer callback, to be called back at once.
+        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) finisci(CURLE_FAILED_INIT);
+        if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
+        limite_.stop();
+        Esito e;
+        e.codice = codice_;
+        e.scaduta = scaduta_ || (codice_ == CURLE_OPERATION_TIMEDOUT && scadenza_.hasExpired());
+        if (guasto_) e.guasto = descriviEccezione(guasto_);
+        if (codice_ != CURLE_OK)
+            e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
+        return e;
+    }
+
+private:
+    struct Notificatori {
+        std::unique_ptr<QSocketNotifier> lettura, scrittura;
+    };
+
+    // The handles and their options, the timers.
+    void prepara(const QUrl& indirizzo, const ParametriRichiesta& p, int64_t millisecondi)
+    {
         multi_ = curl_multi_init();
         easy_ = curl_easy_init();
         errore_[0] = '\0';
@@ -262,12 +301,10 @@ public:
         // limit": a cap of 0 is given to it as 1, and our own count of the bytes that
         // arrive refuses that one byte.
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(1, limiteCorpo(p))));
-        for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
+        for (const QString& r : p.risoluzioni) aggiungi(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept-Encoding: identity");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Cache-Control: no-cache");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Pragma: no-cache");
+        for (const char* riga : {"Accept: */*", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
+            aggiungi(intestazioniHttp_, riga);
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, intestazioniHttp_);
         // A proxy cannot reach this machine's own loopback server: an empty proxy
         // turns off the proxy variables of the environment for this request.
@@ -303,9 +340,19 @@ public:
         });
     }
 
-    ~Salto()
+    // `riga` appended to `lista`. libcurl gives no list when it has no memory for the new
+    // line (the old one stays as it was): a failure, never a request without the line.
+    static void aggiungi(curl_slist*& lista, const char* riga)
     {
-        curl_multi_remove_handle(multi_, easy_);
+        curl_slist* nuova = curl_slist_append(lista, riga);
+        if (!nuova) throw std::bad_alloc();
+        lista = nuova;
+    }
+
+    // Frees what libcurl holds for the hop, also when only part of it was made.
+    void libera() noexcept
+    {
+        if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
         curl_easy_cleanup(easy_);
         curl_multi_cleanup(multi_);
         curl_slist_free_all(intestazioniHttp_);
@@ -313,30 +360,6 @@ public:
         notificatori_.clear();
         scartati_.clear();
     }
-
-    Salto(const Salto&) = delete;
-    Salto& operator=(const Salto&) = delete;
-
-    Esito esegui()
-    {
-        limite_.start(static_cast<int>(std::min<int64_t>(scadenza_.remainingTime(), 24LL * 3600 * 1000)));
-        // Adding the handle asks, through the timer callback, to be called back at once.
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) finisci(CURLE_FAILED_INIT);
-        if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
-        limite_.stop();
-        Esito e;
-        e.codice = codice_;
-        e.scaduta = scaduta_ || (codice_ == CURLE_OPERATION_TIMEDOUT && scadenza_.hasExpired());
-        if (guasto_) e.guasto = descriviEccezione(guasto_);
-        if (codice_ != CURLE_OK)
-            e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
-        return e;
-    }
-
-private:
-    struct Notificatori {
-        std::unique_ptr<QSocketNotifier> lettura, scrittura;
-    };
 
     // The transfer goes on: libcurl works on socket `s` (or on its timeouts) now.
     void azione(curl_socket_t s, int eventi)

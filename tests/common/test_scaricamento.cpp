@@ -42,6 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "support/file_prova.h"
 
 #include "common/scaricamento.h"
@@ -515,6 +519,35 @@ TEST_F(Scaricamento, BloccoDelFileSenzaMemoriaEUnFallimento)
     const RispostaRichiesta dopo = richiestaGetInFile(server.indirizzo("/x"), bersaglio());
     EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
     EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+}
+
+// Memory that cannot be had while a request is being set up, before anything is sent,
+// fails it as any other memory does, and leaves nothing of libcurl's behind (under the
+// sanitizers, a leak check right after finds nothing); the next request goes on.
+TEST_F(Scaricamento, PreparazioneSenzaMemoriaEUnFallimento)
+{
+    server.pubblica("/x", "dati");
+    ParametriRichiesta p;
+    // A name to resolve whose UTF-8 form, made while the request is set up, needs more
+    // memory than there is.
+    p.risoluzioni = {QString(64 << 20, QLatin1Char('r'))};
+    std::optional<RispostaRichiesta> r;
+    {
+        MemoriaScarsa scarsa(16 << 20);
+        ASSERT_TRUE(scarsa.attivo());
+        r = richiestaGet(server.indirizzo("/x"), p);
+    }
+    p.risoluzioni.clear();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->esito, EsitoRichiesta::ErroreFile) << r->descrizione.toStdString();
+    EXPECT_TRUE(r->descrizione.startsWith(QStringLiteral("Memoria insufficiente"))) << r->descrizione.toStdString();
+    EXPECT_EQ(server.richiesteTotali(), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+    const RispostaRichiesta dopo = richiestaGet(server.indirizzo("/x"), p);
+    EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
+    EXPECT_EQ(dopo.corpo, "dati");
 }
 
 // A size cap of 0 or less allows no byte of body, never any number of them: an answer
