@@ -145,6 +145,13 @@ int64_t limiteCorpo(const ParametriRichiesta& p)
     return std::max<int64_t>(0, p.limiteByte);
 }
 
+// The address rule for one request: indirizzoAmmesso, and https only when the caller
+// asks it for the address or for a redirect.
+bool indirizzoDellaRichiesta(const QUrl& u, const ParametriRichiesta& p, bool redirect)
+{
+    return u.isValid() && indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
+}
+
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
 {
     RispostaRichiesta r;
@@ -554,10 +561,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                             const std::function<bool(const char*, qsizetype)>& scrivi,
                             const std::function<void(qint64)>& prenota = {})
 {
-    const auto ammesso = [&p](const QUrl& u, bool redirect) {
-        return indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
-    };
-    if (!indirizzo.isValid() || !ammesso(indirizzo, false)) return rifiutata(indirizzo);
+    if (!indirizzoDellaRichiesta(indirizzo, p, false)) return rifiutata(indirizzo);
     inizializzaCurl();
     const int64_t limite = limiteCorpo(p);
 
@@ -663,7 +667,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);
-            } else if (!prossimo.isValid() || !ammesso(prossimo, true)) {
+            } else if (!indirizzoDellaRichiesta(prossimo, p, true)) {
                 r.esito = EsitoRichiesta::IndirizzoRifiutato;
                 r.descrizione = QStringLiteral("Redirect non ammesso: %1").arg(prossimo.toDisplayString());
             } else {
@@ -731,8 +735,9 @@ RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& 
 
 RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso, const ParametriRichiesta& parametri)
 {
-    if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
     return senzaEccezioni(indirizzo, [&] {
+        // The address first: a refused one makes no file and needs no memory.
+        if (!indirizzoDellaRichiesta(indirizzo, parametri, false)) return rifiutata(indirizzo);
         // The body is gathered in blocks of its own: one write per block rather than one
         // per piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy
         // through the file's buffer. The block is had first: without it nothing is asked

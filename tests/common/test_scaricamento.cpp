@@ -966,6 +966,23 @@ TEST_F(Scaricamento, CartellaInesistenteNessunaRichiesta)
     EXPECT_EQ(server.richiesteTotali(), 0);
 }
 
+// Into a file the address is judged by the whole rule, the caller's "only https"
+// included, before the file is looked at: a plain http address is refused as such
+// whatever the target, and nothing is asked or made.
+TEST_F(Scaricamento, IndirizzoRifiutatoPrimaDelFile)
+{
+    server.pubblica("/x", "abc");
+    ParametriRichiesta p;
+    p.soloHttps = true;
+    for (const QString& file : {dir.filePath("manca/file.bin"), bersaglio()}) {
+        SCOPED_TRACE(file.toStdString());
+        const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), file, p);
+        EXPECT_EQ(r.esito, EsitoRichiesta::IndirizzoRifiutato) << r.descrizione.toStdString();
+        EXPECT_EQ(server.richiesteTotali(), 0);
+        EXPECT_TRUE(fileCartella().isEmpty());
+    }
+}
+
 TEST(IndirizzoAmmesso, SoloHttpsOHttpLocale)
 {
     struct Caso {
