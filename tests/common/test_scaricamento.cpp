@@ -589,6 +589,40 @@ TEST_F(Scaricamento, LimiteZeroONegativoNessunByte)
     }
 }
 
+// The largest cap is a cap like any other: answers within it arrive whole on both roads,
+// and a Content-Length at or past the largest number a length can hold never passes
+// for a size within it (no arithmetic on it overflows).
+TEST_F(Scaricamento, LimiteMassimoSenzaTrabocchi)
+{
+    ParametriRichiesta p;
+    p.limiteByte = std::numeric_limits<int64_t>::max();
+    const QByteArray dati = datiProva(1 << 20);
+    server.pubblica("/intera", dati);
+    server.pubblicaAPezzi("/a-pezzi", dati);
+    for (const char* percorso : {"/intera", "/a-pezzi"}) {
+        SCOPED_TRACE(percorso);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo(percorso), p);
+        EXPECT_TRUE(m.riuscita()) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo == dati);
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo(percorso), bersaglio(), p);
+        EXPECT_TRUE(f.riuscita()) << f.descrizione.toStdString();
+        EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+    }
+    for (const QByteArray& lunghezza : {QByteArray("9223372036854775807"), QByteArray("9223372036854775808"),
+                                       QByteArray("18446744073709551617"), QByteArray("99999999999999999999999")}) {
+        SCOPED_TRACE(lunghezza.toStdString());
+        server.grezza("/enorme", "HTTP/1.1 200 OK\r\nContent-Length: " + lunghezza + "\r\n\r\nabc");
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/enorme"), p);
+        EXPECT_NE(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo.isEmpty());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/enorme"), bersaglio(), p);
+        EXPECT_NE(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
+}
+
 // A redirect with two Location headers is refused: neither is followed (joined, they
 // would make one address of both).
 TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
