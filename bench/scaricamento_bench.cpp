@@ -9,8 +9,9 @@
 //   same size, reserved as the helper reserves it. The helper cannot beat the cost of
 //   filling fresh memory.
 //
-// The server is plain OpenSSL on a thread of its own, one thread per connection, so
-// that it serves as fast as it can and never waits on the client's event loop.
+// The server is the tests' plain OpenSSL one (support/server_tls_filo.h) on a thread of
+// its own, so that it serves as fast as it can and never waits on the client's event
+// loop; the downloads come one after the other, as it serves them.
 //
 // Run them pinned to the same processors, repeated, the repetitions of all of them
 // interleaved at random (so that a busy spell of the machine does not fall on one
@@ -30,152 +31,46 @@
 
 #include <curl/curl.h>
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/scaricamento.h"
+#include "support/server_tls_filo.h"
 
 namespace {
 
 constexpr int64_t Byte = int64_t{200} * 1024 * 1024;
 
-// The server's key and self-signed certificate for 127.0.0.1, made now.
-struct Identita {
-    EVP_PKEY* chiave = nullptr;
-    X509* certificato = nullptr;
-    QByteArray pem;
-};
-
-Identita creaIdentita()
+// Answers a GET with 200, Content-Length and Byte bytes.
+void serviDati(SSL* ssl)
 {
-    Identita id;
-    id.chiave = EVP_EC_gen("P-256");
-    id.certificato = X509_new();
-    X509* x = id.certificato;
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
-    X509_set_pubkey(x, id.chiave);
-    X509_NAME* nome = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(x, nome);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    for (const auto& [nid, valore] : {std::pair{NID_basic_constraints, "critical,CA:TRUE"},
-                                      std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                      std::pair{NID_subject_key_identifier, "hash"}}) {
-        X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valore);
-        X509_add_ext(x, e, -1);
-        X509_EXTENSION_free(e);
+    static const std::string blocco(1 << 20, 'q');
+    leggiRichiesta(ssl);
+    const std::string testa = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                              std::to_string(Byte) + "\r\nConnection: close\r\n\r\n";
+    bool ok = SSL_write(ssl, testa.data(), static_cast<int>(testa.size())) > 0;
+    for (int64_t inviati = 0; ok && inviati < Byte;) {
+        const int n = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(blocco.size()), Byte - inviati));
+        ok = SSL_write(ssl, blocco.data(), n) == n;
+        inviati += n;
     }
-    X509_sign(x, id.chiave, EVP_sha256());
-    BIO* b = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(b, x);
-    char* dati = nullptr;
-    const long n = BIO_get_mem_data(b, &dati);
-    id.pem = QByteArray(dati, static_cast<qsizetype>(n));
-    BIO_free(b);
-    return id;
 }
 
-// Answers every GET with 200, Content-Length and Byte bytes, over TLS.
+// The local TLS server, as the tests run it.
 class ServerVeloce {
 public:
-    ServerVeloce()
-        : id_(creaIdentita())
-    {
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx_, id_.certificato);
-        SSL_CTX_use_PrivateKey(ctx_, id_.chiave);
-        ascolto_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 16) != 0)
-            throw std::runtime_error("bench server: listen");
-        socklen_t l = sizeof a;
-        ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
-        porta_ = ntohs(a.sin_port);
-        blocco_.assign(1 << 20, 'q');
-        filo_ = std::thread([this] { accetta(); });
-    }
-    ~ServerVeloce()
-    {
-        fine_ = true;
-        ::shutdown(ascolto_, SHUT_RDWR);
-        ::close(ascolto_);
-        filo_.join();
-        SSL_CTX_free(ctx_);
-        X509_free(id_.certificato);
-        EVP_PKEY_free(id_.chiave);
-    }
-
-    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/dati.bin").arg(porta_); }
-    const QByteArray& pem() const { return id_.pem; }
+    QString indirizzo() const { return QStringLiteral("https://127.0.0.1:%1/dati.bin").arg(tls_.porta()); }
+    const QByteArray& pem() const { return pem_; }
 
 private:
-    void accetta()
-    {
-        while (!fine_) {
-            const int s = ::accept(ascolto_, nullptr, nullptr);
-            if (s < 0) return;
-            std::thread([this, s] { servi(s); }).detach();
-        }
-    }
-
-    void servi(int s)
-    {
-        SSL* ssl = SSL_new(ctx_);
-        SSL_set_fd(ssl, s);
-        if (SSL_accept(ssl) == 1) {
-            std::string richiesta;
-            char buf[4096];
-            while (richiesta.find("\r\n\r\n") == std::string::npos) {
-                const int n = SSL_read(ssl, buf, sizeof buf);
-                if (n <= 0) break;
-                richiesta.append(buf, static_cast<size_t>(n));
-            }
-            const std::string testa = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                      std::to_string(Byte) + "\r\nConnection: close\r\n\r\n";
-            bool ok = SSL_write(ssl, testa.data(), static_cast<int>(testa.size())) > 0;
-            for (int64_t inviati = 0; ok && inviati < Byte;) {
-                const int n = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(blocco_.size()), Byte - inviati));
-                ok = SSL_write(ssl, blocco_.data(), n) == n;
-                inviati += n;
-            }
-            if (ok) SSL_shutdown(ssl);
-        }
-        SSL_free(ssl);
-        ::close(s);
-    }
-
-    Identita id_;
-    SSL_CTX* ctx_ = nullptr;
-    int ascolto_ = -1;
-    quint16 porta_ = 0;
-    std::string blocco_;
-    std::atomic<bool> fine_ = false;
-    std::thread filo_;
+    ServerTlsFilo tls_{TLS1_2_VERSION, 0, &serviDati};
+    QByteArray pem_ = tls_.pem();
 };
 
 ServerVeloce* server = nullptr;

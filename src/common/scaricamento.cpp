@@ -145,6 +145,13 @@ int64_t limiteCorpo(const ParametriRichiesta& p)
     return std::max<int64_t>(0, p.limiteByte);
 }
 
+// The address rule for one request: indirizzoAmmesso, and https only when the caller
+// asks it for the address or for a redirect.
+bool indirizzoDellaRichiesta(const QUrl& u, const ParametriRichiesta& p, bool redirect)
+{
+    return u.isValid() && indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
+}
+
 RispostaRichiesta rifiutata(const QUrl& indirizzo)
 {
     RispostaRichiesta r;
@@ -224,6 +231,45 @@ public:
         : corpo_(corpo), intestazione_(intestazione), certificati_(p.certificatiFidati),
           scadenza_(std::max<int64_t>(1, millisecondi), Qt::PreciseTimer)
     {
+        // Memory that cannot be had while the hop is set up (a name to resolve, a header
+        // list) fails the request; what libcurl had made by then is freed first.
+        try {
+            prepara(indirizzo, p, millisecondi);
+        } catch (...) {
+            libera();
+            throw;
+        }
+    }
+
+    ~Salto() { libera(); }
+
+    Salto(const Salto&) = delete;
+    Salto& operator=(const Salto&) = delete;
+
+    Esito esegui()
+    {
+        limite_.start(static_cast<int>(std::min<int64_t>(scadenza_.remainingTime(), 24LL * 3600 * 1000)));
+        // Adding the handle asks, through the timer callback, to be called back at once.
+        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) finisci(CURLE_FAILED_INIT);
+        if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
+        limite_.stop();
+        Esito e;
+        e.codice = codice_;
+        e.scaduta = scaduta_ || (codice_ == CURLE_OPERATION_TIMEDOUT && scadenza_.hasExpired());
+        if (guasto_) e.guasto = descriviEccezione(guasto_);
+        if (codice_ != CURLE_OK)
+            e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
+        return e;
+    }
+
+private:
+    struct Notificatori {
+        std::unique_ptr<QSocketNotifier> lettura, scrittura;
+    };
+
+    // The handles and their options, the timers.
+    void prepara(const QUrl& indirizzo, const ParametriRichiesta& p, int64_t millisecondi)
+    {
         multi_ = curl_multi_init();
         easy_ = curl_easy_init();
         errore_[0] = '\0';
@@ -262,12 +308,10 @@ public:
         // limit": a cap of 0 is given to it as 1, and our own count of the bytes that
         // arrive refuses that one byte.
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(1, limiteCorpo(p))));
-        for (const QString& r : p.risoluzioni) risolvi_ = curl_slist_append(risolvi_, r.toUtf8().constData());
+        for (const QString& r : p.risoluzioni) aggiungi(risolvi_, r.toUtf8().constData());
         if (risolvi_) curl_easy_setopt(easy_, CURLOPT_RESOLVE, risolvi_);
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept: */*");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Accept-Encoding: identity");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Cache-Control: no-cache");
-        intestazioniHttp_ = curl_slist_append(intestazioniHttp_, "Pragma: no-cache");
+        for (const char* riga : {"Accept: */*", "Accept-Encoding: identity", "Cache-Control: no-cache", "Pragma: no-cache"})
+            aggiungi(intestazioniHttp_, riga);
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, intestazioniHttp_);
         // A proxy cannot reach this machine's own loopback server: an empty proxy
         // turns off the proxy variables of the environment for this request.
@@ -303,9 +347,19 @@ public:
         });
     }
 
-    ~Salto()
+    // `riga` appended to `lista`. libcurl gives no list when it has no memory for the new
+    // line (the old one stays as it was): a failure, never a request without the line.
+    static void aggiungi(curl_slist*& lista, const char* riga)
     {
-        curl_multi_remove_handle(multi_, easy_);
+        curl_slist* nuova = curl_slist_append(lista, riga);
+        if (!nuova) throw std::bad_alloc();
+        lista = nuova;
+    }
+
+    // Frees what libcurl holds for the hop, also when only part of it was made.
+    void libera() noexcept
+    {
+        if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
         curl_easy_cleanup(easy_);
         curl_multi_cleanup(multi_);
         curl_slist_free_all(intestazioniHttp_);
@@ -313,30 +367,6 @@ public:
         notificatori_.clear();
         scartati_.clear();
     }
-
-    Salto(const Salto&) = delete;
-    Salto& operator=(const Salto&) = delete;
-
-    Esito esegui()
-    {
-        limite_.start(static_cast<int>(std::min<int64_t>(scadenza_.remainingTime(), 24LL * 3600 * 1000)));
-        // Adding the handle asks, through the timer callback, to be called back at once.
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) finisci(CURLE_FAILED_INIT);
-        if (!finito_) ciclo_.exec(QEventLoop::ExcludeUserInputEvents);
-        limite_.stop();
-        Esito e;
-        e.codice = codice_;
-        e.scaduta = scaduta_ || (codice_ == CURLE_OPERATION_TIMEDOUT && scadenza_.hasExpired());
-        if (guasto_) e.guasto = descriviEccezione(guasto_);
-        if (codice_ != CURLE_OK)
-            e.errore = errore_[0] ? QString::fromUtf8(errore_) : QString::fromUtf8(curl_easy_strerror(codice_));
-        return e;
-    }
-
-private:
-    struct Notificatori {
-        std::unique_ptr<QSocketNotifier> lettura, scrittura;
-    };
 
     // The transfer goes on: libcurl works on socket `s` (or on its timeouts) now.
     void azione(curl_socket_t s, int eventi)
@@ -531,10 +561,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
                             const std::function<bool(const char*, qsizetype)>& scrivi,
                             const std::function<void(qint64)>& prenota = {})
 {
-    const auto ammesso = [&p](const QUrl& u, bool redirect) {
-        return indirizzoAmmesso(u) && (!(p.soloHttps || (redirect && p.redirectSoloHttps)) || https(u));
-    };
-    if (!indirizzo.isValid() || !ammesso(indirizzo, false)) return rifiutata(indirizzo);
+    if (!indirizzoDellaRichiesta(indirizzo, p, false)) return rifiutata(indirizzo);
     inizializzaCurl();
     const int64_t limite = limiteCorpo(p);
 
@@ -640,7 +667,7 @@ RispostaRichiesta eseguiGet(const QUrl& indirizzo, const ParametriRichiesta& p,
             if (salti >= p.massimoRedirect) {
                 r.esito = EsitoRichiesta::TroppiRedirect;
                 r.descrizione = QStringLiteral("Più di %1 redirect").arg(p.massimoRedirect);
-            } else if (!prossimo.isValid() || !ammesso(prossimo, true)) {
+            } else if (!indirizzoDellaRichiesta(prossimo, p, true)) {
                 r.esito = EsitoRichiesta::IndirizzoRifiutato;
                 r.descrizione = QStringLiteral("Redirect non ammesso: %1").arg(prossimo.toDisplayString());
             } else {
@@ -708,8 +735,9 @@ RispostaRichiesta richiestaGet(const QUrl& indirizzo, const ParametriRichiesta& 
 
 RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& percorso, const ParametriRichiesta& parametri)
 {
-    if (!indirizzo.isValid() || !indirizzoAmmesso(indirizzo)) return rifiutata(indirizzo);
     return senzaEccezioni(indirizzo, [&] {
+        // The address first: a refused one makes no file and needs no memory.
+        if (!indirizzoDellaRichiesta(indirizzo, parametri, false)) return rifiutata(indirizzo);
         // The body is gathered in blocks of its own: one write per block rather than one
         // per piece libcurl hands over (a TLS record, 16 KiB at most), and no second copy
         // through the file's buffer. The block is had first: without it nothing is asked

@@ -31,6 +31,14 @@ protected:
         b.chop(1);
         return b;
     }
+    // An update from this server's pages, run on `oggi`.
+    OpzioniAggiornamento opzioni(const QDate& oggi = QDate(2024, 12, 31)) const
+    {
+        OpzioniAggiornamento o;
+        o.oggi = oggi;
+        o.fonte = fonteSitoRisultati(base(), fidato());
+        return o;
+    }
 };
 
 TEST(IndirizzoPagina, BaseEAnno)
@@ -96,9 +104,7 @@ TEST_F(Pagine, AggiornamentoDalServerLocale)
     CartellaTemporanea cartella;
     scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
     tls.pubblica(Percorso2024, supporto::paginaRisultati({{"02/01/2024", {1, 2, 3, 4, 5}}, {"01/01/2024", {6, 7, 8, 9, 10}}}));
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni();
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
     EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
@@ -113,9 +119,7 @@ TEST_F(Pagine, EstrazioneFuturaInArchivioChiedeLAnnoInCorso)
     CartellaTemporanea cartella;
     supporto::aggiungi("2025-01-02", {1, 2, 3, 4, 5});
     tls.pubblica(Percorso2024, supporto::paginaRisultati({{"15/06/2024", {11, 12, 13, 14, 15}}}));
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 6, 15);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni(QDate(2024, 6, 15));
     ui::Copione c;
     c.rispondi(ui::Risposta::Ok);
     EXPECT_EQ(AggiornaArchivio(o), EsitoAggiornamento::Completato);
@@ -130,9 +134,7 @@ TEST_F(Pagine, EstrazioneFuturaInArchivioChiedeLAnnoInCorso)
 TEST_F(Pagine, AnnoMancanteConPaginaDiErroreCodificata)
 {
     const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni();
     struct Caso {
         const char* nome;
         QByteArray codifica;
@@ -161,9 +163,7 @@ TEST_F(Pagine, AnnoMancanteConPaginaDiErroreCodificata)
 TEST_F(Pagine, AnnoConStatoDiErroreEAnnoSeguente)
 {
     const QString Percorso2023 = QStringLiteral("/quorvan-tel/risultati/archivio-quorvantel-2023");
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni();
     tls.pubblica(Percorso2024, supporto::paginaRisultati({{"01/01/2024", {6, 7, 8, 9, 10}}}));
     for (int stato : {400, 401, 403, 404, 410, 418, 429, 500, 503}) {
         SCOPED_TRACE(stato);
@@ -178,11 +178,11 @@ TEST_F(Pagine, AnnoConStatoDiErroreEAnnoSeguente)
     }
 }
 
-// The results page of 2024: one draw a day, 31/12/2024 down to 01/01/2024, newest first.
-QByteArray paginaDel2024()
+// A results page of 2024: one draw a day, `ultima` down to 01/01/2024, newest first.
+QByteArray paginaDel2024(const QDate& ultima = QDate(2024, 12, 31))
 {
     std::vector<supporto::Giocata> anno;
-    for (QDate d(2024, 12, 31); d.year() == 2024; d = d.addDays(-1)) {
+    for (QDate d = ultima; d.year() == 2024; d = d.addDays(-1)) {
         std::array<int, 5> n{};
         for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
         anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
@@ -195,9 +195,7 @@ QByteArray paginaDel2024()
 TEST_F(Pagine, PaginaAPezziInteraOTroncata)
 {
     const QByteArray pagina = paginaDel2024();
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni();
     {
         CartellaTemporanea cartella;
         scriviImpostazione(Impostazione::PrimoAnnoArchivio, "2024");
@@ -228,9 +226,7 @@ TEST_F(Pagine, PaginaAPezziInteraOTroncata)
 TEST_F(Pagine, PaginaSenzaLunghezzaAggiornamentoNonEffettuato)
 {
     const QByteArray pagina = paginaDel2024();
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
+    const OpzioniAggiornamento o = opzioni();
     for (bool tagliata : {true, false}) {
         SCOPED_TRACE(tagliata ? "tagliata" : "intera");
         CartellaTemporanea cartella;
@@ -253,17 +249,9 @@ TEST_F(Pagine, PaginaCodificataAggiornamentoNonEffettuato)
 {
     CartellaTemporanea cartella;
     supporto::aggiungi("2024-06-30", {1, 2, 3, 4, 5});
-    std::vector<supporto::Giocata> anno;  // 30/09/2024 down to 01/01/2024, newest first
-    for (QDate d(2024, 9, 30); d.year() == 2024; d = d.addDays(-1)) {
-        std::array<int, 5> n{};
-        for (int k = 0; k < 5; ++k) n[static_cast<size_t>(k)] = (d.dayOfYear() * 7 + k * 11) % 55 + 1;
-        anno.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), n});
-    }
     const QStringList prima = supporto::righe();
-    OpzioniAggiornamento o;
-    o.oggi = QDate(2024, 12, 31);
-    o.fonte = fonteSitoRisultati(base(), fidato());
-    for (const CodificaOstile& c : codificheOstili(supporto::paginaRisultati(anno))) {
+    const OpzioniAggiornamento o = opzioni();
+    for (const CodificaOstile& c : codificheOstili(paginaDel2024(QDate(2024, 9, 30)))) {
         SCOPED_TRACE(c.nome);
         tls.codifica(Percorso2024, c.corpo, c.codifica);
         ui::Copione copione;

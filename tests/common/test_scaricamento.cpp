@@ -42,11 +42,16 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "support/file_prova.h"
 
 #include "common/scaricamento.h"
 #include "support/proxy_prova.h"
 #include "support/server_prova.h"
+#include "support/server_tls_filo.h"
 
 namespace {
 
@@ -516,6 +521,35 @@ TEST_F(Scaricamento, BloccoDelFileSenzaMemoriaEUnFallimento)
     EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
 }
 
+// Memory that cannot be had while a request is being set up, before anything is sent,
+// fails it as any other memory does, and leaves nothing of libcurl's behind (under the
+// sanitizers, a leak check right after finds nothing); the next request goes on.
+TEST_F(Scaricamento, PreparazioneSenzaMemoriaEUnFallimento)
+{
+    server.pubblica("/x", "dati");
+    ParametriRichiesta p;
+    // A name to resolve whose UTF-8 form, made while the request is set up, needs more
+    // memory than there is.
+    p.risoluzioni = {QString(64 << 20, QLatin1Char('r'))};
+    std::optional<RispostaRichiesta> r;
+    {
+        MemoriaScarsa scarsa(16 << 20);
+        ASSERT_TRUE(scarsa.attivo());
+        r = richiestaGet(server.indirizzo("/x"), p);
+    }
+    p.risoluzioni.clear();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->esito, EsitoRichiesta::ErroreFile) << r->descrizione.toStdString();
+    EXPECT_TRUE(r->descrizione.startsWith(QStringLiteral("Memoria insufficiente"))) << r->descrizione.toStdString();
+    EXPECT_EQ(server.richiesteTotali(), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+    const RispostaRichiesta dopo = richiestaGet(server.indirizzo("/x"), p);
+    EXPECT_TRUE(dopo.riuscita()) << dopo.descrizione.toStdString();
+    EXPECT_EQ(dopo.corpo, "dati");
+}
+
 // A size cap of 0 or less allows no byte of body, never any number of them: an answer
 // with a body fails as too large (announced or counted, in one piece or in chunks, an
 // error answer's too), an answer without one is complete, whatever the framing; the
@@ -555,6 +589,40 @@ TEST_F(Scaricamento, LimiteZeroONegativoNessunByte)
     }
 }
 
+// The largest cap is a cap like any other: answers within it arrive whole on both roads,
+// and a Content-Length at or past the largest number a length can hold never passes
+// for a size within it (no arithmetic on it overflows).
+TEST_F(Scaricamento, LimiteMassimoSenzaTrabocchi)
+{
+    ParametriRichiesta p;
+    p.limiteByte = std::numeric_limits<int64_t>::max();
+    const QByteArray dati = datiProva(1 << 20);
+    server.pubblica("/intera", dati);
+    server.pubblicaAPezzi("/a-pezzi", dati);
+    for (const char* percorso : {"/intera", "/a-pezzi"}) {
+        SCOPED_TRACE(percorso);
+        const RispostaRichiesta m = richiestaGet(server.indirizzo(percorso), p);
+        EXPECT_TRUE(m.riuscita()) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo == dati);
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo(percorso), bersaglio(), p);
+        EXPECT_TRUE(f.riuscita()) << f.descrizione.toStdString();
+        EXPECT_TRUE(contenutoFile(bersaglio()) == dati);
+    }
+    for (const QByteArray& lunghezza : {QByteArray("9223372036854775807"), QByteArray("9223372036854775808"),
+                                       QByteArray("18446744073709551617"), QByteArray("99999999999999999999999")}) {
+        SCOPED_TRACE(lunghezza.toStdString());
+        server.grezza("/enorme", "HTTP/1.1 200 OK\r\nContent-Length: " + lunghezza + "\r\n\r\nabc");
+        const RispostaRichiesta m = richiestaGet(server.indirizzo("/enorme"), p);
+        EXPECT_NE(m.esito, EsitoRichiesta::Completata) << m.descrizione.toStdString();
+        EXPECT_TRUE(m.corpo.isEmpty());
+        scriviFile(bersaglio(), "vecchio");
+        const RispostaRichiesta f = richiestaGetInFile(server.indirizzo("/enorme"), bersaglio(), p);
+        EXPECT_NE(f.esito, EsitoRichiesta::Completata) << f.descrizione.toStdString();
+        EXPECT_EQ(contenutoFile(bersaglio()), "vecchio");
+        EXPECT_EQ(fileCartella(), QStringList{"file.bin"});
+    }
+}
+
 // A redirect with two Location headers is refused: neither is followed (joined, they
 // would make one address of both).
 TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
@@ -577,79 +645,6 @@ TEST_F(Scaricamento, RedirectConDueLocationRifiutato)
     }
 }
 
-// A TLS server on 127.0.0.1 that speaks only the versions from `minima` to `massima`
-// (0: no upper bound; for versions before 1.2 OpenSSL's security level 0), one
-// connection at a time, on a thread of its own. Each connection, once its handshake is
-// done, goes to `servi`.
-class ServerTlsFilo {
-public:
-    ServerTlsFilo(int minima, int massima, std::function<void(SSL*)> servi)
-        : servi_(std::move(servi))
-    {
-        const auto [certificato, chiave] = certificatoDiProva();
-        certificato_ = certificato;
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        if (minima < TLS1_2_VERSION) {
-            SSL_CTX_set_security_level(ctx_, 0);
-            SSL_CTX_set_cipher_list(ctx_, "DEFAULT:@SECLEVEL=0");
-        }
-        SSL_CTX_set_min_proto_version(ctx_, minima);
-        SSL_CTX_set_max_proto_version(ctx_, massima);
-        const QByteArray pc = certificato.toPem(), pk = chiave.toPem();
-        BIO* bc = BIO_new_mem_buf(pc.constData(), static_cast<int>(pc.size()));
-        BIO* bk = BIO_new_mem_buf(pk.constData(), static_cast<int>(pk.size()));
-        X509* x = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
-        EVP_PKEY* k = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
-        const bool ok = x && k && SSL_CTX_use_certificate(ctx_, x) == 1 && SSL_CTX_use_PrivateKey(ctx_, k) == 1;
-        X509_free(x);
-        EVP_PKEY_free(k);
-        BIO_free(bc);
-        BIO_free(bk);
-        ascolto_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (!ok || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ascolto_, 4) != 0)
-            throw std::runtime_error("TLS test server");
-        socklen_t l = sizeof a;
-        ::getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
-        porta_ = ntohs(a.sin_port);
-        filo_ = std::thread([this] { accetta(); });
-    }
-    ~ServerTlsFilo()
-    {
-        ::shutdown(ascolto_, SHUT_RDWR);
-        filo_.join();
-        ::close(ascolto_);
-        SSL_CTX_free(ctx_);
-    }
-    quint16 porta() const { return porta_; }
-    QSslCertificate certificato() const { return certificato_; }
-    QByteArray pem() const { return certificato_.toPem(); }
-
-private:
-    void accetta()
-    {
-        for (int s; (s = ::accept(ascolto_, nullptr, nullptr)) >= 0;) {
-            SSL* ssl = SSL_new(ctx_);
-            SSL_set_fd(ssl, s);
-            if (SSL_accept(ssl) == 1) {
-                servi_(ssl);
-                SSL_shutdown(ssl);
-            }
-            SSL_free(ssl);
-            ::close(s);
-        }
-    }
-
-    std::function<void(SSL*)> servi_;
-    QSslCertificate certificato_;
-    SSL_CTX* ctx_ = nullptr;
-    int ascolto_ = -1;
-    quint16 porta_ = 0;
-    std::thread filo_;
-};
-
 // Answers "vecchio" over TLS 1.0 or 1.1 only.
 class ServerTlsVecchio {
 public:
@@ -660,13 +655,7 @@ public:
 private:
     static void rispondi(SSL* ssl)
     {
-        std::string richiesta;
-        char buf[1024];
-        while (richiesta.find("\r\n\r\n") == std::string::npos) {
-            const int n = SSL_read(ssl, buf, sizeof buf);
-            if (n <= 0) break;
-            richiesta.append(buf, static_cast<size_t>(n));
-        }
+        leggiRichiesta(ssl);
         const std::string risposta = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nvecchio";
         SSL_write(ssl, risposta.data(), static_cast<int>(risposta.size()));
     }
@@ -1009,6 +998,23 @@ TEST_F(Scaricamento, CartellaInesistenteNessunaRichiesta)
     const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), dir.filePath("manca/file.bin"));
     EXPECT_EQ(r.esito, EsitoRichiesta::ErroreFile);
     EXPECT_EQ(server.richiesteTotali(), 0);
+}
+
+// Into a file the address is judged by the whole rule, the caller's "only https"
+// included, before the file is looked at: a plain http address is refused as such
+// whatever the target, and nothing is asked or made.
+TEST_F(Scaricamento, IndirizzoRifiutatoPrimaDelFile)
+{
+    server.pubblica("/x", "abc");
+    ParametriRichiesta p;
+    p.soloHttps = true;
+    for (const QString& file : {dir.filePath("manca/file.bin"), bersaglio()}) {
+        SCOPED_TRACE(file.toStdString());
+        const RispostaRichiesta r = richiestaGetInFile(server.indirizzo("/x"), file, p);
+        EXPECT_EQ(r.esito, EsitoRichiesta::IndirizzoRifiutato) << r.descrizione.toStdString();
+        EXPECT_EQ(server.richiesteTotali(), 0);
+        EXPECT_TRUE(fileCartella().isEmpty());
+    }
 }
 
 TEST(IndirizzoAmmesso, SoloHttpsOHttpLocale)

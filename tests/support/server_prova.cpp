@@ -8,74 +8,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
-
 #include <zlib.h>
 
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-QByteArray testoBio(BIO* bio)
-{
-    char* dati = nullptr;
-    const long n = BIO_get_mem_data(bio, &dati);
-    return QByteArray(dati, static_cast<qsizetype>(n));
-}
-
-void aggiungiEstensione(X509* x, int nid, const char* valore)
-{
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valore);
-    if (!e) throw std::runtime_error("X509V3_EXT_conf_nid");
-    X509_add_ext(x, e, -1);
-    X509_EXTENSION_free(e);
-}
-
-}  // namespace
-
-std::pair<QSslCertificate, QSslKey> certificatoDiProva(const QByteArray& host)
-{
-    const QByteArray cn = host.isEmpty() ? QByteArray("127.0.0.1") : host;
-    const QByteArray nomi = host.isEmpty() ? QByteArray("IP:127.0.0.1,DNS:localhost") : "DNS:" + host;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> chiave(EVP_EC_gen("P-256"), EVP_PKEY_free);
-    std::unique_ptr<X509, decltype(&X509_free)> x(X509_new(), X509_free);
-    if (!chiave || !x) throw std::runtime_error("OpenSSL: key or certificate");
-    X509_set_version(x.get(), 2);
-    unsigned char seriale[8];
-    RAND_bytes(seriale, sizeof seriale);
-    seriale[0] &= 0x7f;
-    std::unique_ptr<BIGNUM, decltype(&BN_free)> bn(BN_bin2bn(seriale, sizeof seriale, nullptr), BN_free);
-    BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(x.get()));
-    X509_gmtime_adj(X509_getm_notBefore(x.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x.get()), 86400);
-    X509_set_pubkey(x.get(), chiave.get());
-    X509_NAME* nome = X509_get_subject_name(x.get());
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.constData()), -1, -1,
-                               0);
-    X509_set_issuer_name(x.get(), nome);
-    aggiungiEstensione(x.get(), NID_basic_constraints, "critical,CA:TRUE");
-    aggiungiEstensione(x.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
-    aggiungiEstensione(x.get(), NID_subject_alt_name, nomi.constData());
-    aggiungiEstensione(x.get(), NID_subject_key_identifier, "hash");
-    if (X509_sign(x.get(), chiave.get(), EVP_sha256()) <= 0) throw std::runtime_error("X509_sign");
-
-    std::unique_ptr<BIO, decltype(&BIO_free)> bc(BIO_new(BIO_s_mem()), BIO_free);
-    std::unique_ptr<BIO, decltype(&BIO_free)> bk(BIO_new(BIO_s_mem()), BIO_free);
-    PEM_write_bio_X509(bc.get(), x.get());
-    PEM_write_bio_PrivateKey(bk.get(), chiave.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    QSslCertificate certificato(testoBio(bc.get()), QSsl::Pem);
-    QSslKey k(testoBio(bk.get()), QSsl::Ec, QSsl::Pem);
-    if (certificato.isNull() || k.isNull()) throw std::runtime_error("certificate for the test server");
-    return {certificato, k};
-}
 
 namespace {
 

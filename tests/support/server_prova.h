@@ -42,6 +42,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/server_tls_filo.h"  // certificatoDiProva, the certificate an https server presents
+
 class QTcpServer;
 
 // `dati` as a gzip stream (RFC 1952), compressed at the highest level.
@@ -159,7 +161,3 @@ private:
     int totale_ = 0;
     qint64 inviati_ = 0;
 };
-
-// A self-signed certificate and its key, made now, valid for a day: for 127.0.0.1 and
-// localhost, or for the host name `host` alone when it is given (what ServerProva serves).
-std::pair<QSslCertificate, QSslKey> certificatoDiProva(const QByteArray& host = {});
