@@ -8,10 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "common/cartella.h"
+#include "common/estrai_zip.h"
 #include "reductions/form19.h"
 #include "reductions/form26.h"
 #include "reductions/form28.h"
 #include "engine/supporto_colonne.h"
+#include "support/file_prova.h"
 #include "supporto_comandi.h"
 
 namespace {
@@ -119,6 +127,51 @@ TEST_F(ComandiMatrici, EsportaInUnaCartellaApplicazioneNuova)
     });
     voce("ApplicaMatriceRiduzione")->trigger();
     EXPECT_TRUE(vista);
+}
+
+// An update of the matrices killed once the old folder was set aside (no matrix folder
+// then): "Esporta come matrice" first brings the old folder back, so the user's matrices
+// are where they were, the export lands beside them and nothing of the update is left.
+TEST_F(ComandiMatrici, EsportaDopoUnAggiornamentoInterrotto)
+{
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    const QByteArray mia = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm")), mia);
+    // An archive with no entry: the update goes through every step.
+    const QString archivio = QDir(cartellaApplicazione()).filePath(QStringLiteral("vuoto.zip"));
+    scriviFile(archivio, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        PassoEstrazioneZip = [](const char* passo) {
+            if (std::strcmp(passo, "vecchia-da-parte") == 0) ::_exit(0);
+        };
+        EstraiZip(archivio, CartellaMatrici());
+        ::_exit(1);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
+
+    scegli(1, 7);
+    sistema.ColonneRidotte.svuota();
+    for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
+        sistema.ColonneRidotte.aggiungi(c.data(), 5);
+    {
+        ui::Copione copione;
+        copione.scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")));
+        voce("EsportaComeMatrice")->trigger();
+        EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")).toStdString(), "");
+    }
+    EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("mia.qvm"), QStringLiteral("sette.qvm")}));
+    EXPECT_EQ(contenutoFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm"))), mia);
+    EXPECT_EQ(QDir(cartellaApplicazione()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .filter(QStringLiteral(".matrici"))
+                  .join(QStringLiteral(", "))
+                  .toStdString(),
+              "");
 }
 
 // A matrix exported under a name typed without its extension gets ".qvm": the matrix
