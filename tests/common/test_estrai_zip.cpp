@@ -319,8 +319,9 @@ TEST_F(EstraiZipTest, CartellaCheEUnLink)
 
 // Something under the name of the update's journal that the program did not write: a
 // link to a file of the user's, or a file that reads like a journal but names a folder
-// where an update never puts one. The update is refused with a message that names it, and
-// neither it nor what it names is touched.
+// where an update never puts one, or a file of the user's as the archive to put in place.
+// The update is refused with a message that names it, and neither it nor what it names
+// is touched.
 TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
 {
     ASSERT_TRUE(QDir().mkpath(destPulita()));
@@ -335,6 +336,13 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
     const QByteArray somigliante = "Quorvantel: aggiornamento di una cartella, 1\ncartella " + codifica(destPulita()) +
                                    "\nnuova " + codifica(mia) + "\nvecchia " + codifica(mia) + "\nlavoro \narchivio " +
                                    codifica(zip()) + "\ndefinitivo \nfine\n";
+    // Names where an update puts its folders, but an archive of the user's to be put in
+    // place under another name of the user's.
+    const QByteArray conArchivioDellUtente =
+        "Quorvantel: aggiornamento di una cartella, 1\ncartella " + codifica(destPulita()) + "\nnuova " +
+        codifica(radice.filePath(QStringLiteral(".dest-nuova-Ab12Cd34"))) + "\nvecchia " +
+        codifica(radice.filePath(QStringLiteral(".dest-vecchia-Ab12Cd34"))) + "\nlavoro \narchivio " +
+        codifica(fuori() + "/testo.txt") + "\ndefinitivo " + codifica(fuori() + "/copia.txt") + "\nfine\n";
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
@@ -342,6 +350,7 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
     const std::vector<Caso> casi = {
         {"link a un file", [&] { ASSERT_TRUE(QFile::link(fuori() + "/testo.txt", giornale)); }},
         {"somiglia a un giornale", [&] { scriviFile(giornale, somigliante); }},
+        {"archivio dell'utente da mettere al suo posto", [&] { scriviFile(giornale, conArchivioDellUtente); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
