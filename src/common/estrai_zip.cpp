@@ -308,6 +308,15 @@ bool completa(const QString& cartella, const QString& nuova)
     return !ec && sincronizza(nuova);
 }
 
+// Before the old folder set aside goes: what was put in it after `completa` added its
+// items to the new content (a matrix another copy of the program exported meanwhile)
+// joins the folder now in place. False when it cannot (a folder against a file): the old
+// folder is then kept.
+bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
+{
+    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()));
+}
+
 // Whether the folder holds every item unpacked: a folder as a folder, a file as a regular
 // file of its size.
 bool contiene(const QString& cartella, const Estratti& estratti)
@@ -556,7 +565,7 @@ QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
         } else {
             // The new folder is in place: its archive follows it, the old folder goes.
             archivioAlSuoPosto(g);
-            if (!rimuoviCartella(g.vecchia))
+            if (!aggiungiArrivate(g.vecchia, g.cartella) || !rimuoviCartella(g.vecchia))
                 return QStringLiteral("la cartella ") + g.vecchia + QStringLiteral(" non può essere eliminata");
         }
     }
@@ -740,7 +749,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (ok) {
         archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        rimuoviCartella(g.vecchia);
+        if (aggiungiArrivate(g.vecchia, g.cartella)) rimuoviCartella(g.vecchia);
         passo("vecchia-rimossa");
     }
     // What is left of the update goes (should something stay, the journal stays with it

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "support/file_prova.h"
@@ -374,6 +375,42 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
         EXPECT_TRUE(EstraiZip(zip(), dest()));
         EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "nuovo");
         scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    }
+}
+
+// Something put in the folder while the update runs, after the folder's items were added
+// to its new content (as another copy of the program exporting a matrix would): a file,
+// a folder with a file. It is in the folder afterwards, and nothing is left beside it.
+TEST_F(EstraiZipTest, VociArrivateDuranteLAggiornamentoRestano)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> scrivi;
+        QStringList albero;
+    };
+    const std::vector<Caso> casi = {
+        {"file", [this] { scriviFile(destPulita() + "/tardiva.qvm", "t"); }, {"m1.qvm", "tardiva.qvm"}},
+        {"cartella",
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(destPulita() + "/mie"));
+             scriviFile(destPulita() + "/mie/t.qvm", "t");
+         },
+         {"m1.qvm", "mie", "mie/t.qvm"}},
+    };
+    creaZip(zip(), {file("m1.qvm", "uno")});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(destPulita()));
+        scriviFile(destPulita() + "/m1.qvm", "vecchio");
+        PassoEstrazioneZip = [&c](const char* passo) {
+            if (std::string_view(passo) == "completa") c.scrivi();
+        };
+        EXPECT_TRUE(EstraiZip(zip(), dest()));
+        PassoEstrazioneZip = nullptr;
+        EXPECT_EQ(albero(destPulita()), c.albero);
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
     }
 }
 
