@@ -308,6 +308,15 @@ bool completa(const QString& cartella, const QString& nuova)
     return !ec && sincronizza(nuova);
 }
 
+// Before the old folder set aside goes: what was put in it after `completa` added its
+// items to the new content (a matrix another copy of the program exported meanwhile)
+// joins the folder now in place. False when it cannot (a folder against a file): the old
+// folder is then kept.
+bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
+{
+    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()));
+}
+
 // Whether the folder holds every item unpacked: a folder as a folder, a file as a regular
 // file of its size.
 bool contiene(const QString& cartella, const Estratti& estratti)
@@ -453,7 +462,7 @@ bool scriviGiornale(const QString& percorso, const QByteArray& testo)
 // What an update records before it changes anything: the real folder it updates, the
 // names of the folder it makes and of the old folder set aside (beside the real folder),
 // its working folder (beside the final archive; empty when the archive is the caller's),
-// the archive it unpacks and the archive's final name (empty: the archive stays).
+// the archive it unpacks and, for a download only, the archive's final name.
 struct GiornaleAggiornamento {
     QString cartella, nuova, vecchia, lavoro, archivio, definitivo;
 
@@ -493,12 +502,12 @@ struct GiornaleAggiornamento {
         if (!accanto(nuova, cartella, nome + QStringLiteral("-nuova")) ||
             !accanto(vecchia, cartella, nome + QStringLiteral("-vecchia")))
             return false;
-        if (!assoluto(archivio) || (!definitivo.isEmpty() && !assoluto(definitivo))) return false;
-        if (!lavoro.isEmpty()) {
-            const QString base = QFileInfo(definitivo).fileName();
-            if (definitivo.isEmpty() || !accanto(lavoro, definitivo, base) || archivio != lavoro + u'/' + base) return false;
-        }
-        return true;
+        if (!assoluto(archivio)) return false;
+        // Only a download (into the update's working folder) takes a final name: the
+        // caller's own archive is never moved or removed.
+        if (lavoro.isEmpty()) return definitivo.isEmpty();
+        const QString base = QFileInfo(definitivo).fileName();
+        return assoluto(definitivo) && accanto(lavoro, definitivo, base) && archivio == lavoro + u'/' + base;
     }
 };
 
@@ -528,6 +537,15 @@ Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g)
     return g.leggi(dati) ? Lettura::Letto : Lettura::Estraneo;
 }
 
+// The new folder is in place: the downloaded archive takes its final name (a failure
+// removes it, leaving the earlier archive).
+void archivioAlSuoPosto(const GiornaleAggiornamento& g)
+{
+    if (g.definitivo.isEmpty()) return;
+    if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
+    sincronizzaCartella(QFileInfo(g.definitivo).path());
+}
+
 // Brings what the journal names to the old folder or to the new one, and removes what
 // the update made: see the header. Empty when done (the journal removed), else what
 // stopped it (the journal stays).
@@ -546,23 +564,15 @@ QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
                    g.vecchia + QStringLiteral(" e al suo posto c'è un'altra cartella");
         } else {
             // The new folder is in place: its archive follows it, the old folder goes.
-            if (!g.definitivo.isEmpty()) {
-                if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
-                sincronizzaCartella(QFileInfo(g.definitivo).path());
-            }
-            if (!rimuoviCartella(g.vecchia))
+            archivioAlSuoPosto(g);
+            if (!aggiungiArrivate(g.vecchia, g.cartella) || !rimuoviCartella(g.vecchia))
                 return QStringLiteral("la cartella ") + g.vecchia + QStringLiteral(" non può essere eliminata");
         }
     }
     if (nuova && !rimuoviCartella(g.nuova))
         return QStringLiteral("la cartella ") + g.nuova + QStringLiteral(" non può essere eliminata");
-    if (!g.lavoro.isEmpty()) {
-        if (!rimuoviCartella(g.lavoro))
-            return QStringLiteral("la cartella ") + g.lavoro + QStringLiteral(" non può essere eliminata");
-    } else if (!g.definitivo.isEmpty() && fileRegolare(g.archivio)) {
-        // The caller's archive, not put in place: a failure removes it.
-        rimuoviFile(g.archivio);
-    }
+    if (!g.lavoro.isEmpty() && !rimuoviCartella(g.lavoro))
+        return QStringLiteral("la cartella ") + g.lavoro + QStringLiteral(" non può essere eliminata");
     if (!rimuoviFile(giornale)) return QStringLiteral("il file ") + giornale + QStringLiteral(" non può essere eliminato");
     sincronizzaCartella(QFileInfo(giornale).path());
     return {};
@@ -683,9 +693,9 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     if (esiste(percorsoGiornale)) return rifiuta(testoEstraneo(percorsoGiornale));
     g.nuova = nomeLibero(genitore, nome + QStringLiteral("-nuova"));
     g.vecchia = nomeLibero(genitore, nome + QStringLiteral("-vecchia"));
-    g.definitivo = archivioDefinitivo.isEmpty() ? QString() : QDir::cleanPath(QDir(archivioDefinitivo).absolutePath());
     if (archivio.isEmpty()) {
-        if (g.definitivo.isEmpty()) return rifiuta(QStringLiteral("manca il nome dell'archivio."));
+        if (archivioDefinitivo.isEmpty()) return rifiuta(QStringLiteral("manca il nome dell'archivio."));
+        g.definitivo = QDir::cleanPath(QDir(archivioDefinitivo).absolutePath());
         const QString cartellaArchivio = QFileInfo(g.definitivo).path();
         if (!modificabile(cartellaArchivio, errore)) return rifiuta(testoSolaLettura(cartellaArchivio, errore));
         g.lavoro = nomeLibero(cartellaArchivio, QFileInfo(g.definitivo).fileName());
@@ -737,11 +747,9 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
         }
     }
     if (ok) {
-        if (!g.definitivo.isEmpty() && fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo))
-            rimuoviFile(g.archivio);
-        if (!g.definitivo.isEmpty()) sincronizzaCartella(QFileInfo(g.definitivo).path());
+        archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        rimuoviCartella(g.vecchia);
+        if (aggiungiArrivate(g.vecchia, g.cartella)) rimuoviCartella(g.vecchia);
         passo("vecchia-rimossa");
     }
     // What is left of the update goes (should something stay, the journal stays with it
@@ -774,19 +782,13 @@ void RiprendiEstrazioneZip(const QString& cartella)
 
 bool EstraiZip(const QString& archivio, const QString& cartella)
 {
-    return EstraiZip(archivio, cartella, LimitiZip{}, QString());
+    return EstraiZip(archivio, cartella, LimitiZip{});
 }
 
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti)
 {
-    return EstraiZip(archivio, cartella, limiti, QString());
-}
-
-bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti,
-               const QString& archivioDefinitivo)
-{
     AggiornamentoCartella a(cartella);
-    if (!a.prepara(archivioDefinitivo, archivio)) {
+    if (!a.prepara(QString(), archivio)) {
         ui::msgBox(a.motivo(), ui::Pulsanti::Ok, ui::Icona::Critica);
         return false;
     }

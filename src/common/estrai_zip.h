@@ -7,7 +7,7 @@
 //   ScaricaFile(indirizzo, a.archivio());        // into the update's own working folder
 //   if (a.estrai(LimitiZip{})) { ...the folder holds the archive's whole set... }
 //
-// or, for an archive already on disk, EstraiZip(archivio, cartella[, limiti[, archivioDefinitivo]]).
+// or, for an archive already on disk, EstraiZip(archivio, cartella[, limiti]).
 //
 // What is unpacked:
 // - Only regular files and folders; links, devices and FIFOs are skipped. An entry
@@ -38,7 +38,8 @@
 // (".<name>-vecchia-XXXXXXXX"), its working folder beside the final archive (which receives
 // the download) and the archives. Then: the archive is unpacked into the new folder, the
 // folder's other items are linked in, all is flushed to disk, the folder is set aside,
-// the new one takes its name, the archive takes its final name, the old folder, the
+// the new one takes its name, the archive takes its final name, what was put in the old
+// folder meanwhile is linked in too (else the old folder stays), the old folder, the
 // working folder and the journal are removed. A lock (".<name>-aggiornamento.lock",
 // QLockFile) is held from the recovery to the end: a second copy of the program finds the
 // folder Occupata and changes nothing. A program killed on the way leaves a journal that
@@ -91,9 +92,10 @@ public:
 
     // Checks the set-up (creating a missing folder) and writes the journal. With `archivio`
     // empty, the archive is to be downloaded into the update's working folder beside
-    // `archivioDefinitivo` (archivio() says where); else `archivio` is the caller's file.
-    // With `archivioDefinitivo` given the archive takes that name as part of the swap (a
-    // failure removes it instead). False when refused (motivo(), stato() Rifiutata).
+    // `archivioDefinitivo` (archivio() says where) and takes that name as part of the swap
+    // (a failure removes it instead). Else `archivio` is the caller's file, read where it
+    // is and never moved or removed (`archivioDefinitivo` is then not used). False when
+    // refused (motivo(), stato() Rifiutata).
     bool prepara(const QString& archivioDefinitivo, const QString& archivio = {});
     // Where the archive is read from (after prepara).
     QString archivio() const { return scaricato_; }
@@ -126,10 +128,6 @@ private:
 // (skipped entries do not count as a failure).
 bool EstraiZip(const QString& archivio, const QString& cartella);
 bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti);
-// As above, and `archivio` takes the name `archivioDefinitivo` as part of the swap, so the
-// folder and that archive change together (a failure removes `archivio` instead).
-bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip& limiti,
-               const QString& archivioDefinitivo);
 
 // Finishes or undoes an interrupted update of `cartella` (see AggiornamentoCartella),
 // silently; while another copy of the program holds the folder's lock it does nothing.

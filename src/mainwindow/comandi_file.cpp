@@ -1,7 +1,6 @@
 #include "mainwindow/comandi_file.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -339,7 +338,7 @@ void EsportaComeMatrice_Click()
     //    without an extension gets ".qvm", so that the matrix window lists the file. The
     //    matrix folder, which the matrix window lists, is made when missing (a fresh
     //    application folder has none until an update), so that it can be chosen.
-    QDir().mkpath(CartellaMatrici());
+    CreaCartellaMatrici();
     const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true, QString(), EstensioneMatrice);
     if (!percorso || percorso->isEmpty()) return;
     // 3.-4.

@@ -44,6 +44,12 @@ void RiprendiAggiornamentoMatrici()
     RiprendiEstrazioneZip(CartellaMatrici());
 }
 
+void CreaCartellaMatrici()
+{
+    const AggiornamentoCartella aggiornamento(CartellaMatrici());
+    if (aggiornamento.stato() == AggiornamentoCartella::Stato::Pronta) QDir().mkpath(CartellaMatrici());
+}
+
 ParametriRichiesta& ParametriScaricamentoMatrici()
 {
     static ParametriRichiesta p = [] {

@@ -52,6 +52,10 @@ QString ArchivioMatrici();
 // archive. While another copy of the program updates the folder it does nothing. The
 // window runs it as it opens (each update does the same under its lock).
 void RiprendiAggiornamentoMatrici();
+// The same, then, under the update's lock and with nothing of an update left, makes the
+// matrix folder when missing (a fresh application folder has none until an update). An
+// interrupted update that set the folder aside gets it back instead of an empty one.
+void CreaCartellaMatrici();
 // The parameters of the archive's download: redirects to https only; tests add the
 // certificate of their local server.
 ParametriRichiesta& ParametriScaricamentoMatrici();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "support/file_prova.h"
@@ -319,8 +320,9 @@ TEST_F(EstraiZipTest, CartellaCheEUnLink)
 
 // Something under the name of the update's journal that the program did not write: a
 // link to a file of the user's, or a file that reads like a journal but names a folder
-// where an update never puts one. The update is refused with a message that names it, and
-// neither it nor what it names is touched.
+// where an update never puts one, or a file of the user's as the archive to put in place.
+// The update is refused with a message that names it, and neither it nor what it names
+// is touched.
 TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
 {
     ASSERT_TRUE(QDir().mkpath(destPulita()));
@@ -335,6 +337,13 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
     const QByteArray somigliante = "Quorvantel: aggiornamento di una cartella, 1\ncartella " + codifica(destPulita()) +
                                    "\nnuova " + codifica(mia) + "\nvecchia " + codifica(mia) + "\nlavoro \narchivio " +
                                    codifica(zip()) + "\ndefinitivo \nfine\n";
+    // Names where an update puts its folders, but an archive of the user's to be put in
+    // place under another name of the user's.
+    const QByteArray conArchivioDellUtente =
+        "Quorvantel: aggiornamento di una cartella, 1\ncartella " + codifica(destPulita()) + "\nnuova " +
+        codifica(radice.filePath(QStringLiteral(".dest-nuova-Ab12Cd34"))) + "\nvecchia " +
+        codifica(radice.filePath(QStringLiteral(".dest-vecchia-Ab12Cd34"))) + "\nlavoro \narchivio " +
+        codifica(fuori() + "/testo.txt") + "\ndefinitivo " + codifica(fuori() + "/copia.txt") + "\nfine\n";
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
@@ -342,6 +351,7 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
     const std::vector<Caso> casi = {
         {"link a un file", [&] { ASSERT_TRUE(QFile::link(fuori() + "/testo.txt", giornale)); }},
         {"somiglia a un giornale", [&] { scriviFile(giornale, somigliante); }},
+        {"archivio dell'utente da mettere al suo posto", [&] { scriviFile(giornale, conArchivioDellUtente); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -365,6 +375,42 @@ TEST_F(EstraiZipTest, GiornaleNonDelProgrammaRifiutato)
         EXPECT_TRUE(EstraiZip(zip(), dest()));
         EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "nuovo");
         scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    }
+}
+
+// Something put in the folder while the update runs, after the folder's items were added
+// to its new content (as another copy of the program exporting a matrix would): a file,
+// a folder with a file. It is in the folder afterwards, and nothing is left beside it.
+TEST_F(EstraiZipTest, VociArrivateDuranteLAggiornamentoRestano)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> scrivi;
+        QStringList albero;
+    };
+    const std::vector<Caso> casi = {
+        {"file", [this] { scriviFile(destPulita() + "/tardiva.qvm", "t"); }, {"m1.qvm", "tardiva.qvm"}},
+        {"cartella",
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(destPulita() + "/mie"));
+             scriviFile(destPulita() + "/mie/t.qvm", "t");
+         },
+         {"m1.qvm", "mie", "mie/t.qvm"}},
+    };
+    creaZip(zip(), {file("m1.qvm", "uno")});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(destPulita()));
+        scriviFile(destPulita() + "/m1.qvm", "vecchio");
+        PassoEstrazioneZip = [&c](const char* passo) {
+            if (std::string_view(passo) == "completa") c.scrivi();
+        };
+        EXPECT_TRUE(EstraiZip(zip(), dest()));
+        PassoEstrazioneZip = nullptr;
+        EXPECT_EQ(albero(destPulita()), c.albero);
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
     }
 }
 

@@ -8,15 +8,60 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "common/cartella.h"
+#include "common/estrai_zip.h"
 #include "reductions/form19.h"
 #include "reductions/form26.h"
 #include "reductions/form28.h"
 #include "engine/supporto_colonne.h"
+#include "support/file_prova.h"
 #include "supporto_comandi.h"
 
 namespace {
 
-class ComandiMatrici : public ComandiTest {};
+class ComandiMatrici : public ComandiTest {
+protected:
+    // A reduced system over 1..7 of two columns, to export as a matrix.
+    void dueColonneRidotte()
+    {
+        scegli(1, 7);
+        sistema.ColonneRidotte.svuota();
+        for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
+            sistema.ColonneRidotte.aggiungi(c.data(), 5);
+    }
+
+    // "Esporta come matrice" with `file` chosen in its dialog: the messages shown.
+    std::string esportaCome(const QString& file)
+    {
+        ui::Copione copione;
+        copione.scegliFile(file);
+        voce("EsportaComeMatrice")->trigger();
+        return copione.messaggi().join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // Opens the matrix window through its menu item and hands it to `guarda` while it is
+    // shown.
+    void guardaFinestraMatrici(const std::function<void(Form28&)>& guarda)
+    {
+        ui::Copione copione;
+        bool vista = false;
+        copione.modale([&guarda, &vista](QWidget& f) {
+            auto* d = qobject_cast<Form28*>(&f);
+            ASSERT_NE(d, nullptr);
+            guarda(*d);
+            vista = true;
+        });
+        voce("ApplicaMatriceRiduzione")->trigger();
+        EXPECT_TRUE(vista);
+    }
+};
 
 TEST_F(ComandiMatrici, LeTreVociAprononoLeLoroFinestre)
 {
@@ -98,37 +143,89 @@ TEST_F(ComandiMatrici, EsportaEApplica)
 TEST_F(ComandiMatrici, EsportaInUnaCartellaApplicazioneNuova)
 {
     ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
-    scegli(1, 7);
-    sistema.ColonneRidotte.svuota();
-    for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
-        sistema.ColonneRidotte.aggiungi(c.data(), 5);
-    {
-        ui::Copione copione;
-        copione.scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")));
-        voce("EsportaComeMatrice")->trigger();
-        EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")).toStdString(), "");
-    }
+    dueColonneRidotte();
+    EXPECT_EQ(esportaCome(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm"))), "");
     EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
-    ui::Copione copione;
-    bool vista = false;
-    copione.modale([&vista](QWidget& f) {
-        auto* d = qobject_cast<Form28*>(&f);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->FileMatrici, QStringList{QStringLiteral("sette.qvm")});
-        vista = true;
-    });
-    voce("ApplicaMatriceRiduzione")->trigger();
-    EXPECT_TRUE(vista);
+    guardaFinestraMatrici(
+        [](Form28& d) { EXPECT_EQ(d.FileMatrici, QStringList{QStringLiteral("sette.qvm")}); });
+}
+
+// A matrix folder that is a link to a folder that does not exist, or a file: "Esporta come
+// matrice" makes nothing through the link and leaves the name as it is; a matrix saved
+// elsewhere is written.
+TEST_F(ComandiMatrici, EsportaConMatriciCheNonECartella)
+{
+    dueColonneRidotte();
+    const QString altrove = QDir(cartellaApplicazione()).filePath(QStringLiteral("altrove/matrici"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(altrove).path()));
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara, verifica;
+    };
+    const std::vector<Caso> casi = {
+        {"collegamento a una cartella che non esiste",
+         [&] { ASSERT_TRUE(QFile::link(altrove, CartellaMatrici())); },
+         [&] {
+             EXPECT_EQ(QFileInfo(CartellaMatrici()).symLinkTarget(), altrove);
+             EXPECT_FALSE(QFileInfo::exists(altrove));
+         }},
+        {"file", [] { scriviFile(CartellaMatrici(), "mio"); },
+         [] { EXPECT_EQ(contenutoFile(CartellaMatrici()), "mio"); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(CartellaMatrici());
+        c.prepara();
+        const QString file = QDir(cartellaApplicazione()).filePath(QStringLiteral("sette.qvm"));
+        QFile::remove(file);
+        EXPECT_EQ(esportaCome(file), "");
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        c.verifica();
+    }
+}
+
+// An update of the matrices killed once the old folder was set aside (no matrix folder
+// then): "Esporta come matrice" first brings the old folder back, so the user's matrices
+// are where they were, the export lands beside them and nothing of the update is left.
+TEST_F(ComandiMatrici, EsportaDopoUnAggiornamentoInterrotto)
+{
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    const QByteArray mia = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm")), mia);
+    // An archive with no entry: the update goes through every step.
+    const QString archivio = QDir(cartellaApplicazione()).filePath(QStringLiteral("vuoto.zip"));
+    scriviFile(archivio, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        PassoEstrazioneZip = [](const char* passo) {
+            if (std::strcmp(passo, "vecchia-da-parte") == 0) ::_exit(0);
+        };
+        EstraiZip(archivio, CartellaMatrici());
+        ::_exit(1);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    ASSERT_FALSE(QFileInfo::exists(CartellaMatrici()));
+
+    dueColonneRidotte();
+    EXPECT_EQ(esportaCome(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm"))), "");
+    EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("mia.qvm"), QStringLiteral("sette.qvm")}));
+    EXPECT_EQ(contenutoFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm"))), mia);
+    EXPECT_EQ(QDir(cartellaApplicazione()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .filter(QStringLiteral(".matrici"))
+                  .join(QStringLiteral(", "))
+                  .toStdString(),
+              "");
 }
 
 // A matrix exported under a name typed without its extension gets ".qvm": the matrix
 // window lists it.
 TEST_F(ComandiMatrici, EsportataSenzaEstensioneElencata)
 {
-    scegli(1, 7);
-    sistema.ColonneRidotte.svuota();
-    for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
-        sistema.ColonneRidotte.aggiungi(c.data(), 5);
+    dueColonneRidotte();
     ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
     {
         ui::Copione copione;
@@ -137,18 +234,11 @@ TEST_F(ComandiMatrici, EsportataSenzaEstensioneElencata)
         EXPECT_EQ(copione.mostrati().size(), 1u);
     }
     EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
-    ui::Copione copione;
-    bool vista = false;
-    copione.modale([&vista](QWidget& f) {
-        auto* d = qobject_cast<Form28*>(&f);
-        ASSERT_NE(d, nullptr);
-        ASSERT_EQ(d->Combo1->count(), 1);
-        EXPECT_EQ(d->Combo1->itemText(0), QStringLiteral("Sistema 7 numeri, 2 colonne, garanzia 0 punti"));
-        EXPECT_EQ(d->FileMatrici, QStringList{QStringLiteral("sette.qvm")});
-        vista = true;
+    guardaFinestraMatrici([](Form28& d) {
+        ASSERT_EQ(d.Combo1->count(), 1);
+        EXPECT_EQ(d.Combo1->itemText(0), QStringLiteral("Sistema 7 numeri, 2 colonne, garanzia 0 punti"));
+        EXPECT_EQ(d.FileMatrici, QStringList{QStringLiteral("sette.qvm")});
     });
-    voce("ApplicaMatriceRiduzione")->trigger();
-    EXPECT_TRUE(vista);
 }
 
 // A matrix exported under a name in capitals or mixed case ("OTTO.QVM", as a file
@@ -160,10 +250,7 @@ TEST_F(ComandiMatrici, NomeMaiuscoloElencatoEApplicato)
         const QString cartella = CartellaMatrici();
         ASSERT_TRUE(QDir(cartella).removeRecursively() || !QDir(cartella).exists());
         ASSERT_TRUE(QDir().mkpath(cartella));
-        scegli(1, 7);
-        sistema.ColonneRidotte.svuota();
-        for (const auto& c : {std::array<int16_t, 5>{1, 2, 3, 4, 5}, std::array<int16_t, 5>{3, 4, 5, 6, 7}})
-            sistema.ColonneRidotte.aggiungi(c.data(), 5);
+        dueColonneRidotte();
         {
             ui::Copione copione;
             copione.scegliFile(QDir(cartella).filePath(QString::fromLatin1(nome)));
