@@ -196,11 +196,19 @@ protected:
                 QStringLiteral("0,00")};
     }
 
-    // Visualizza > Informazioni sistema, OK with the price as it is.
-    void okInformazioni()
+    // Visualizza > Informazioni sistema, OK with the price as it is or, given `prezzo`,
+    // with that price typed over it; taken without a message.
+    void okInformazioni(const QString& prezzo = {})
     {
         ui::Copione c;
-        c.modale([](QWidget& f) { QTest::mouseClick(static_cast<Form11&>(f).axButton1, Qt::LeftButton); });
+        c.modale([&prezzo](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            if (!prezzo.isEmpty()) {
+                f11.Text1->selectAll();
+                QTest::keyClicks(f11.Text1, prezzo);
+            }
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+        });
         voce("Informazioni")->trigger();
         EXPECT_TRUE(c.messaggi().isEmpty());
     }
@@ -360,16 +368,7 @@ TEST_F(UnCosto, UnFileApertoDopoUnCambioDiPrezzoCostaAlPrezzoDiOggi)
     ASSERT_FALSE(salvato.isEmpty());
 
     // Visualizza > Informazioni sistema: the price typed as 1,5.
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) {
-            auto& f11 = static_cast<Form11&>(f);
-            f11.Text1->selectAll();
-            QTest::keyClicks(f11.Text1, "1,5");
-            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
-        });
-        voce("Informazioni")->trigger();
-    }
+    okInformazioni(QStringLiteral("1,5"));
     ASSERT_EQ(w->testoPannello(4), Costo + "10,50");
     sistema.SistemaSalvato = true;
     {
@@ -458,17 +457,7 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
         QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
     }
     ASSERT_EQ(sistema.NumCondizionate, 3478761);
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) {
-            auto& f11 = static_cast<Form11&>(f);
-            f11.Text1->selectAll();
-            QTest::keyClicks(f11.Text1, "265133823,1299");
-            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
-        });
-        voce("Informazioni")->trigger();
-        EXPECT_TRUE(c.messaggi().isEmpty());
-    }
+    okInformazioni(QStringLiteral("265133823,1299"));
     ASSERT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(2651338231299));
     const QString costo = Costo + "922.337.203.685.194,05";
     EXPECT_EQ(w->testoPannello(4), costo);
