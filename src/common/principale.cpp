@@ -45,19 +45,13 @@ void RegistraPrincipale(ServiziPrincipale* p)
 
 QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo)
 {
-    const QString prefisso = QStringLiteral("Costo Sistema (€): ");
-    const QString testoZero = QStringLiteral("Costo Sistema (€):  0");
-    if (ColonneGiocate(s) <= 0) {
-        if (nullo == CostoNullo::TestoZero) return testoZero;
-        if (nullo == CostoNullo::ComeMostrato) {
-            // A count of 0 priced reads the same at any price.
-            const QString zeroPrezzato = prefisso + formattaQ(Currency{}, "##,##0.00");
-            const QString mostrato = principale().testoPannello(4);
-            return mostrato == zeroPrezzato ? zeroPrezzato : testoZero;
-        }
-    }
     const std::optional<Currency> costo = CostoSistemaEntro(s, prezzo);
-    return prefisso + (costo ? formattaQ(*costo, "##,##0.00") : QStringLiteral("Overflow"));
+    const QString importo =
+        QStringLiteral("Costo Sistema (€): ") + (costo ? formattaQ(*costo, "##,##0.00") : QStringLiteral("Overflow"));
+    if (nullo == CostoNullo::Importo || ColonneGiocate(s) > 0) return importo;
+    // No column: the cost priced (0,00 at any price) only where the panel shows it so.
+    if (nullo == CostoNullo::ComeMostrato && principale().testoPannello(4) == importo) return importo;
+    return QStringLiteral("Costo Sistema (€):  0");
 }
 
 QString TestoCostoSistema(const Sistema& s, CostoNullo nullo)

@@ -160,12 +160,12 @@ RigaImpaginata impagina(DisegnoAnteprima& p, const QString& testo, bool dueRighe
     return {PuntiMinimi, {a, tagliata ? taglia(p, b, LarghezzaSeconda) : b}, tagliata};
 }
 
-// How well a line reads on one line or two; the font back at 11 afterwards.
-std::pair<int, qsizetype> leggibilita(DisegnoAnteprima& p, const QString& testo, bool dueRighe)
+// The same, with the font back at 11 afterwards.
+RigaImpaginata impaginaA11(DisegnoAnteprima& p, const QString& testo, bool dueRighe)
 {
-    const RigaImpaginata riga = impagina(p, testo, dueRighe);
+    RigaImpaginata riga = impagina(p, testo, dueRighe);
     if (riga.punti != PuntiRighe) p.FontSize(PuntiRighe);
-    return riga.leggibilita();
+    return riga;
 }
 
 void disegnaRighe(DisegnoAnteprima& p, const std::vector<RigaRiquadro>& righe)
@@ -173,27 +173,32 @@ void disegnaRighe(DisegnoAnteprima& p, const std::vector<RigaRiquadro>& righe)
     if (righe.empty()) return;
     // Free lines below the last, 70 apart, whose cell ends inside the frame.
     int32_t libere = std::max(0, (FondoRighe - p.TextHeight() - righe.back().y) / Passo);
+    // Every line laid out once on one line and, when it does not fit whole at 11 and a
+    // free line is left, once on two; what is drawn is one of the two.
+    std::vector<RigaImpaginata> unaRiga;
+    std::vector<std::optional<RigaImpaginata>> spezzate(righe.size());
+    for (size_t i = 0; i < righe.size(); ++i) {
+        unaRiga.push_back(impaginaA11(p, righe[i].testo, false));
+        if (libere > 0 && unaRiga[i].punti != PuntiRighe) spezzate[i] = impaginaA11(p, righe[i].testo, true);
+    }
+    std::vector<RigaImpaginata> scelte = unaRiga;
     // Each free line goes to the line that on one line alone would read worst (the
     // smallest, or cut) and that two lines make read better (the first of equals).
-    std::vector<bool> dueRighe(righe.size(), false);
-    std::vector<std::pair<int, qsizetype>> unaRiga(righe.size(), {PuntiRighe, 0}), spezzata = unaRiga;
-    if (libere > 0)
-        for (size_t i = 0; i < righe.size(); ++i)
-            if (!entra(p, righe[i].testo, LarghezzaPrima)) {
-                unaRiga[i] = leggibilita(p, righe[i].testo, false);
-                spezzata[i] = leggibilita(p, righe[i].testo, true);
-            }
     for (; libere > 0; --libere) {
         std::optional<size_t> scelta;
         for (size_t i = 0; i < righe.size(); ++i)
-            if (!dueRighe[i] && spezzata[i] > unaRiga[i] && (!scelta || unaRiga[i] < unaRiga[*scelta])) scelta = i;
+            if (spezzate[i] && spezzate[i]->leggibilita() > unaRiga[i].leggibilita() &&
+                (!scelta || unaRiga[i].leggibilita() < unaRiga[*scelta].leggibilita()))
+                scelta = i;
         if (!scelta) break;
-        dueRighe[*scelta] = true;
+        scelte[*scelta] = *spezzate[*scelta];
+        spezzate[*scelta].reset();
     }
 
     int32_t scarto = 0;
     for (size_t i = 0; i < righe.size(); ++i) {
-        const RigaImpaginata riga = impagina(p, righe[i].testo, dueRighe[i]);
+        const RigaImpaginata& riga = scelte[i];
+        if (riga.punti != PuntiRighe) p.FontSize(riga.punti);
         p.PrintOut(XRiga, righe[i].y + scarto, riga.pezzi.front());
         if (riga.pezzi.size() > 1) {
             scarto += Passo;

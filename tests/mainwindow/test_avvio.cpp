@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <utility>
+
 #include "ambiente.h"
 #include "common/form2.h"
 #include "common/form5.h"
@@ -18,7 +20,19 @@
 
 namespace {
 
-class Avvio : public AmbientePrincipale {};
+class Avvio : public AmbientePrincipale {
+protected:
+    // Ends a run started with avvia() as the program would, system and archive closed,
+    // so that the next avvia() starts afresh.
+    static void chiudi()
+    {
+        delete FinestraPrincipale();
+        Forms::unloadAll();
+        chiudiArchivio();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sistema.inizializza();
+    }
+};
 
 }  // namespace
 
@@ -149,13 +163,6 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
         w.findChild<QAction*>("SalvaConNome")->trigger();
         ASSERT_TRUE(QFileInfo::exists(file));
     }
-    auto chiudi = [] {
-        delete FinestraPrincipale();
-        Forms::unloadAll();
-        chiudiArchivio();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sistema.inizializza();
-    };
     chiudi();
     const Currency memorizzato = Currency::daIntero(900000000000000);
     apriArchivio();
@@ -206,6 +213,32 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
         // Nothing written back.
         EXPECT_EQ(leggiCostoColonna(), memorizzato);
         sistema.SistemaSalvato = true;
+        chiudi();
+    }
+}
+
+// The stored prices at the ends of the range: the largest and the lowest admitted are
+// used as stored, without a message; one ten-thousandth beyond either is not, and the
+// archive keeps it.
+TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
+{
+    const int64_t massimo = PrezzoMassimo.decimillesimi();
+    const std::pair<int64_t, bool> casi[] = {{massimo, true}, {-massimo, true}, {massimo + 1, false}, {-massimo - 1, false}};
+    for (const auto& [decimillesimi, usato] : casi) {
+        SCOPED_TRACE(decimillesimi);
+        const Currency memorizzato = Currency::daDecimillesimi(decimillesimi);
+        apriArchivio();
+        scriviCostoColonna(memorizzato);
+        chiudiArchivio();
+        {
+            ui::Copione c;
+            if (!usato) c.rispondi(ui::Risposta::Ok);
+            frmOwnMnu& w = avvia();
+            EXPECT_EQ(c.mostrati().size(), usato ? 0u : 1u);
+            EXPECT_EQ(sistema.CostoColonna, usato ? memorizzato : Currency::daIntero(1));
+            EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
+        }
+        EXPECT_EQ(leggiCostoColonna(), memorizzato);
         chiudi();
     }
 }

@@ -196,11 +196,19 @@ protected:
                 QStringLiteral("0,00")};
     }
 
-    // Visualizza > Informazioni sistema, OK with the price as it is.
-    void okInformazioni()
+    // Visualizza > Informazioni sistema, OK with the price as it is or, given `prezzo`,
+    // with that price typed over it; taken without a message.
+    void okInformazioni(const QString& prezzo = {})
     {
         ui::Copione c;
-        c.modale([](QWidget& f) { QTest::mouseClick(static_cast<Form11&>(f).axButton1, Qt::LeftButton); });
+        c.modale([&prezzo](QWidget& f) {
+            auto& f11 = static_cast<Form11&>(f);
+            if (!prezzo.isEmpty()) {
+                f11.Text1->selectAll();
+                QTest::keyClicks(f11.Text1, prezzo);
+            }
+            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
+        });
         voce("Informazioni")->trigger();
         EXPECT_TRUE(c.messaggi().isEmpty());
     }
@@ -360,16 +368,7 @@ TEST_F(UnCosto, UnFileApertoDopoUnCambioDiPrezzoCostaAlPrezzoDiOggi)
     ASSERT_FALSE(salvato.isEmpty());
 
     // Visualizza > Informazioni sistema: the price typed as 1,5.
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) {
-            auto& f11 = static_cast<Form11&>(f);
-            f11.Text1->selectAll();
-            QTest::keyClicks(f11.Text1, "1,5");
-            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
-        });
-        voce("Informazioni")->trigger();
-    }
+    okInformazioni(QStringLiteral("1,5"));
     ASSERT_EQ(w->testoPannello(4), Costo + "10,50");
     sistema.SistemaSalvato = true;
     {
@@ -458,17 +457,7 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
         QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
     }
     ASSERT_EQ(sistema.NumCondizionate, 3478761);
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) {
-            auto& f11 = static_cast<Form11&>(f);
-            f11.Text1->selectAll();
-            QTest::keyClicks(f11.Text1, "265133823,1299");
-            QTest::mouseClick(f11.axButton1, Qt::LeftButton);
-        });
-        voce("Informazioni")->trigger();
-        EXPECT_TRUE(c.messaggi().isEmpty());
-    }
+    okInformazioni(QStringLiteral("265133823,1299"));
     ASSERT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(2651338231299));
     const QString costo = Costo + "922.337.203.685.194,05";
     EXPECT_EQ(w->testoPannello(4), costo);
@@ -515,6 +504,46 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
     }
     EXPECT_EQ(w->testoPannello(4), costo);
     EXPECT_EQ(TestoCostoSistema(sistema), Costo + "Overflow");
+
+    // The roads that price such a system go on without ending the program: the share
+    // window (a share of 0,00) and its report, the listing, and the spoglio's "Salva
+    // esito", refused with the reason and nothing added.
+    PortaTemporanea porta(std::make_shared<PortaImmagini>(100));
+    {
+        ui::Copione c;
+        c.modale([](QWidget& finestra) {
+            auto& q = *qobject_cast<Form23*>(&finestra);
+            EXPECT_EQ(q.Text1->text(), "1");
+            EXPECT_EQ(q.lblCostoQuota->text(), "0,00");
+            AnteprimaRegistro r;
+            EXPECT_TRUE(StampaQuote(r, q));
+            EXPECT_EQ(scritto(r, Costo), "Overflow");
+            EXPECT_EQ(scritto(r, QStringLiteral("Costo di una quota: ")), "0,00");
+            QTest::mouseClick(q.axButton5, Qt::LeftButton);
+        });
+        voce("DividiQuote")->trigger();
+        EXPECT_TRUE(c.messaggi().isEmpty());
+    }
+    {
+        // The header alone: the slips and columns of the whole development would take
+        // minutes to list.
+        Form21& f = Forms::get<Form21>();
+        for (QCheckBox* x : {f.Check2, f.Check3, f.Check4}) x->setChecked(false);
+        AnteprimaRegistro r;
+        f.GeneraTabulato(&r);
+        EXPECT_EQ(scritto(r, Costo), "Overflow");
+        Forms::unload<Form21>();
+    }
+    {
+        scriviVincite({});
+        Form6& s = Forms::get<Form6>();
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(s.axButton3, Qt::LeftButton);
+        EXPECT_EQ(c.messaggi(), QStringList{QString::fromUtf8("Si è verificato l'errore seguente: Overflow")});
+        EXPECT_EQ(leggiVincite().sommaspesa, Currency());
+        Forms::unload<Form6>();
+    }
 }
 
 // A system that plays no column after a road that prices the count it made, 0

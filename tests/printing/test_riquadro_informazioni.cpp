@@ -10,6 +10,7 @@
 
 #include "common/ui.h"
 #include "core/currency.h"
+#include "engine/sistema.h"
 #include "printing/form21.h"
 #include "printing/intestazione_report.h"
 #include "supporto_riquadro.h"
@@ -61,7 +62,7 @@ void sistemaDel55(const Caso& c)
     sistema.NumCondizionate = 3478761;
     sistema.ColonneRidotte.ridimensiona(c.costoMassimo ? 0 : 695753);
     // The largest price whose cost for the whole development fits the currency.
-    sistema.CostoColonna = c.costoMassimo ? Currency::daIntero(265000000) : Currency::daIntero(1);
+    sistema.CostoColonna = c.costoMassimo ? PrezzoMassimo : Currency::daIntero(1);
 }
 
 // The texts of a box line, in order, joined as the words they hold.
@@ -113,7 +114,7 @@ TEST_F(RiquadroInformazioni, OgniTestoStaNelRiquadro)
                                QStringLiteral("Colonne ridotte: ") + (c.costoMassimo ? "0" : "695.753") +
                                QStringLiteral(" Tipo riduzione: ") + tipo + QStringLiteral(" Numero Schedine: ") +
                                (c.costoMassimo ? "695.753" : "139.151") + QStringLiteral(" Costo Sistema (€): ") +
-                               (c.costoMassimo ? "921.871.665.000.000,00" : "695.753,00");
+                               (c.costoMassimo ? "922.337.203.685.194,05" : "695.753,00");
         const QStringList sp = parole(scritto), ap = parole(atteso);
         if (c.intero) {
             EXPECT_EQ(sp, ap) << scritto.toStdString();
