@@ -40,10 +40,14 @@ Voce cartella(const char* nome) { return Voce{nome, {}, Voce::Tipo::Cartella, {}
 Voce link(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::Link, verso, 0777}; }
 Voce linkFisico(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::LinkFisico, verso, 0644}; }
 
-void creaZip(const QString& percorso, const std::vector<Voce>& voci)
+// `compressione`: the zip writer's option ("store", "deflate"), its default when null.
+void creaZip(const QString& percorso, const std::vector<Voce>& voci, const char* compressione = nullptr)
 {
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
+    if (compressione) {
+        ASSERT_EQ(archive_write_set_format_option(a, "zip", "compression", compressione), ARCHIVE_OK);
+    }
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(percorso).constData()), ARCHIVE_OK);
     for (const Voce& v : voci) {
         archive_entry* e = archive_entry_new();
@@ -232,6 +236,43 @@ QStringList nascosteAccanto(const QString& cartella)
 {
     return QDir(QFileInfo(cartella).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+// An archive whose data does not match the CRC-32 it carries for it (a byte of a stored
+// entry's data changed, or the checksum itself in the central directory): libarchive
+// warns as the entry's data ends. The update fails and the folder stays as it was.
+TEST_F(EstraiZipTest, DatiCheNonCorrispondonoAlCrcRifiutati)
+{
+    const QByteArray dati = "7\r\n1\r\n2\r\n\"1 2 3 4 5\"\r\n";
+    struct Caso {
+        const char* nome;
+        const char* compressione;
+        std::function<qsizetype(const QByteArray&)> dove;  // the byte to change
+    };
+    const std::vector<Caso> casi = {
+        {"un byte dei dati", "store", [&dati](const QByteArray& z) { return z.indexOf(dati) + 5; }},
+        {"il crc della directory centrale", "deflate",
+         [](const QByteArray& z) { return z.indexOf(QByteArray("PK\x01\x02", 4)) + 16; }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(destPulita()));
+        scriviFile(destPulita() + "/m1.qvm", "vecchio");
+        creaZip(zip(), {file("m1.qvm", dati), file("m2.qvm", dati)}, caso.compressione);
+        QByteArray z = contenutoFile(zip());
+        const qsizetype i = caso.dove(z);
+        ASSERT_GE(i, 4);
+        z[i] = static_cast<char>(z[i] ^ 0x01);
+        scriviFile(zip(), z);
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(EstraiZip(zip(), dest()));
+        verificaMessaggio(c);
+        EXPECT_EQ(albero(destPulita()), QStringList{"m1.qvm"});
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "vecchio");
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList{});
+    }
 }
 
 // The folder's own items (a file, a hidden one, a folder, a link to a file outside) stay
