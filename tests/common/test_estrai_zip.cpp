@@ -1,17 +1,25 @@
 // EstraiZip on zip archives built by the tests with libarchive.
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -461,6 +469,72 @@ TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)
     EXPECT_FALSE(EstraiZip(zip(), dest()));
     EXPECT_TRUE(QFileInfo(destPulita()).isDir());
     EXPECT_EQ(albero(destPulita()), QStringList());
+}
+
+// The folder lies on a small file system of its own (4 MB, mounted in a mount namespace
+// of a child process) that the archive's three large matrices do not fit: the disk fills
+// while the second one is written. EstraiZip fails and says why; the folder keeps the
+// user's matrix byte for byte and nothing else is on that file system.
+TEST_F(EstraiZipTest, DiscoPienoLasciaLaCartellaComEra)
+{
+    QByteArray rumore(3 << 20, '\0');
+    uint32_t x = 2024;
+    for (char& ch : rumore) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    creaZip(zip(), {file("m1.qvm", rumore), file("m2.qvm", rumore), file("m3.qvm", rumore)});
+    const QByteArray mia = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    const QString disco = radice.filePath(QStringLiteral("disco"));
+    const QString esito = radice.filePath(QStringLiteral("esito"));
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        // What the child saw goes to `esito` (outside the mount): whether EstraiZip
+        // succeeded, the messages, and every entry of the file system with its bytes.
+        QFile f(esito);
+        if (!f.open(QIODevice::WriteOnly)) ::_exit(2);
+        QDataStream out(&f);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("quorvantel", QFile::encodeName(disco).constData(), "tmpfs", 0, "size=4m") != 0) {
+            out << false << QStringList{QStringLiteral("<senza montaggio> ") + QString::fromLocal8Bit(std::strerror(errno))};
+            f.close();
+            ::_exit(0);
+        }
+        const QString cartella = disco + QStringLiteral("/matrici");
+        QDir().mkpath(cartella);
+        {
+            QFile m(cartella + QStringLiteral("/mia.qvm"));
+            if (!m.open(QIODevice::WriteOnly) || m.write(mia) != mia.size()) ::_exit(3);
+        }
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        const bool estratto = EstraiZip(zip(), cartella);
+        QMap<QString, QByteArray> voci;
+        for (const QString& n : albero(disco)) {
+            const QString p = QDir(disco).filePath(n);
+            voci.insert(n, QFileInfo(p).isDir() ? QByteArray("<cartella>") : contenutoFile(p));
+        }
+        QStringList messaggi = c.messaggi();
+        out << estratto << messaggi << voci;
+        f.close();
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    QFile f(esito);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QDataStream in(&f);
+    bool estratto = true;
+    QStringList messaggi;
+    QMap<QString, QByteArray> voci;
+    in >> estratto >> messaggi;
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    in >> voci;
+    EXPECT_FALSE(estratto);
+    EXPECT_EQ(messaggi.join(QStringLiteral(" | ")).toStdString(), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_EQ(voci.keys().join(QStringLiteral(", ")).toStdString(), "matrici, matrici/mia.qvm");
+    EXPECT_EQ(voci.value(QStringLiteral("matrici/mia.qvm")), mia);
 }
 
 }  // namespace
