@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
@@ -13,7 +14,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,7 +25,9 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "common/descrizione_errore.h"
 #include "common/ui.h"
 
 namespace {
@@ -58,12 +63,31 @@ bool nomeSicuro(const QString& nome)
     return false;
 }
 
-// What was unpacked, by its path below the folder: the bytes of a file, -1 for a folder.
-using Estratti = QMap<QString, int64_t>;
+// What was unpacked, by its path below the folder: the bytes of a file (-1 for a
+// folder) and the CRC-32 of the data read from the archive (which libarchive checks
+// against the one the archive carries).
+struct Estratto {
+    int64_t byte = -1;
+    uint32_t crc = 0;
+};
+using Estratti = QMap<QString, Estratto>;
 
-// Unpacks; false on failure (the caller shows the message).
-bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip& limiti, Estratti& estratti)
+// The errno that libarchive recorded for its last failure, 0 when it recorded none.
+int codiceArchivio(archive* a)
 {
+    const int codice = archive_errno(a);
+    return codice > 0 ? codice : 0;
+}
+
+// Unpacks; false on failure (the caller shows the message), with `errore` the errno of a
+// failed write (0 when the failure is not one: a damaged archive, a cap passed). Every
+// answer of the disk writer but ARCHIVE_OK fails: it reports a data write that failed
+// (a full disk) as a mere warning and then gives the file its size with a hole. A
+// warning while reading the data is the archive's CRC-32 or sizes not matching it.
+bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip& limiti, Estratti& estratti,
+               int& errore)
+{
+    errore = 0;
     std::unique_ptr<archive, ChiudiLettura> lettura(archive_read_new());
     std::unique_ptr<archive, ChiudiScrittura> scrittura(archive_write_disk_new());
     if (!lettura || !scrittura) return false;
@@ -75,6 +99,10 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
                                                         ARCHIVE_EXTRACT_SAFE_WRITES);
     if (archive_read_open_filename(lettura.get(), QFile::encodeName(archivio).constData(), 64 * 1024) != ARCHIVE_OK)
         return false;
+    const auto fallita = [&errore, &scrittura] {
+        errore = codiceArchivio(scrittura.get());
+        return false;
+    };
 
     int64_t voci = 0;
     int64_t totale = 0;
@@ -95,28 +123,38 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
         archive_entry_copy_pathname(e, QFile::encodeName(cartella + u'/' + nome).constData());
         // Permission bits only, and always the user's own read and write.
         archive_entry_set_perm(e, (archive_entry_perm(e) & 0777) | (cartellaVoce ? 0700 : 0600));
-        if (archive_write_header(scrittura.get(), e) < ARCHIVE_WARN) return false;
+        if (archive_write_header(scrittura.get(), e) != ARCHIVE_OK) return fallita();
 
-        int64_t byte = cartellaVoce ? -1 : 0;
+        Estratto estratto;
         if (!cartellaVoce) {
+            estratto.byte = 0;
+            uLong crc = ::crc32(0L, Z_NULL, 0);
             const void* blocco = nullptr;
             size_t dimensione = 0;
             la_int64_t posizione = 0;
             for (;;) {
                 const int r = archive_read_data_block(lettura.get(), &blocco, &dimensione, &posizione);
                 if (r == ARCHIVE_EOF) break;
-                if (r < ARCHIVE_WARN) return false;
+                if (r != ARCHIVE_OK) return false;
+                // The file is checked as one run of bytes: a block elsewhere (a hole) fails.
+                if (posizione != estratto.byte) return false;
                 totale += static_cast<int64_t>(dimensione);
-                byte += static_cast<int64_t>(dimensione);
+                estratto.byte += static_cast<int64_t>(dimensione);
                 if (totale > limiti.byteTotali) return false;
-                if (archive_write_data_block(scrittura.get(), blocco, dimensione, posizione) < ARCHIVE_WARN)
-                    return false;
+                if (archive_write_data_block(scrittura.get(), blocco, dimensione, posizione) != ARCHIVE_OK)
+                    return fallita();
+                for (size_t fatto = 0; fatto < dimensione;) {
+                    const uInt parte = static_cast<uInt>(std::min<size_t>(dimensione - fatto, 1u << 30));
+                    crc = ::crc32(crc, static_cast<const Bytef*>(blocco) + fatto, parte);
+                    fatto += parte;
+                }
             }
+            estratto.crc = static_cast<uint32_t>(crc);
         }
-        if (archive_write_finish_entry(scrittura.get()) < ARCHIVE_WARN) return false;
-        estratti.insert(QDir::cleanPath(nome), byte);
+        if (archive_write_finish_entry(scrittura.get()) != ARCHIVE_OK) return fallita();
+        estratti.insert(QDir::cleanPath(nome), estratto);
     }
-    return archive_write_close(scrittura.get()) >= ARCHIVE_WARN;
+    return archive_write_close(scrittura.get()) == ARCHIVE_OK || fallita();
 }
 
 namespace fs = std::filesystem;
@@ -168,7 +206,9 @@ bool sincronizza(const QString& cartella)
     const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const int esito = ::syncfs(fd);
+    const int codice = errno;
     ::close(fd);
+    errno = codice;
     return esito == 0;
 #else
     ::sync();
@@ -296,16 +336,21 @@ bool unisci(const fs::path& vecchia, const fs::path& nuova)
 }
 
 // Makes `nuova` the folder's next content: the folder's other items added, the folder's
-// own permissions, everything on disk.
-bool completa(const QString& cartella, const QString& nuova)
+// own permissions, everything on disk. `errore`: the errno when flushing to disk failed
+// (a write the disk could not take after all), else 0.
+bool completa(const QString& cartella, const QString& nuova, int& errore)
 {
+    errore = 0;
     const fs::path da(nativo(cartella).constData()), a(nativo(nuova).constData());
     if (!unisci(da, a)) return false;
     std::error_code ec;
     const fs::perms permessi = fs::status(da, ec).permissions();
     if (ec) return false;
     fs::permissions(a, permessi, ec);
-    return !ec && sincronizza(nuova);
+    if (ec) return false;
+    if (sincronizza(nuova)) return true;
+    errore = errno;
+    return false;
 }
 
 // Before the old folder set aside goes: what was put in it after `completa` added its
@@ -317,17 +362,45 @@ bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
     return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()));
 }
 
-// Whether the folder holds every item unpacked: a folder as a folder, a file as a regular
-// file of its size.
-bool contiene(const QString& cartella, const Estratti& estratti)
+// Whether the folder holds every item unpacked as the archive has it, read back from the
+// disk: a folder as a folder, a file as a regular file of its size and CRC-32 (a file the
+// disk could not take whole reads back short, or as zeros). `errore`: the errno when
+// reading failed, else 0.
+bool contiene(const QString& cartella, const Estratti& estratti, int& errore)
 {
+    errore = 0;
     const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        errore = errno;
+        return false;
+    }
+    std::vector<char> dati(256 * 1024);
     bool ok = true;
     for (auto it = estratti.begin(); ok && it != estratti.end(); ++it) {
+        const QByteArray nome = nativo(it.key());
+        if (it->byte < 0) {
+            struct stat st {};
+            ok = ::fstatat(fd, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            continue;
+        }
+        const int f = ::openat(fd, nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        ok = ::fstatat(fd, nativo(it.key()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-             (it.value() < 0 ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode) && st.st_size == it.value());
+        ok = f >= 0 && ::fstat(f, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == it->byte;
+        uLong crc = ::crc32(0L, Z_NULL, 0);
+        int64_t letti = 0;
+        while (ok) {
+            const ssize_t n = ::read(f, dati.data(), dati.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                errore = errno;
+                ok = false;
+            }
+            if (n <= 0) break;
+            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(dati.data()), static_cast<uInt>(n));
+            letti += n;
+        }
+        ok = ok && letti == it->byte && static_cast<uint32_t>(crc) == it->crc;
+        if (f >= 0) ::close(f);
     }
     ::close(fd);
     return ok;
@@ -724,10 +797,17 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     passo("scaricato");
     Estratti estratti;
     QString perche;
-    bool ok = fileRegolare(g.archivio) && ::mkdir(nativo(g.nuova).constData(), 0700) == 0;
-    ok = ok && scompatta(g.archivio, g.nuova, limiti, estratti);
+    // The errno of a write (or of reading back what was written) that failed, 0 if none.
+    int errore = 0;
+    bool ok = fileRegolare(g.archivio);
+    if (ok && ::mkdir(nativo(g.nuova).constData(), 0700) != 0) {
+        errore = errno;
+        ok = false;
+    }
+    // What was written is compared with the archive before it replaces anything.
+    ok = ok && scompatta(g.archivio, g.nuova, limiti, estratti, errore) && contiene(g.nuova, estratti, errore);
     if (ok) passo("estratta");
-    ok = ok && completa(g.cartella, g.nuova);
+    ok = ok && completa(g.cartella, g.nuova, errore);
     if (ok) passo("completa");
     if (ok) {
         if (!rinomina(g.cartella, g.vecchia)) {
@@ -755,11 +835,14 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     // What is left of the update goes (should something stay, the journal stays with it
     // and the next update finishes the work).
     annulla();
-    ok = ok && contiene(g.cartella, estratti);
     if (!ok) {
         if (perche.isEmpty()) {
-            ui::msgBox(QStringLiteral("Impossibile effettuare unzip!"), ui::Pulsanti::Ok, ui::Icona::Critica,
-                       QStringLiteral("Quorvantel"));
+            // A write that failed says why, as the file's other messages do: "(Spazio su
+            // disco esaurito)".
+            QString testo = QStringLiteral("Impossibile effettuare unzip!");
+            if (errore != 0)
+                testo += QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, errore) + u')';
+            ui::msgBox(testo, ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Quorvantel"));
         } else {
             rifiuta(perche);
             ui::msgBox(motivo_, ui::Pulsanti::Ok, ui::Icona::Critica);

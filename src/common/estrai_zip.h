@@ -48,10 +48,17 @@
 // archive; then what the journal names is removed, and nothing else. Nothing is ever
 // removed through a link: a recorded name that is not a folder of the update's is left.
 //
+// What is written is checked before the swap: any answer of libarchive's but a plain
+// success (a warning too: the disk writer reports a write the full disk refused as one;
+// the reader, data that do not match the archive's CRC-32) fails the unpacking, and every
+// file unpacked is read back from the disk and compared with the data read from the
+// archive (size and CRC-32).
+//
 // On a failure of the unpacking or of the swap estrai shows "Impossibile effettuare
-// unzip!" (critical icon, OK, title "Quorvantel"), or the refusal's message when the swap
-// finds a mount point, and returns false with the folder and the final archive as they
-// were.
+// unzip!" (critical icon, OK, title "Quorvantel"), followed, when a write failed, by why
+// in parentheses ("Impossibile effettuare unzip! (Spazio su disco esaurito)"), or the
+// refusal's message when the swap finds a mount point, and returns false with the folder
+// and the final archive as they were.
 #pragma once
 
 #include <QLockFile>

@@ -1,17 +1,25 @@
 // EstraiZip on zip archives built by the tests with libarchive.
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -40,10 +48,14 @@ Voce cartella(const char* nome) { return Voce{nome, {}, Voce::Tipo::Cartella, {}
 Voce link(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::Link, verso, 0777}; }
 Voce linkFisico(const char* nome, const char* verso) { return Voce{nome, {}, Voce::Tipo::LinkFisico, verso, 0644}; }
 
-void creaZip(const QString& percorso, const std::vector<Voce>& voci)
+// `compressione`: the zip writer's option ("store", "deflate"), its default when null.
+void creaZip(const QString& percorso, const std::vector<Voce>& voci, const char* compressione = nullptr)
 {
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
+    if (compressione) {
+        ASSERT_EQ(archive_write_set_format_option(a, "zip", "compression", compressione), ARCHIVE_OK);
+    }
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(percorso).constData()), ARCHIVE_OK);
     for (const Voce& v : voci) {
         archive_entry* e = archive_entry_new();
@@ -234,6 +246,43 @@ QStringList nascosteAccanto(const QString& cartella)
         .filter(QRegularExpression(QStringLiteral("^\\.")));
 }
 
+// An archive whose data does not match the CRC-32 it carries for it (a byte of a stored
+// entry's data changed, or the checksum itself in the central directory): libarchive
+// warns as the entry's data ends. The update fails and the folder stays as it was.
+TEST_F(EstraiZipTest, DatiCheNonCorrispondonoAlCrcRifiutati)
+{
+    const QByteArray dati = "7\r\n1\r\n2\r\n\"1 2 3 4 5\"\r\n";
+    struct Caso {
+        const char* nome;
+        const char* compressione;
+        std::function<qsizetype(const QByteArray&)> dove;  // the byte to change
+    };
+    const std::vector<Caso> casi = {
+        {"un byte dei dati", "store", [&dati](const QByteArray& z) { return z.indexOf(dati) + 5; }},
+        {"il crc della directory centrale", "deflate",
+         [](const QByteArray& z) { return z.indexOf(QByteArray("PK\x01\x02", 4)) + 16; }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(destPulita()));
+        scriviFile(destPulita() + "/m1.qvm", "vecchio");
+        creaZip(zip(), {file("m1.qvm", dati), file("m2.qvm", dati)}, caso.compressione);
+        QByteArray z = contenutoFile(zip());
+        const qsizetype i = caso.dove(z);
+        ASSERT_GE(i, 4);
+        z[i] = static_cast<char>(z[i] ^ 0x01);
+        scriviFile(zip(), z);
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        EXPECT_FALSE(EstraiZip(zip(), dest()));
+        verificaMessaggio(c);
+        EXPECT_EQ(albero(destPulita()), QStringList{"m1.qvm"});
+        EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "vecchio");
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList{});
+    }
+}
+
 // The folder's own items (a file, a hidden one, a folder, a link to a file outside) stay
 // as they were beside the archive's, the link still a link; a file of the same name is
 // replaced; the folder keeps its permissions; nothing is left beside it.
@@ -420,6 +469,72 @@ TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)
     EXPECT_FALSE(EstraiZip(zip(), dest()));
     EXPECT_TRUE(QFileInfo(destPulita()).isDir());
     EXPECT_EQ(albero(destPulita()), QStringList());
+}
+
+// The folder lies on a small file system of its own (4 MB, mounted in a mount namespace
+// of a child process) that the archive's three large matrices do not fit: the disk fills
+// while the second one is written. EstraiZip fails and says why; the folder keeps the
+// user's matrix byte for byte and nothing else is on that file system.
+TEST_F(EstraiZipTest, DiscoPienoLasciaLaCartellaComEra)
+{
+    QByteArray rumore(3 << 20, '\0');
+    uint32_t x = 2024;
+    for (char& ch : rumore) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    creaZip(zip(), {file("m1.qvm", rumore), file("m2.qvm", rumore), file("m3.qvm", rumore)});
+    const QByteArray mia = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    const QString disco = radice.filePath(QStringLiteral("disco"));
+    const QString esito = radice.filePath(QStringLiteral("esito"));
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        // What the child saw goes to `esito` (outside the mount): whether EstraiZip
+        // succeeded, the messages, and every entry of the file system with its bytes.
+        QFile f(esito);
+        if (!f.open(QIODevice::WriteOnly)) ::_exit(2);
+        QDataStream out(&f);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("quorvantel", QFile::encodeName(disco).constData(), "tmpfs", 0, "size=4m") != 0) {
+            out << false << QStringList{QStringLiteral("<senza montaggio> ") + QString::fromLocal8Bit(std::strerror(errno))};
+            f.close();
+            ::_exit(0);
+        }
+        const QString cartella = disco + QStringLiteral("/matrici");
+        QDir().mkpath(cartella);
+        {
+            QFile m(cartella + QStringLiteral("/mia.qvm"));
+            if (!m.open(QIODevice::WriteOnly) || m.write(mia) != mia.size()) ::_exit(3);
+        }
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        const bool estratto = EstraiZip(zip(), cartella);
+        QMap<QString, QByteArray> voci;
+        for (const QString& n : albero(disco)) {
+            const QString p = QDir(disco).filePath(n);
+            voci.insert(n, QFileInfo(p).isDir() ? QByteArray("<cartella>") : contenutoFile(p));
+        }
+        QStringList messaggi = c.messaggi();
+        out << estratto << messaggi << voci;
+        f.close();
+        ::_exit(0);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    QFile f(esito);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QDataStream in(&f);
+    bool estratto = true;
+    QStringList messaggi;
+    QMap<QString, QByteArray> voci;
+    in >> estratto >> messaggi;
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    in >> voci;
+    EXPECT_FALSE(estratto);
+    EXPECT_EQ(messaggi.join(QStringLiteral(" | ")).toStdString(), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_EQ(voci.keys().join(QStringLiteral(", ")).toStdString(), "matrici, matrici/mia.qvm");
+    EXPECT_EQ(voci.value(QStringLiteral("matrici/mia.qvm")), mia);
 }
 
 }  // namespace

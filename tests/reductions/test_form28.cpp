@@ -18,6 +18,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -1202,6 +1203,42 @@ TEST_F(AggiornamentoInterrotto, PuntoDiMontaggioRifiutato)
     EXPECT_EQ(server.richiesteTotali(), richieste);
 }
 
+// The application folder lies on a small file system (8 MB, mounted in a mount namespace
+// of the child, the folder's content copied onto it with cp -a) that the 4,000 new
+// matrices do not fit: the disk fills while the archive is unpacked. The update fails
+// and says why; the old matrices (the user's among them) and the archive stay byte for
+// byte, and nothing of the update is left behind.
+TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
+{
+    prepara(4000);
+    ripristina();
+    QTemporaryDir esiti;
+    const QString file = esiti.filePath(QStringLiteral("esito"));
+    const QMap<QString, QByteArray> app = applicazione();
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), QStringLiteral("size=8m"));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+    const Figlio f = figlio(ambiente);
+    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+    QStringList messaggi;
+    QMap<QString, QByteArray> matrici, appDopo;
+    {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
+        QDataStream s(&in);
+        s >> messaggi >> matrici >> appDopo;
+    }
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    EXPECT_EQ(testi(messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_TRUE(matrici == prima) << differenza(matrici, prima);
+    EXPECT_EQ(matrici.value(QStringLiteral("mia.qvm")), MatriceUtente);
+    // The whole application folder of the child's file system, hidden entries included:
+    // the archive as it was, no working folder, journal or unpacked folder left.
+    EXPECT_TRUE(appDopo == app) << differenza(appDopo, app);
+    EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
+}
+
 // Run only as the child of the tests above: the update through the window on the
 // parent's application folder (QV_FIGLIO_CARTELLA). Besides:
 // - QV_FIGLIO_PASSO: the step at which it kills itself;
@@ -1210,8 +1247,11 @@ TEST_F(AggiornamentoInterrotto, PuntoDiMontaggioRifiutato)
 // - QV_FIGLIO_UTENTE: run as that user (the superuser's rights dropped first);
 // - QV_FIGLIO_MONTA: in a mount namespace of its own, a new file system mounted on the
 //   matrix folder, which holds the user's matrix "mia.qvm";
-// - QV_FIGLIO_ESITO: the messages shown and the matrix folder's content after the update
-//   are written to that file (else the update must end with "Aggiornamento completato").
+// - QV_FIGLIO_DISCO: in a mount namespace of its own, a tmpfs with these options mounted
+//   on the application folder, with the folder's content copied onto it;
+// - QV_FIGLIO_ESITO: the messages shown, the matrix folder's content after the update and
+//   the application folder's are written to that file (else the update must end with
+//   "Aggiornamento completato").
 class AggiornaMatriciFiglio : public AmbienteRiduzioni {};
 
 TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
@@ -1224,7 +1264,7 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
         QFile file(esito);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         QDataStream out(&file);
-        out << messaggi << albero(CartellaMatrici());
+        out << messaggi << albero(CartellaMatrici()) << applicazione();
     };
     if (qEnvironmentVariableIsSet("QV_FIGLIO_MONTA")) {
         // Where mounting is not allowed, the parent is told so.
@@ -1234,6 +1274,20 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
             return;
         }
         scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm")), MatriceUtente);
+    }
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_DISCO")) {
+        // A small file system of its own mounted on the application folder, which gets the
+        // folder's content through a descriptor opened before (the folder below the mount).
+        const int sotto = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY);
+        if (sotto < 0 || ::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("quorvantel", cartella.constData(), "tmpfs", 0, qgetenv("QV_FIGLIO_DISCO").constData()) != 0) {
+            scriviEsito({QStringLiteral("<senza montaggio> ") + QString::fromLocal8Bit(std::strerror(errno))});
+            return;
+        }
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("/proc/self/fd/%1/.").arg(sotto),
+                                                           QString::fromLocal8Bit(cartella)}),
+                  0);
+        ::close(sotto);
     }
     if (qEnvironmentVariableIsSet("QV_FIGLIO_UTENTE") && ::geteuid() == 0) {
         const passwd* utente = ::getpwnam(qgetenv("QV_FIGLIO_UTENTE").constData());
