@@ -5,7 +5,7 @@
 //   written to a file through stdio as curl's command-line tool writes it (one fwrite
 //   per piece libcurl hands over, into a FILE* opened "wb"), twice: /fdatasync flushes
 //   the file and waits for its data on the disk before the time stops, as the helper's
-//   road does (QSaveFile syncs the file before it renames it over the target, always),
+//   road does (QSaveFile syncs the file before it replaces the target, always),
 //   and /senza_sync stops at fclose, the reference of a download left to the page
 //   cache; LibcurlScartato, the same transfer with the body thrown away, is the floor of
 //   any download;
@@ -112,7 +112,7 @@ void rimuoviFuoriTempo(benchmark::State& stato, const QString& file)
     stato.ResumeTiming();
 }
 
-// The helper's road into a file, which always syncs the file before its rename.
+// The helper's road into a file, which always syncs the file before it replaces the target.
 void AiutoInFile(benchmark::State& stato)
 {
     for (auto _ : stato) {
