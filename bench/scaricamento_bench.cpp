@@ -3,8 +3,12 @@
 // a file and into memory, each with its yardstick:
 // - into a file: LibcurlInFile, libcurl's easy interface driven plainly, the body
 //   written to a file through stdio as curl's command-line tool writes it (one fwrite
-//   per piece libcurl hands over, into a FILE* opened "wb"); LibcurlScartato, the same
-//   transfer with the body thrown away, is the floor of any download;
+//   per piece libcurl hands over, into a FILE* opened "wb"), twice: /fdatasync flushes
+//   the file and waits for its data on the disk before the time stops, as the helper's
+//   road does (QSaveFile syncs the file before it replaces the target, always),
+//   and /senza_sync stops at fclose, the reference of a download left to the page
+//   cache; LibcurlScartato, the same transfer with the body thrown away, is the floor of
+//   any download;
 // - into memory: CopiaInMemoriaNuova, the same bytes copied into a fresh buffer of the
 //   same size, reserved as the helper reserves it. The helper cannot beat the cost of
 //   filling fresh memory.
@@ -12,6 +16,10 @@
 // The server is the tests' plain OpenSSL one (support/server_tls_filo.h) on a thread of
 // its own, so that it serves as fast as it can and never waits on the client's event
 // loop; the downloads come one after the other, as it serves them.
+//
+// Every run into a file writes a file of its own, of a name no run used before, removed
+// after the run with the time stopped: no run writes over the blocks of an earlier one,
+// nor pays for freeing them, whatever order the runs come in.
 //
 // Run them pinned to the same processors, repeated, the repetitions of all of them
 // interleaved at random (so that a busy spell of the machine does not fall on one
@@ -32,6 +40,8 @@
 #include <curl/curl.h>
 
 #include <openssl/ssl.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -83,12 +93,33 @@ ParametriRichiesta parametri()
     return p;
 }
 
+// A name in the folder that no run has used: "aiuto-17.bin".
+QString fileNuovo(const char* prefisso)
+{
+    static int contatore = 0;
+    return cartella->filePath(QStringLiteral("%1-%2.bin").arg(QString::fromLatin1(prefisso)).arg(++contatore));
+}
+
+// Removes the run's file with the time stopped (a failed run's time is not reported).
+void rimuoviFuoriTempo(benchmark::State& stato, const QString& file)
+{
+    if (stato.error_occurred()) {
+        QFile::remove(file);
+        return;
+    }
+    stato.PauseTiming();
+    QFile::remove(file);
+    stato.ResumeTiming();
+}
+
+// The helper's road into a file, which always syncs the file before it replaces the target.
 void AiutoInFile(benchmark::State& stato)
 {
-    const QString file = cartella->filePath(QStringLiteral("aiuto.bin"));
     for (auto _ : stato) {
+        const QString file = fileNuovo("aiuto");
         const RispostaRichiesta r = richiestaGetInFile(QUrl(server->indirizzo()), file, parametri());
         if (!r.riuscita() || r.byteRicevuti != Byte) stato.SkipWithError(qPrintable(r.descrizione));
+        rimuoviFuoriTempo(stato, file);
     }
     stato.SetBytesProcessed(stato.iterations() * Byte);
 }
@@ -141,18 +172,21 @@ bool scaricaConLibcurl(curl_write_callback scrivi, void* dati, std::string& erro
     return errore.empty();
 }
 
-void LibcurlInFile(benchmark::State& stato)
+// `sincronizza`: fflush and fdatasync after the transfer, inside the time.
+void LibcurlInFile(benchmark::State& stato, bool sincronizza)
 {
-    const QByteArray file = cartella->filePath(QStringLiteral("libcurl.bin")).toLocal8Bit();
     for (auto _ : stato) {
-        std::FILE* f = std::fopen(file.constData(), "wb");
+        const QString file = fileNuovo("libcurl");
+        std::FILE* f = std::fopen(file.toLocal8Bit().constData(), "wb");
         std::string errore;
         const bool ok = f && scaricaConLibcurl(
                                  +[](char* p, size_t, size_t n, void* d) { return std::fwrite(p, 1, n, static_cast<std::FILE*>(d)); },
                                  f, errore);
+        if (ok && sincronizza && (std::fflush(f) != 0 || ::fdatasync(::fileno(f)) != 0)) errore = "fdatasync";
         if (f && std::fclose(f) != 0 && errore.empty()) errore = "fclose";
         if (!f) errore = "fopen";
         if (!ok || !errore.empty()) stato.SkipWithError(errore.c_str());
+        rimuoviFuoriTempo(stato, file);
     }
     stato.SetBytesProcessed(stato.iterations() * Byte);
 }
@@ -188,7 +222,8 @@ void statistiche(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
-BENCHMARK(LibcurlInFile)->Apply(statistiche);
+BENCHMARK_CAPTURE(LibcurlInFile, fdatasync, true)->Apply(statistiche);
+BENCHMARK_CAPTURE(LibcurlInFile, senza_sync, false)->Apply(statistiche);
 BENCHMARK(AiutoInFile)->Apply(statistiche);
 BENCHMARK(LibcurlScartato)->Apply(statistiche);
 BENCHMARK(CopiaInMemoriaNuova)->Apply(statistiche);

@@ -1,6 +1,7 @@
 #include "mainwindow/comandi_file.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -13,6 +14,7 @@
 #include "checking/form6.h"
 #include "checking/form8.h"
 #include "common/archivio.h"
+#include "common/cartella.h"
 #include "common/form17.h"
 #include "common/form2.h"
 #include "common/forms.h"
@@ -337,9 +339,13 @@ void EsportaComeMatrice_Click()
     // 2. A dialog of its own: the system's file name stays as it is. A name typed
     //    without an extension gets ".qvm", so that the matrix window lists the file. The
     //    matrix folder, which the matrix window lists, is made when missing (a fresh
-    //    application folder has none until an update), so that it can be chosen.
+    //    application folder has none until an update), and the dialog opens in it, not in
+    //    the folder the program was started from. A matrix folder that is no folder (a
+    //    file, a link to nothing) is not offered as the name to save under: the dialog
+    //    opens in the application folder then.
     CreaCartellaMatrici();
-    const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, QString(), true, QString(), EstensioneMatrice);
+    const QString cartella = QFileInfo(CartellaMatrici()).isDir() ? CartellaMatrici() : cartellaApplicazione();
+    const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, cartella, true, QString(), EstensioneMatrice);
     if (!percorso || percorso->isEmpty()) return;
     // 3.-4.
     EsportaMatrice(*percorso);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,117 @@ TEST_F(ComandiMatrici, EsportaInUnaCartellaApplicazioneNuova)
     EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
     guardaFinestraMatrici(
         [](Form28& d) { EXPECT_EQ(d.FileMatrici, QStringList{QStringLiteral("sette.qvm")}); });
+}
+
+// "Esporta come matrice" opens its dialog in the matrix folder, which the matrix window
+// lists, wherever the program was started from; the matrix chosen there is written there.
+// A matrix folder that is no folder (a file, a link to nothing) is not offered as the
+// name to save under: the dialog opens in the application folder.
+TEST_F(ComandiMatrici, EsportaApreIlDialogoNellaCartellaMatrici)
+{
+    const QString altrove = QDir(cartellaApplicazione()).filePath(QStringLiteral("altrove/matrici"));
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString inizio;  // the dialog's starting folder
+        QString scritto;  // where the matrix chosen in it lands
+    };
+    const QString matrici = CartellaMatrici(), applicazione = cartellaApplicazione();
+    const std::vector<Caso> casi = {
+        {"nessuna cartella matrici", [] {}, matrici, matrici},
+        {"cartella con una matrice",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(matrici));
+             scriviFile(QDir(matrici).filePath(QStringLiteral("mia.qvm")), "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n");
+         },
+         matrici, matrici},
+        {"collegamento a una cartella",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(altrove));
+             ASSERT_TRUE(QFile::link(altrove, matrici));
+         },
+         matrici, altrove},
+        {"collegamento a una cartella che non esiste", [&] { ASSERT_TRUE(QFile::link(altrove, matrici)); },
+         applicazione, applicazione},
+        {"file", [&] { scriviFile(matrici, "mio"); }, applicazione, applicazione},
+    };
+    // The program started from another folder.
+    QTemporaryDir avvio;
+    ASSERT_TRUE(avvio.isValid());
+    struct CartellaCorrente {
+        QString prima = QDir::currentPath();
+        ~CartellaCorrente() { QDir::setCurrent(prima); }
+    } corrente;
+    ASSERT_TRUE(QDir::setCurrent(avvio.path()));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(matrici);
+        QDir(matrici).removeRecursively();
+        QDir(QFileInfo(altrove).path()).removeRecursively();
+        QFile::remove(QDir(applicazione).filePath(QStringLiteral("sette.qvm")));
+        c.prepara();
+        dueColonneRidotte();
+        {
+            ui::Copione copione;
+            copione.scegliFile(QDir(c.inizio).filePath(QStringLiteral("sette.qvm")));
+            voce("EsportaComeMatrice")->trigger();
+            ASSERT_EQ(copione.mostrati().size(), 1u);
+            EXPECT_EQ(copione.mostrati()[0].tipo, ui::Mostrato::Tipo::SalvaFile);
+            EXPECT_EQ(copione.mostrati()[0].testo.toStdString(), c.inizio.toStdString());
+            EXPECT_EQ(copione.messaggi(), QStringList{});
+        }
+        EXPECT_EQ(contenutoFile(QDir(c.scritto).filePath(QStringLiteral("sette.qvm"))),
+                  "7\r\n2\r\n0\r\n\"1 2 3 4 5\"\r\n\"3 4 5 6 7\"\r\n");
+    }
+    EXPECT_EQ(QDir(avvio.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
+}
+
+// The export's dialog has a folder of its own: the system keeps its file. After an
+// export into the matrix folder, "Salva con nome" opens on the system's own file in its
+// own folder, and "Salva" rewrites that file without a dialog.
+TEST_F(ComandiMatrici, EsportaLasciaIlFileDelSistema)
+{
+    const QString sistemi = QDir(cartellaApplicazione()).filePath(QStringLiteral("sistemi"));
+    ASSERT_TRUE(QDir().mkpath(sistemi));
+    const QString mio = QDir(sistemi).filePath(QStringLiteral("mio.qvt"));
+    dueColonneRidotte();
+    {
+        ui::Copione copione;
+        copione.scegliFile(mio);
+        voce("SalvaConNome")->trigger();
+    }
+    ASSERT_TRUE(QFileInfo(mio).isFile());
+    const QString titolo = w->titolo();
+    {
+        ui::Copione copione;
+        copione.scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")));
+        voce("EsportaComeMatrice")->trigger();
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_EQ(copione.mostrati()[0].testo.toStdString(), CartellaMatrici().toStdString());
+    }
+    EXPECT_TRUE(QFileInfo(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm"))).isFile());
+    EXPECT_EQ(w->fileSistema(), mio);
+    EXPECT_EQ(w->titolo(), titolo);
+    {
+        ui::Copione copione;
+        copione.annullaFile();
+        voce("SalvaConNome")->trigger();
+        ASSERT_EQ(copione.mostrati().size(), 1u);
+        EXPECT_EQ(copione.mostrati()[0].tipo, ui::Mostrato::Tipo::SalvaFile);
+        EXPECT_EQ(copione.mostrati()[0].filtro, QStringLiteral("Quorvantel files (*.qvt)"));
+        EXPECT_EQ(copione.mostrati()[0].testo.toStdString(), mio.toStdString());
+    }
+    // A change, then "Salva": no dialog (no script), the system's own file rewritten.
+    sistema.ColonneRidotte.aggiungi(std::array<int16_t, 5>{1, 2, 3, 4, 6}.data(), 5);
+    sistema.SistemaSalvato = false;
+    const QByteArray prima = contenutoFile(mio);
+    voce("Salva")->trigger();
+    EXPECT_TRUE(sistema.SistemaSalvato);
+    EXPECT_NE(contenutoFile(mio), prima);
+    EXPECT_EQ(w->fileSistema(), mio);
+    EXPECT_EQ(w->titolo(), titolo);
+    EXPECT_EQ(QDir(sistemi).entryList(QDir::Files), QStringList{QStringLiteral("mio.qvt")});
 }
 
 // A matrix folder that is a link to a folder that does not exist, or a file: "Esporta come
