@@ -651,7 +651,22 @@ private:
 
 namespace {
 
-enum class Lettura { Assente, Letto, Estraneo, Altrove };
+enum class Lettura { Assente, Letto, Estraneo, Altrove, Incompiuto };
+
+// A journal cut short while it was written (empty, zeros, the start of one), as a power cut
+// can leave it where it cannot be made whole before it gets its name: the update that
+// wrote it changed nothing before it was whole on disk.
+bool incompiuto(QByteArray dati)
+{
+    while (dati.endsWith('\0')) dati.chop(1);
+    if (dati.isEmpty()) return true;
+    if (dati.endsWith("\nfine\n")) return false;
+    for (const QByteArray& intestazione : {IntestazioneGiornale, IntestazioneGiornale1}) {
+        const QByteArray riga = intestazione + '\n';
+        if (riga.startsWith(dati) || dati.startsWith(riga)) return true;
+    }
+    return false;
+}
 
 Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g, const QString& base, const QString& nome,
                       const QString& dove)
@@ -673,6 +688,7 @@ Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g, const Q
     }
     ::close(fd);
     dati.truncate(letti);
+    if (incompiuto(dati)) return Lettura::Incompiuto;
     switch (g.leggi(dati, base, nome, dove)) {
     case GiornaleAggiornamento::Esito::Letto: return Lettura::Letto;
     case GiornaleAggiornamento::Esito::Altrove: return Lettura::Altrove;
@@ -940,6 +956,10 @@ void AggiornamentoCartella::riprendi()
     case Lettura::Altrove:
         rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ +
                 QStringLiteral(". Spostarlo o rinominarlo, poi riprovare."));
+        return;
+    case Lettura::Incompiuto:
+        if (!rimuoviFile(percorso)) rifiuta(testoEstraneo(percorso));
+        sincronizzaCartella(QFileInfo(percorso).path());
         return;
     case Lettura::Letto: break;
     }

@@ -1274,6 +1274,46 @@ TEST_F(AggiornaMatrici, GiornaleDellaVersionePrecedente)
     }
 }
 
+// The journal as a power cut can leave it while it is being written (on a file system
+// where it cannot be made whole before it gets its name): empty, zeros, cut short in a
+// line. The update that wrote it had changed nothing yet: opening the window removes it
+// without a word, the matrices stay as they were and the update goes through.
+TEST_F(AggiornaMatrici, GiornaleLasciatoAMetaRimosso)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    const QString giornale = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento"));
+    const QByteArray intero = "Quorvantel: aggiornamento di una cartella, 2\ncartella matrici\nreale matrici\n"
+                              "nuova .matrici-nuova-Ab12Cd34\nvecchia .matrici-vecchia-Ab12Cd34\nlavoro \ndefinitivo \nfine\n";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+    };
+    for (const Caso& c : {Caso{"vuoto", {}}, Caso{"di zeri", QByteArray(4096, '\0')},
+                          Caso{"tagliato nell'intestazione", intero.left(20)},
+                          Caso{"tagliato in una riga", intero.left(intero.indexOf("vecchia") + 12)},
+                          Caso{"senza l'ultima riga", intero.left(intero.size() - 5)}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        matrice(QStringLiteral("a.qvm"), MatriceOtto);
+        scriviFile(giornale, c.dati);
+        {
+            ui::Copione apertura;
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+            EXPECT_EQ(f.FileMatrici, QStringList{QStringLiteral("a.qvm")});
+        }
+        EXPECT_FALSE(QFileInfo::exists(giornale));
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+        EXPECT_EQ(Forms::get<Form28>().FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+        EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        Forms::unload<Form28>();
+    }
+}
+
 // Sets a file's times `secondi` seconds in the past (in the future when negative).
 void invecchia(const QString& percorso, qint64 secondi)
 {
