@@ -1155,6 +1155,64 @@ TEST_F(AggiornamentoInterrotto, CartellaDellApplicazioneSpostataOCopiata)
     qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
 }
 
+// The same with the matrix folder a link (to a folder elsewhere, named in full; to a
+// folder inside the application folder, named relative to it), killed between the two
+// renames, the application folder then moved: the folder the link leads to from the new
+// place gets the user's matrices back, the link stays as it was, nothing hidden is left
+// beside either, and the next update goes through.
+TEST_F(AggiornamentoInterrotto, CollegamentoECartellaSpostata)
+{
+    prepara(5);
+    const QString originale = cartellaApplicazione();
+    QTemporaryDir esterna;
+    const auto nascoste = [](const QString& cartella) {
+        QStringList r;
+        for (const QString& n : QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (n.startsWith(u'.')) r << n;
+        return r.join(QStringLiteral(", ")).toStdString();
+    };
+    for (const bool dentro : {false, true}) {
+        SCOPED_TRACE(dentro ? "a una cartella dentro, relativo" : "a una cartella altrove, assoluto");
+        ripristina();
+        const QString reale = dentro ? originale + QStringLiteral("/dati/reale") : esterna.filePath(QStringLiteral("reale"));
+        const QByteArray verso = dentro ? QByteArray("dati/reale") : QFile::encodeName(reale);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(reale).path()));
+        ASSERT_TRUE(QDir().rename(CartellaMatrici(), reale));
+        collegamento(verso, CartellaMatrici());
+        const Figlio figlio = aggiornaInUnFiglio("vecchia-da-parte");
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        QTemporaryDir altrove;
+        const QString dove = altrove.filePath(QStringLiteral("quorvantel"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {originale, dove}), 0);
+        qputenv("QUORVANTEL_HOME", QFile::encodeName(dove));
+        const QString realeOra = dentro ? dove + QStringLiteral("/dati/reale") : reale;
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+        }
+        EXPECT_TRUE(albero(realeOra) == prima) << differenza(albero(realeOra), prima);
+        EXPECT_EQ(destinazione(CartellaMatrici()), verso);
+        EXPECT_EQ(nascoste(QFileInfo(realeOra).path()), "");
+        EXPECT_EQ(nascoste(dove), "");
+        {
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            Forms::get<Form28>().axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+        }
+        EXPECT_TRUE(albero(realeOra) == dopo) << differenza(albero(realeOra), dopo);
+        EXPECT_EQ(nascoste(QFileInfo(realeOra).path()), "");
+        EXPECT_EQ(nascoste(dove), "");
+        Forms::unload<Form28>();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {dove, originale}), 0);
+        qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
+        ASSERT_TRUE(QFile::remove(CartellaMatrici()));
+        ASSERT_TRUE(QDir(dentro ? originale + QStringLiteral("/dati") : reale).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    }
+}
+
 // A journal beside the matrix folder, made by hand, that names folders outside the
 // application folder: a folder "X" with a matrix, its set-aside ".X-vecchia-ABCDEFGH" with
 // the user's matrix, a working folder with a file. Opening the window and pressing the
