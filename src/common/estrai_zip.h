@@ -36,31 +36,34 @@
 // to disk) naming, under fresh names, the folder it will make (".<name>-nuova-XXXXXXXX"
 // beside the real folder, on its file system), the name the old folder is set aside under
 // (".<name>-vecchia-XXXXXXXX"), its working folder beside the final archive (which receives
-// the download; the final archive must be in the folder that holds the journal) and the
-// final archive. The journal names them relative to the folder it sits in, and is
-// honoured only there: the real folder it names must be the folder beside it (or the one
-// that folder leads to through links), the others the names the update makes beside them.
-// An application folder moved or copied after a crash recovers itself and nothing else; a
-// journal naming anything else is refused with nothing touched (so is the previous
-// version's journal of whole names, unless those are all siblings of the folder, taken
-// then as names in the journal's folder). Then: the archive is unpacked into the new
-// folder, the folder's other items are linked in, all is flushed to disk, the folder is set
-// aside, the new one takes its name, the archive takes its final name, what was put in the
-// old folder meanwhile is linked in too (else the old folder stays), the old folder, the
-// working folder and the journal are removed. A program killed on the way leaves a journal
-// that the next AggiornamentoCartella (the window opening, the next update) reads: up to
-// the new folder in place the old folder comes back, after it the new one stays with its
+// the download) and the archives. Then: the archive is unpacked into the new folder, the
+// folder's other items are linked in, all is flushed to disk, the folder is set aside,
+// the new one takes its name, the archive takes its final name, what was put in the old
+// folder meanwhile is linked in too (else the old folder stays), the old folder, the
+// working folder and the journal are removed. A lock (".<name>-aggiornamento.lock",
+// QLockFile) is held from the recovery to the end: a second copy of the program finds the
+// folder Occupata and changes nothing. A program killed on the way leaves a journal that
+// the next AggiornamentoCartella (the window opening, the next update) reads: up to the
+// new folder in place the old folder comes back, after it the new one stays with its
 // archive; then what the journal names is removed, and nothing else. Nothing is ever
 // removed through a link: a recorded name that is not a folder of the update's is left.
 //
-// A lock (".<name>-aggiornamento.lock", QLockFile) is held from the recovery to the end: a
-// second copy of the program finds the folder Occupata and changes nothing. A lock of this
-// computer is kept while its process runs, and taken over once it is gone. A lock left
-// empty (a kill between its creation and its first write, a power cut) is taken over once a
-// few seconds old; one this copy cannot check (written on another computer, as on a disk
-// shared by two, or that cannot be read) once older than the longest an update can last,
-// and until then notaBlocco() names it. The ".rmlock" QLockFile holds while taking a stale
-// lock over, left by a copy killed meanwhile, is removed.
+// The journal names all this relative to the folder it sits in, and is honoured only
+// there: the real folder it names must be the folder beside it (or the folder that one
+// leads to through links), the others names the update makes beside them; the final
+// archive sits in the journal's folder. An application folder moved or copied after a
+// crash recovers itself and nothing else. A journal that names anything else is refused
+// with nothing touched; so is one of the previous version (whole names) unless its names
+// are all siblings of the folder, which are then taken as names in the journal's folder.
+// A journal cut short while written (empty, zeros, the start of one: a power cut where it
+// cannot be made whole before it is named) is removed, as the update changed nothing yet.
+//
+// A lock of this computer is kept while its process runs and taken over once it is gone.
+// A lock left empty (a kill between its creation and its first write, a power cut) is taken
+// over once a few seconds old; one this copy cannot check (written on another computer, as
+// on a disk shared by two, or that cannot be read) once older than the longest an update
+// can last, and until then notaBlocco() names it. The ".rmlock" QLockFile holds while it
+// takes a stale lock over, left by a copy killed meanwhile, is removed.
 //
 // On a failure of the unpacking or of the swap estrai shows "Impossibile effettuare
 // unzip!" (critical icon, OK, title "Quorvantel"), or the refusal's message when the swap
@@ -109,7 +112,8 @@ public:
 
     // Checks the set-up (creating a missing folder) and writes the journal. With `archivio`
     // empty, the archive is to be downloaded into the update's working folder beside
-    // `archivioDefinitivo` (archivio() says where) and takes that name as part of the swap
+    // `archivioDefinitivo` (archivio() says where; in the folder that holds `cartella`,
+    // else refused) and takes that name as part of the swap
     // (a failure removes it instead). Else `archivio` is the caller's file, read where it
     // is and never moved or removed (`archivioDefinitivo` is then not used). False when
     // refused (motivo(), stato() Rifiutata).
