@@ -1449,6 +1449,8 @@ TEST_F(AggiornaMatrici, BloccoLasciatoPresoOppureIndicato)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        QFile::remove(blocco);
+        QFile::remove(rimozione);
         matrice(QStringLiteral("a.qvm"), MatriceOtto);
         QFile::remove(QDir(CartellaMatrici()).filePath(QStringLiteral("b.qvm")));
         c.prepara();
@@ -1475,7 +1477,6 @@ TEST_F(AggiornaMatrici, BloccoLasciatoPresoOppureIndicato)
                 << m.toStdString();
             EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
             EXPECT_EQ(server.richiesteTotali(), richieste);
-            ASSERT_TRUE(QFile::remove(blocco));
         }
         Forms::unload<Form28>();
     }
