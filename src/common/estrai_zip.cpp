@@ -1,5 +1,6 @@
 #include "common/estrai_zip.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -7,11 +8,13 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "common/descrizione_errore.h"
+#include "common/scaricamento.h"
 #include "common/ui.h"
 
 namespace {
@@ -484,7 +488,9 @@ QString nomeLibero(const QString& cartella, const QString& base)
 
 // --- The journal ------------------------------------------------------------------------
 
-const QByteArray IntestazioneGiornale = "Quorvantel: aggiornamento di una cartella, 1";
+const QByteArray IntestazioneGiornale = "Quorvantel: aggiornamento di una cartella, 2";
+// The previous version's journal, with whole names: read to finish what it began.
+const QByteArray IntestazioneGiornale1 = "Quorvantel: aggiornamento di una cartella, 1";
 
 // Writes the whole journal under a name that must be free, then flushes it and its folder
 // to disk. Where the system can, the file is made unnamed and given its name only once
@@ -530,65 +536,213 @@ bool scriviGiornale(const QString& percorso, const QByteArray& testo)
     return ok;
 }
 
+// `nome` inside the folder `cartella`.
+QString dentro(const QString& cartella, const QString& nome)
+{
+    return cartella.endsWith(u'/') ? cartella + nome : cartella + u'/' + nome;
+}
+
+// The physical path of an existing folder; empty when it cannot be had.
+QString percorsoReale(const QString& cartella)
+{
+    char reale[PATH_MAX];
+    return ::realpath(nativo(cartella).constData(), reale) ? QFile::decodeName(reale) : QString();
+}
+
+// Where the name `percorso` leads: the links on the way followed (a chain too), the last
+// name allowed to be missing (a folder set aside by an interrupted update leaves its links
+// pointing at nothing). Empty when it cannot be told (a circle, a folder on the way
+// missing).
+QString doveConduce(const QString& percorso)
+{
+    QString p = percorso;
+    for (int salti = 0; salti < 40; ++salti) {
+        struct stat st {};
+        if (::lstat(nativo(p).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            char verso[PATH_MAX];
+            const ssize_t n = ::readlink(nativo(p).constData(), verso, sizeof verso);
+            if (n <= 0 || n >= static_cast<ssize_t>(sizeof verso)) return {};
+            const QString t = QFile::decodeName(QByteArray(verso, static_cast<qsizetype>(n)));
+            p = t.startsWith(u'/') ? t : dentro(QFileInfo(p).path(), t);
+            continue;
+        }
+        const QString nome = QFileInfo(p).fileName();
+        if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) return percorsoReale(p);
+        const QString cartella = percorsoReale(QFileInfo(p).path());
+        return cartella.isEmpty() ? QString() : dentro(cartella, nome);
+    }
+    return {};
+}
+
 }  // namespace
 
-// What an update records before it changes anything: the real folder it updates, the
-// names of the folder it makes and of the old folder set aside (beside the real folder),
-// its working folder (beside the final archive; empty when the archive is the caller's),
-// the archive it unpacks and, for a download only, the archive's final name.
+// What an update records before it changes anything. In memory, whole names: the real
+// folder it updates, the folder it makes and the name the old folder is set aside under
+// (both beside the real folder), its working folder beside the final archive (empty when
+// the archive is the caller's), the archive it unpacks and, for a download only, the
+// archive's final name; and the name of the folder as the program names it.
+//
+// On disk every name is relative to the folder the journal sits in (its "base"), so that
+// the journal covers that folder wherever it is moved or copied, and nothing else: the
+// folder's name ("cartella", the name the journal bears), the real folder ("reale", a path
+// below the base, or a whole name when the folder is a link to a folder elsewhere), the
+// new, the old and the working folder by their names alone (siblings of the real folder,
+// of the final archive), and the final archive by its name in the base. The caller's own
+// archive is not recorded: no recovery touches it.
 struct GiornaleAggiornamento {
-    QString cartella, nuova, vecchia, lavoro, archivio, definitivo;
+    QString nome, cartella, nuova, vecchia, lavoro, archivio, definitivo;
 
-    QByteArray testo() const
+    enum class Esito {
+        Letto,
+        Estraneo,  // not a journal of the program's
+        Altrove,   // a journal of another folder than the one beside it
+    };
+
+    QByteArray testo(const QString& base) const
     {
+        const QString prefisso = dentro(base, QString());
+        const QString reale = cartella.startsWith(prefisso) ? cartella.mid(prefisso.size()) : cartella;
+        const auto soloNome = [](const QString& p) { return p.isEmpty() ? QString() : QFileInfo(p).fileName(); };
+        const std::pair<const char*, QString> righe[] = {{"cartella", nome},           {"reale", reale},
+                                                         {"nuova", soloNome(nuova)},   {"vecchia", soloNome(vecchia)},
+                                                         {"lavoro", soloNome(lavoro)}, {"definitivo", soloNome(definitivo)}};
         QByteArray t = IntestazioneGiornale + '\n';
-        const std::pair<const char*, const QString*> righe[] = {{"cartella", &cartella}, {"nuova", &nuova},
-                                                                {"vecchia", &vecchia},   {"lavoro", &lavoro},
-                                                                {"archivio", &archivio}, {"definitivo", &definitivo}};
-        for (const auto& [chiave, valore] : righe) t += QByteArray(chiave) + ' ' + nativo(*valore).toPercentEncoding() + '\n';
+        for (const auto& [chiave, valore] : righe) t += QByteArray(chiave) + ' ' + nativo(valore).toPercentEncoding() + '\n';
         return t + "fine\n";
     }
 
-    // Reads a journal, checking that its names are where an update puts them (so that no
-    // file that merely looks like one ever names what is removed). False: not a journal.
-    bool leggi(const QByteArray& dati)
+    // Reads a journal that sits in the folder `base` (a real path) beside the folder named
+    // `nomeCartella`, which leads now to `dove`. Its names must be where an update puts
+    // them (so that no file that merely looks like one ever names what is removed), and
+    // are honoured only when they are the folder beside the journal (the real folder it
+    // leads to) and the names the program makes beside it.
+    Esito leggi(const QByteArray& dati, const QString& base, const QString& nomeCartella, const QString& dove)
+    {
+        if (dati.startsWith(IntestazioneGiornale1 + '\n')) return leggiVersione1(dati, base, nomeCartella, dove);
+        const QList<QByteArray> righe = dati.split('\n');
+        if (righe.size() != 9 || righe[0] != IntestazioneGiornale || righe[7] != "fine" || !righe[8].isEmpty())
+            return Esito::Estraneo;
+        QString valori[6];
+        const char* chiavi[] = {"cartella", "reale", "nuova", "vecchia", "lavoro", "definitivo"};
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray prefisso = QByteArray(chiavi[i]) + ' ';
+            if (!righe[i + 1].startsWith(prefisso)) return Esito::Estraneo;
+            valori[i] = QFile::decodeName(QByteArray::fromPercentEncoding(righe[i + 1].mid(prefisso.size())));
+        }
+        const QString& reale = valori[1];
+        if (valori[0] != nomeCartella || reale.isEmpty() || QDir::cleanPath(reale) != reale ||
+            reale == QLatin1String(".") || reale == QLatin1String("..") || reale.startsWith(QLatin1String("../")))
+            return Esito::Estraneo;
+        const QString intera = reale.startsWith(u'/') ? reale : dentro(base, reale);
+        const QString nomeReale = QFileInfo(intera).fileName();
+        if (nomeReale.isEmpty() || !nomeDellAggiornamento(valori[2], nomeReale + QStringLiteral("-nuova")) ||
+            !nomeDellAggiornamento(valori[3], nomeReale + QStringLiteral("-vecchia")))
+            return Esito::Estraneo;
+        const QString& nomeLavoro = valori[4];
+        const QString& nomeArchivio = valori[5];
+        if (nomeLavoro.isEmpty() ? !nomeArchivio.isEmpty()
+                                 : !semplice(nomeArchivio) || !nomeDellAggiornamento(nomeLavoro, nomeArchivio))
+            return Esito::Estraneo;
+        if (intera != dove) return Esito::Altrove;
+        nome = nomeCartella;
+        cartella = intera;
+        nuova = dentro(QFileInfo(intera).path(), valori[2]);
+        vecchia = dentro(QFileInfo(intera).path(), valori[3]);
+        lavoro = nomeLavoro.isEmpty() ? QString() : dentro(base, nomeLavoro);
+        definitivo = nomeLavoro.isEmpty() ? QString() : dentro(base, nomeArchivio);
+        archivio = nomeLavoro.isEmpty() ? QString() : dentro(lavoro, nomeArchivio);
+        return Esito::Letto;
+    }
+
+private:
+    // A name alone: no folder, not "." or "..".
+    static bool semplice(const QString& n)
+    {
+        return !n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(u'/');
+    }
+    // ".<base>-" followed by eight letters or digits, as nomeLibero makes it.
+    static bool nomeDellAggiornamento(const QString& n, const QString& base)
+    {
+        static const QRegularExpression suffisso(QStringLiteral("-[A-Za-z0-9]{8}$"));
+        return semplice(n) && n.startsWith(QStringLiteral(".") + base + u'-') && n.size() == base.size() + 10 &&
+               suffisso.match(n).hasMatch();
+    }
+
+    // The previous version wrote whole names. They are honoured only as the folder the
+    // journal sits in: the recorded folder bears the journal's name, and its new and old
+    // folders and (for a download) the final archive and the working folder are its
+    // siblings; rebased to the journal's folder, where the folder must not lead elsewhere.
+    Esito leggiVersione1(const QByteArray& dati, const QString& base, const QString& nomeCartella, const QString& dove)
     {
         const QList<QByteArray> righe = dati.split('\n');
-        if (righe.size() != 9 || righe[0] != IntestazioneGiornale || righe[7] != "fine" || !righe[8].isEmpty()) return false;
+        if (righe.size() != 9 || righe[7] != "fine" || !righe[8].isEmpty()) return Esito::Estraneo;
         QString* valori[] = {&cartella, &nuova, &vecchia, &lavoro, &archivio, &definitivo};
         const char* chiavi[] = {"cartella", "nuova", "vecchia", "lavoro", "archivio", "definitivo"};
         for (int i = 0; i < 6; ++i) {
             const QByteArray prefisso = QByteArray(chiavi[i]) + ' ';
-            if (!righe[i + 1].startsWith(prefisso)) return false;
+            if (!righe[i + 1].startsWith(prefisso)) return Esito::Estraneo;
             *valori[i] = QFile::decodeName(QByteArray::fromPercentEncoding(righe[i + 1].mid(prefisso.size())));
         }
         const auto assoluto = [](const QString& p) { return p.startsWith(u'/') && QDir::cleanPath(p) == p; };
-        const auto accanto = [&assoluto](const QString& p, const QString& vicino, const QString& base) {
-            static const QRegularExpression suffisso(QStringLiteral("-[A-Za-z0-9]{8}$"));
-            const QFileInfo fi(p);
-            return assoluto(p) && fi.path() == QFileInfo(vicino).path() &&
-                   fi.fileName().startsWith(QStringLiteral(".") + base + u'-') &&
-                   fi.fileName().size() == base.size() + 10 && suffisso.match(fi.fileName()).hasMatch();
+        const auto accanto = [&assoluto](const QString& p, const QString& vicino, const QString& b) {
+            return assoluto(p) && QFileInfo(p).path() == QFileInfo(vicino).path() &&
+                   nomeDellAggiornamento(QFileInfo(p).fileName(), b);
         };
-        const QString nome = QFileInfo(cartella).fileName();
-        if (!assoluto(cartella) || nome.isEmpty()) return false;
-        if (!accanto(nuova, cartella, nome + QStringLiteral("-nuova")) ||
-            !accanto(vecchia, cartella, nome + QStringLiteral("-vecchia")))
-            return false;
-        if (!assoluto(archivio)) return false;
+        const QString nomeRegistrato = QFileInfo(cartella).fileName();
+        if (!assoluto(cartella) || nomeRegistrato.isEmpty()) return Esito::Estraneo;
+        if (!accanto(nuova, cartella, nomeRegistrato + QStringLiteral("-nuova")) ||
+            !accanto(vecchia, cartella, nomeRegistrato + QStringLiteral("-vecchia")))
+            return Esito::Estraneo;
+        if (!assoluto(archivio)) return Esito::Estraneo;
         // Only a download (into the update's working folder) takes a final name: the
         // caller's own archive is never moved or removed.
-        if (lavoro.isEmpty()) return definitivo.isEmpty();
-        const QString base = QFileInfo(definitivo).fileName();
-        return assoluto(definitivo) && accanto(lavoro, definitivo, base) && archivio == lavoro + u'/' + base;
+        if (lavoro.isEmpty()) {
+            if (!definitivo.isEmpty()) return Esito::Estraneo;
+        } else {
+            const QString b = QFileInfo(definitivo).fileName();
+            if (!assoluto(definitivo) || !accanto(lavoro, definitivo, b) || archivio != lavoro + u'/' + b)
+                return Esito::Estraneo;
+        }
+        const QString qui = dentro(base, nomeCartella);
+        if (nomeRegistrato != nomeCartella || dove != qui ||
+            (!lavoro.isEmpty() && QFileInfo(definitivo).path() != QFileInfo(cartella).path()))
+            return Esito::Altrove;
+        nome = nomeCartella;
+        cartella = qui;
+        nuova = dentro(base, QFileInfo(nuova).fileName());
+        vecchia = dentro(base, QFileInfo(vecchia).fileName());
+        if (lavoro.isEmpty()) {
+            archivio.clear();
+        } else {
+            lavoro = dentro(base, QFileInfo(lavoro).fileName());
+            definitivo = dentro(base, QFileInfo(definitivo).fileName());
+            archivio = dentro(lavoro, QFileInfo(definitivo).fileName());
+        }
+        return Esito::Letto;
     }
 };
 
 namespace {
 
-enum class Lettura { Assente, Letto, Estraneo };
+enum class Lettura { Assente, Letto, Estraneo, Altrove, Incompiuto };
 
-Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g)
+// A journal cut short while it was written (empty, zeros, the start of one), as a power cut
+// can leave it where it cannot be made whole before it gets its name: the update that
+// wrote it changed nothing before it was whole on disk.
+bool incompiuto(QByteArray dati)
+{
+    while (dati.endsWith('\0')) dati.chop(1);
+    if (dati.isEmpty()) return true;
+    if (dati.endsWith("\nfine\n")) return false;
+    for (const QByteArray& intestazione : {IntestazioneGiornale, IntestazioneGiornale1}) {
+        const QByteArray riga = intestazione + '\n';
+        if (riga.startsWith(dati) || dati.startsWith(riga)) return true;
+    }
+    return false;
+}
+
+Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g, const QString& base, const QString& nome,
+                      const QString& dove)
 {
     const QByteArray p = nativo(percorso);
     struct stat st {};
@@ -607,7 +761,130 @@ Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g)
     }
     ::close(fd);
     dati.truncate(letti);
-    return g.leggi(dati) ? Lettura::Letto : Lettura::Estraneo;
+    if (incompiuto(dati)) return Lettura::Incompiuto;
+    switch (g.leggi(dati, base, nome, dove)) {
+    case GiornaleAggiornamento::Esito::Letto: return Lettura::Letto;
+    case GiornaleAggiornamento::Esito::Altrove: return Lettura::Altrove;
+    case GiornaleAggiornamento::Esito::Estraneo: break;
+    }
+    return Lettura::Estraneo;
+}
+
+// --- The lock -----------------------------------------------------------------------------
+
+// A lock file left empty (or with zeros) by a kill between its creation and its first
+// write, or by a power cut: a copy writes its lock at once, so an empty one this old is
+// no one's. QLockFile's own ".rmlock" is held no longer than an instant either.
+constexpr qint64 AttesaBloccoVuotoMs = 5'000;
+
+// The longest an update holds its lock for its work: the download within its whole
+// deadline (ParametriRichiesta::scadenzaMs), then the unpacking of the largest archive the
+// limits let through (LimitiZip: its bytes written, linked and flushed at 1 MB a second, the
+// pace of a slow removable disk, and 10 ms for each entry), doubled for a machine under
+// load: about fifty minutes. A lock this copy cannot check (written on another computer)
+// older than that is no one's.
+qint64 durataMassimaAggiornamentoMs()
+{
+    const ParametriRichiesta scaricamento;
+    const LimitiZip limiti;
+    const qint64 scompattare = limiti.byteTotali / 1'000 + limiti.voci * 10;
+    return 2 * (scaricamento.scadenzaMs + scompattare);
+}
+
+struct EsameBlocco {
+    enum class Tipo {
+        Assente,
+        Estraneo,         // not a lock file of the program's (a folder, a link, a file of the user's)
+        Vuoto,            // empty or zeros: left by a kill or a power cut, or being written now
+        Qui,              // a lock of this computer
+        NonVerificabile,  // written on another computer, or that cannot be read
+    };
+    Tipo tipo = Tipo::Assente;
+    QDateTime scritto;  // when it was last written
+    qint64 etaMs = 0;   // how long ago (or ahead, from a computer whose clock is ahead)
+    QString computer;   // NonVerificabile: the computer it names
+    bool finito = false;  // Qui: its process is gone
+};
+
+// What stands under the name of a lock. A lock file of QLockFile holds the process id,
+// the program's name, the computer's name and id, each on a line; it is of this computer
+// as QLockFile judges it: by the computer's id when the file has one, else by its name.
+EsameBlocco esaminaBlocco(const QString& percorso)
+{
+    using Tipo = EsameBlocco::Tipo;
+    EsameBlocco e;
+    const QByteArray p = nativo(percorso);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) {
+        e.tipo = errno == ENOENT ? Tipo::Assente : Tipo::Estraneo;
+        return e;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        e.tipo = Tipo::Estraneo;
+        return e;
+    }
+    e.scritto = QDateTime::fromMSecsSinceEpoch(qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1'000'000);
+    e.etaMs = qAbs(e.scritto.msecsTo(QDateTime::currentDateTimeUtc()));
+    e.tipo = Tipo::NonVerificabile;
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return e;
+    char b[4096];
+    ssize_t n = 0;
+    do n = ::read(fd, b, sizeof b);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0) return e;
+    const QByteArray dati(b, static_cast<qsizetype>(n));
+    if (dati.count('\0') == dati.size()) {
+        e.tipo = Tipo::Vuoto;
+        return e;
+    }
+    // QLockFile writes the process id first.
+    if (dati[0] < '0' || dati[0] > '9') {
+        e.tipo = Tipo::Estraneo;
+        return e;
+    }
+    const QList<QByteArray> righe = dati.split('\n');
+    bool numero = false;
+    const qint64 pid = righe[0].toLongLong(&numero);
+    e.computer = QString::fromUtf8(righe.value(2));
+    const QByteArray id = righe.value(3);
+    bool qui = e.computer.isEmpty() || e.computer == QSysInfo::machineHostName();
+    const QByteArray nostro = QSysInfo::machineUniqueId();
+    if (!id.isEmpty() && !nostro.isEmpty()) qui = id == nostro;
+    if (!numero || pid <= 0 || !qui) return e;
+    e.tipo = Tipo::Qui;
+    e.finito = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return e;
+}
+
+// QLockFile takes a stale lock over while holding a second lock, "<lock>.rmlock", for an
+// instant. One left by a copy killed meanwhile would stay for good (and, while younger than
+// QLockFile's thirty seconds, stop every takeover): it goes once its process is gone, or
+// once it is older than an instant can be.
+void togliRimozioneInterrotta(const QString& percorso)
+{
+    using Tipo = EsameBlocco::Tipo;
+    const EsameBlocco e = esaminaBlocco(percorso);
+    const bool lasciato = (e.tipo == Tipo::Qui && e.finito) ||
+                          ((e.tipo == Tipo::Qui || e.tipo == Tipo::Vuoto || e.tipo == Tipo::NonVerificabile) &&
+                           e.etaMs > AttesaBloccoVuotoMs);
+    if (lasciato) rimuoviFile(percorso);
+}
+
+// For a lock this copy cannot check: the sentence that names it and says when it will be
+// taken over.
+QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
+{
+    QDateTime quando = e.scritto.toLocalTime().addMSecs(sogliaMs);
+    const QTime ora = quando.time();
+    if (ora.second() != 0 || ora.msec() != 0) quando = quando.addMSecs(60'000 - ora.second() * 1'000 - ora.msec());
+    const QString chi = e.computer.isEmpty() ? QStringLiteral(", che non è possibile verificare")
+                                             : QStringLiteral(", scritto da un altro computer (") + e.computer + u')';
+    return QStringLiteral("Lo segnala il file ") + percorso + chi +
+           QStringLiteral(": se nessuna copia del programma sta aggiornando la cartella, il file sarà ignorato dalle ") +
+           quando.toString(QStringLiteral("HH:mm")) + QStringLiteral(" del ") +
+           quando.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".");
 }
 
 // The new folder is in place: the downloaded archive takes its final name (a failure
@@ -669,31 +946,60 @@ QString AggiornamentoCartella::blocco(const QString& cartella)
 AggiornamentoCartella::AggiornamentoCartella(const QString& cartella)
     : cartella_(QDir::cleanPath(QDir(cartella).absolutePath()))
 {
-    const QString genitore = QFileInfo(cartella_).path();
-    QDir().mkpath(genitore);
+    QDir().mkpath(QFileInfo(cartella_).path());
     blocco_ = std::make_unique<QLockFile>(blocco(cartella_));
-    // A lock is stale only when its process is gone, however long an update takes.
-    blocco_->setStaleLockTime(0);
-    if (!blocco_->tryLock(0)) {
-        const QLockFile::LockError errore = blocco_->error();
-        qint64 pid = 0;
-        QString macchina, programma;
-        if (errore == QLockFile::LockFailedError && blocco_->getLockInfo(&pid, &macchina, &programma)) {
-            stato_ = Stato::Occupata;
-            motivo_ = QStringLiteral("La cartella ") + cartella_ +
-                      QStringLiteral(" è in corso di aggiornamento da parte di un'altra copia del programma.");
-        } else if (esiste(blocco(cartella_))) {
-            rifiuta(testoEstraneo(blocco(cartella_)));
-        } else {
-            int e = 0;
-            rifiuta(modificabile(genitore, e) ? QStringLiteral("impossibile creare il file ") + blocco(cartella_) +
-                                                    QStringLiteral(".")
-                                              : testoSolaLettura(genitore, e));
-        }
+    if (!prendiBlocco()) {
         blocco_.reset();
         return;
     }
     riprendi();
+}
+
+bool AggiornamentoCartella::prendiBlocco()
+{
+    using Tipo = EsameBlocco::Tipo;
+    const QString percorso = blocco_->fileName();
+    togliRimozioneInterrotta(percorso + QStringLiteral(".rmlock"));
+    for (int volta = 0; volta < 3; ++volta) {
+        // A lock of this computer is QLockFile's to judge: it takes one over when its
+        // process is gone, never while it runs, however long an update takes.
+        blocco_->setStaleLockTime(0);
+        if (blocco_->tryLock(0)) return true;
+        if (blocco_->error() != QLockFile::LockFailedError) break;
+        const EsameBlocco e = esaminaBlocco(percorso);
+        qint64 soglia = 0;
+        switch (e.tipo) {
+        case Tipo::Assente: continue;  // released meanwhile
+        case Tipo::Estraneo: return rifiuta(testoEstraneo(percorso));
+        case Tipo::Qui: return occupata({});
+        case Tipo::Vuoto: soglia = AttesaBloccoVuotoMs; break;
+        case Tipo::NonVerificabile: soglia = durataMassimaAggiornamentoMs(); break;
+        }
+        if (e.etaMs <= soglia)
+            return occupata(e.tipo == Tipo::Vuoto ? QString() : testoBloccoNonVerificabile(percorso, e, soglia));
+        // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
+        // copies doing so at once only one does.
+        blocco_->setStaleLockTime(static_cast<int>(soglia));
+        const bool preso = blocco_->tryLock(0);
+        blocco_->setStaleLockTime(0);
+        if (preso) return true;
+    }
+    if (blocco_->error() == QLockFile::LockFailedError) return occupata({});
+    if (esiste(percorso)) return rifiuta(testoEstraneo(percorso));
+    const QString genitore = QFileInfo(percorso).path();
+    int e = 0;
+    return rifiuta(modificabile(genitore, e) ? QStringLiteral("impossibile creare il file ") + percorso + QStringLiteral(".")
+                                             : testoSolaLettura(genitore, e));
+}
+
+bool AggiornamentoCartella::occupata(const QString& nota)
+{
+    stato_ = Stato::Occupata;
+    nota_ = nota;
+    motivo_ = QStringLiteral("La cartella ") + cartella_ +
+              QStringLiteral(" è in corso di aggiornamento da parte di un'altra copia del programma.");
+    if (!nota.isEmpty()) motivo_ += u' ' + nota;
+    return false;
 }
 
 AggiornamentoCartella::~AggiornamentoCartella()
@@ -712,9 +1018,22 @@ void AggiornamentoCartella::riprendi()
 {
     GiornaleAggiornamento g;
     const QString percorso = giornale(cartella_);
-    switch (leggiGiornale(percorso, g)) {
+    const QString base = percorsoReale(QFileInfo(cartella_).path());
+    if (base.isEmpty()) {
+        rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
+        return;
+    }
+    switch (leggiGiornale(percorso, g, base, QFileInfo(cartella_).fileName(), doveConduce(cartella_))) {
     case Lettura::Assente: return;
     case Lettura::Estraneo: rifiuta(testoEstraneo(percorso)); return;
+    case Lettura::Altrove:
+        rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ +
+                QStringLiteral(". Spostarlo o rinominarlo, poi riprovare."));
+        return;
+    case Lettura::Incompiuto:
+        if (!rimuoviFile(percorso)) rifiuta(testoEstraneo(percorso));
+        sincronizzaCartella(QFileInfo(percorso).path());
+        return;
     case Lettura::Letto: break;
     }
     const QString errore = concludi(g, percorso);
@@ -744,8 +1063,12 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
         return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
     }
     GiornaleAggiornamento g;
+    g.nome = QFileInfo(cartella_).fileName();
     g.cartella = QFile::decodeName(reale);
     const QString genitore = QFileInfo(g.cartella).path();
+    // The journal's names are relative to the folder it sits in.
+    const QString base = percorsoReale(QFileInfo(cartella_).path());
+    if (base.isEmpty()) return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
     const QString nome = QFileInfo(g.cartella).fileName();
     struct stat sg {}, sc {};
     if (nome.isEmpty() || ::stat(nativo(genitore).constData(), &sg) != 0 || ::lstat(reale, &sc) != 0)
@@ -770,13 +1093,16 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
         if (archivioDefinitivo.isEmpty()) return rifiuta(QStringLiteral("manca il nome dell'archivio."));
         g.definitivo = QDir::cleanPath(QDir(archivioDefinitivo).absolutePath());
         const QString cartellaArchivio = QFileInfo(g.definitivo).path();
+        if (percorsoReale(cartellaArchivio) != base)
+            return rifiuta(QStringLiteral("l'archivio ") + g.definitivo + QStringLiteral(" non si trova nella cartella ") +
+                           QFileInfo(cartella_).path() + QStringLiteral("."));
         if (!modificabile(cartellaArchivio, errore)) return rifiuta(testoSolaLettura(cartellaArchivio, errore));
         g.lavoro = nomeLibero(cartellaArchivio, QFileInfo(g.definitivo).fileName());
         g.archivio = g.lavoro + u'/' + QFileInfo(g.definitivo).fileName();
     } else {
         g.archivio = QDir::cleanPath(QDir(archivio).absolutePath());
     }
-    if (!scriviGiornale(percorsoGiornale, g.testo()))
+    if (!scriviGiornale(percorsoGiornale, g.testo(base)))
         return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + QStringLiteral("."));
     giornale_ = std::make_unique<GiornaleAggiornamento>(g);
     if (!g.lavoro.isEmpty() && ::mkdir(nativo(g.lavoro).constData(), 0700) != 0) {

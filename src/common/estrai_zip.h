@@ -48,6 +48,23 @@
 // archive; then what the journal names is removed, and nothing else. Nothing is ever
 // removed through a link: a recorded name that is not a folder of the update's is left.
 //
+// The journal names all this relative to the folder it sits in, and is honoured only
+// there: the real folder it names must be the folder beside it (or the folder that one
+// leads to through links), the others names the update makes beside them; the final
+// archive sits in the journal's folder. An application folder moved or copied after a
+// crash recovers itself and nothing else. A journal that names anything else is refused
+// with nothing touched; so is one of the previous version (whole names) unless its names
+// are all siblings of the folder, which are then taken as names in the journal's folder.
+// A journal cut short while written (empty, zeros, the start of one: a power cut where it
+// cannot be made whole before it is named) is removed, as the update changed nothing yet.
+//
+// A lock of this computer is kept while its process runs and taken over once it is gone.
+// A lock left empty (a kill between its creation and its first write, a power cut) is taken
+// over once a few seconds old; one this copy cannot check (written on another computer, as
+// on a disk shared by two, or that cannot be read) once older than the longest an update
+// can last, and until then notaBlocco() names it. The ".rmlock" QLockFile holds while it
+// takes a stale lock over, left by a copy killed meanwhile, is removed.
+//
 // What is written is checked before the swap: any answer of libarchive's but a plain
 // success (a warning too: the disk writer reports a write the full disk refused as one;
 // the reader, data that do not match the archive's CRC-32) fails the unpacking, and every
@@ -81,7 +98,7 @@ class AggiornamentoCartella {
 public:
     enum class Stato {
         Pronta,     // the lock is held; nothing interrupted is left
-        Occupata,   // another copy of the program holds the lock: nothing was touched
+        Occupata,   // another copy of the program holds the lock: nothing was touched (see notaBlocco)
         Rifiutata,  // see motivo(): nothing was touched
     };
 
@@ -96,10 +113,14 @@ public:
     Stato stato() const { return stato_; }
     // Why the update is refused: "Impossibile aggiornare la cartella <cartella>: ...".
     QString motivo() const { return motivo_; }
+    // Occupata by a lock this copy cannot check: a sentence that names the lock file and
+    // says when it will be taken over. Empty otherwise.
+    QString notaBlocco() const { return nota_; }
 
     // Checks the set-up (creating a missing folder) and writes the journal. With `archivio`
     // empty, the archive is to be downloaded into the update's working folder beside
-    // `archivioDefinitivo` (archivio() says where) and takes that name as part of the swap
+    // `archivioDefinitivo` (archivio() says where; in the folder that holds `cartella`,
+    // else refused) and takes that name as part of the swap
     // (a failure removes it instead). Else `archivio` is the caller's file, read where it
     // is and never moved or removed (`archivioDefinitivo` is then not used). False when
     // refused (motivo(), stato() Rifiutata).
@@ -117,14 +138,17 @@ public:
     static QString blocco(const QString& cartella);
 
 private:
+    bool prendiBlocco();
     void riprendi();
     bool rifiuta(const QString& perche);
+    bool occupata(const QString& nota);
 
     QString cartella_;  // as named, clean and absolute
     QString scaricato_;
     std::unique_ptr<QLockFile> blocco_;
     Stato stato_ = Stato::Pronta;
     QString motivo_;
+    QString nota_;
     std::unique_ptr<GiornaleAggiornamento> giornale_;  // the update prepared and not yet done
 };
 

@@ -204,9 +204,10 @@ void Form28::AggiornaMatrici()
     AggiornamentoCartella aggiornamento(CartellaMatrici());
     if (aggiornamento.stato() == AggiornamentoCartella::Stato::Occupata) {
         ui::puntatoreNormale(*this);
-        ui::msgBox(QStringLiteral("Le matrici sono in corso di aggiornamento da parte di un'altra copia del programma: "
-                                  "riprovare al termine."),
-                   ui::Pulsanti::Ok, ui::Icona::Informazione);
+        QString testo = QStringLiteral("Le matrici sono in corso di aggiornamento da parte di un'altra copia del "
+                                       "programma: riprovare al termine.");
+        if (!aggiornamento.notaBlocco().isEmpty()) testo += u' ' + aggiornamento.notaBlocco();
+        ui::msgBox(testo, ui::Pulsanti::Ok, ui::Icona::Informazione);
         return;
     }
     if (!aggiornamento.prepara(ArchivioMatrici())) {

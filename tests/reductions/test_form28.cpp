@@ -8,10 +8,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <archive.h>
@@ -25,11 +27,14 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <functional>
 #include <optional>
@@ -1105,6 +1110,377 @@ TEST_F(AggiornamentoInterrotto, LinkAlPostoDellaCartellaNuova)
     EXPECT_TRUE(albero(utente.path()) == dellUtente);
     EXPECT_TRUE(albero(CartellaMatrici()) == prima) << differenza(albero(CartellaMatrici()), prima);
     EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
+}
+
+// --- The journal and the lock belong to the folder they sit in ------------------------------
+
+// Killed at a step of the update (before the old folder was set aside, between the two
+// renames, before the archive took its name, before the old folder went); then the
+// application folder was moved (mv) or copied (cp -a, as a backup restored elsewhere) and
+// the program started there. Opening the window finishes or undoes the update inside that
+// folder: the user's matrices back in "matrici", nothing hidden left, and the next update
+// brings the whole new set. A copy leaves the folder it came from as it was, and that
+// folder, opened again, recovers itself in turn.
+TEST_F(AggiornamentoInterrotto, CartellaDellApplicazioneSpostataOCopiata)
+{
+    prepara(5);
+    const QString originale = cartellaApplicazione();
+    struct Caso {
+        const char* passo;
+        bool nuova;
+    };
+    for (const bool copia : {false, true}) {
+        for (const Caso c : {Caso{"completa", false}, Caso{"vecchia-da-parte", false}, Caso{"nuova-al-suo-posto", true},
+                             Caso{"archivio-al-suo-posto", true}}) {
+            SCOPED_TRACE(std::string(copia ? "cp -a, " : "mv, ") + c.passo);
+            qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
+            ripristina();
+            const Figlio figlio = aggiornaInUnFiglio(c.passo);
+            EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+            QTemporaryDir altrove;
+            const QString dove = altrove.filePath(QStringLiteral("quorvantel"));
+            const QStringList argomenti = copia ? QStringList{QStringLiteral("-a"), originale, dove} : QStringList{originale, dove};
+            ASSERT_EQ(QProcess::execute(copia ? QStringLiteral("cp") : QStringLiteral("mv"), argomenti), 0);
+            const QMap<QString, QByteArray> lasciato = copia ? albero(originale) : QMap<QString, QByteArray>{};
+            qputenv("QUORVANTEL_HOME", QFile::encodeName(dove));
+            verificaEAggiornaDiNuovo(c.nuova);
+            if (copia) {
+                EXPECT_TRUE(albero(originale) == lasciato) << differenza(albero(originale), lasciato);
+                qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
+                verificaEAggiornaDiNuovo(c.nuova);
+            } else {
+                ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {dove, originale}), 0);
+            }
+        }
+    }
+    qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
+}
+
+// The same with the matrix folder a link (to a folder elsewhere, named in full; to a
+// folder inside the application folder, named relative to it), killed between the two
+// renames, the application folder then moved: the folder the link leads to from the new
+// place gets the user's matrices back, the link stays as it was, nothing hidden is left
+// beside either, and the next update goes through.
+TEST_F(AggiornamentoInterrotto, CollegamentoECartellaSpostata)
+{
+    prepara(5);
+    const QString originale = cartellaApplicazione();
+    QTemporaryDir esterna;
+    const auto nascoste = [](const QString& cartella) {
+        QStringList r;
+        for (const QString& n : QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (n.startsWith(u'.')) r << n;
+        return r.join(QStringLiteral(", ")).toStdString();
+    };
+    for (const bool dentro : {false, true}) {
+        SCOPED_TRACE(dentro ? "a una cartella dentro, relativo" : "a una cartella altrove, assoluto");
+        ripristina();
+        const QString reale = dentro ? originale + QStringLiteral("/dati/reale") : esterna.filePath(QStringLiteral("reale"));
+        const QByteArray verso = dentro ? QByteArray("dati/reale") : QFile::encodeName(reale);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(reale).path()));
+        ASSERT_TRUE(QDir().rename(CartellaMatrici(), reale));
+        collegamento(verso, CartellaMatrici());
+        const Figlio figlio = aggiornaInUnFiglio("vecchia-da-parte");
+        EXPECT_EQ(figlio.fine, QProcess::CrashExit) << figlio.uscita.toStdString();
+        QTemporaryDir altrove;
+        const QString dove = altrove.filePath(QStringLiteral("quorvantel"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {originale, dove}), 0);
+        qputenv("QUORVANTEL_HOME", QFile::encodeName(dove));
+        const QString realeOra = dentro ? dove + QStringLiteral("/dati/reale") : reale;
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+        }
+        EXPECT_TRUE(albero(realeOra) == prima) << differenza(albero(realeOra), prima);
+        EXPECT_EQ(destinazione(CartellaMatrici()), verso);
+        EXPECT_EQ(nascoste(QFileInfo(realeOra).path()), "");
+        EXPECT_EQ(nascoste(dove), "");
+        {
+            ui::Copione copione;
+            copione.rispondi(ui::Risposta::Ok);
+            Forms::get<Form28>().axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+        }
+        EXPECT_TRUE(albero(realeOra) == dopo) << differenza(albero(realeOra), dopo);
+        EXPECT_EQ(nascoste(QFileInfo(realeOra).path()), "");
+        EXPECT_EQ(nascoste(dove), "");
+        Forms::unload<Form28>();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mv"), {dove, originale}), 0);
+        qputenv("QUORVANTEL_HOME", QFile::encodeName(originale));
+        ASSERT_TRUE(QFile::remove(CartellaMatrici()));
+        ASSERT_TRUE(QDir(dentro ? originale + QStringLiteral("/dati") : reale).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    }
+}
+
+// A journal beside the matrix folder, made by hand, that names folders outside the
+// application folder: a folder "X" with a matrix, its set-aside ".X-vecchia-ABCDEFGH" with
+// the user's matrix, a working folder with a file. Opening the window and pressing the
+// update touch none of them, nor anything in the application folder; nothing is
+// downloaded and the update is refused with a message that names the journal.
+TEST_F(AggiornaMatrici, GiornaleCheNominaCartelleFuoriRifiutato)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    QTemporaryDir esterna;
+    const QString x = esterna.filePath(QStringLiteral("X"));
+    const QString vecchia = esterna.filePath(QStringLiteral(".X-vecchia-ABCDEFGH"));
+    const QString lavoro = esterna.filePath(QStringLiteral(".quorvantel_matrici.zip-ABCDEFGH"));
+    for (const QString& d : {x, vecchia, lavoro}) ASSERT_TRUE(QDir().mkpath(d));
+    scriviFile(x + QStringLiteral("/sua.qvm"), Matrice7);
+    scriviFile(vecchia + QStringLiteral("/mia.qvm"), MatriceUtente);
+    scriviFile(lavoro + QStringLiteral("/quorvantel_matrici.zip"), "suo");
+    const QString app = cartellaApplicazione();
+    const auto c = [](const QString& p) { return QFile::encodeName(p).toPercentEncoding(); };
+    struct Caso {
+        const char* nome;
+        QByteArray giornale;
+    };
+    const std::vector<Caso> casi = {
+        {"cartella fuori, con i nomi interi",
+         "Quorvantel: aggiornamento di una cartella, 1\ncartella " + c(x) + "\nnuova " +
+             c(esterna.filePath(QStringLiteral(".X-nuova-ABCDEFGH"))) + "\nvecchia " + c(vecchia) + "\nlavoro \narchivio " +
+             c(esterna.filePath(QStringLiteral("x.zip"))) + "\ndefinitivo \nfine\n"},
+        {"cartella di lavoro fuori, con i nomi interi",
+         "Quorvantel: aggiornamento di una cartella, 1\ncartella " + c(CartellaMatrici()) + "\nnuova " +
+             c(app + QStringLiteral("/.matrici-nuova-ABCDEFGH")) + "\nvecchia " +
+             c(app + QStringLiteral("/.matrici-vecchia-ABCDEFGH")) + "\nlavoro " + c(lavoro) + "\narchivio " +
+             c(lavoro + QStringLiteral("/quorvantel_matrici.zip")) + "\ndefinitivo " +
+             c(esterna.filePath(QStringLiteral("quorvantel_matrici.zip"))) + "\nfine\n"},
+        {"cartella fuori, con i nomi relativi",
+         "Quorvantel: aggiornamento di una cartella, 2\ncartella matrici\nreale " + c(x) +
+             "\nnuova .X-nuova-ABCDEFGH\nvecchia .X-vecchia-ABCDEFGH\nlavoro \ndefinitivo \nfine\n"},
+    };
+    const QString giornale = QDir(app).filePath(QStringLiteral(".matrici-aggiornamento"));
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        scriviFile(giornale, caso.giornale);
+        const QMap<QString, QByteArray> fuori = albero(esterna.path());
+        const QMap<QString, QByteArray> prima = applicazione();
+        const int richieste = server.richiesteTotali();
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+        }
+        EXPECT_TRUE(albero(esterna.path()) == fuori) << differenza(albero(esterna.path()), fuori);
+        EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()),
+                  testi({rifiuto(giornale + QStringLiteral(" non riguarda la cartella ") + CartellaMatrici() +
+                                 QStringLiteral(". Spostarlo o rinominarlo, poi riprovare."))}));
+        EXPECT_TRUE(albero(esterna.path()) == fuori) << differenza(albero(esterna.path()), fuori);
+        EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+        Forms::unload<Form28>();
+        ASSERT_TRUE(QFile::remove(giornale));
+    }
+}
+
+// A journal as the previous version of the program wrote it (whole names), left by an
+// update killed between its two renames: the old folder set aside, no matrix folder, the
+// new content and the download beside it. Where the application folder is still where the
+// journal says, and where it was moved since: opening the window puts the user's
+// matrices back in "matrici" and leaves nothing hidden; the next update goes through.
+TEST_F(AggiornaMatrici, GiornaleDellaVersionePrecedente)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    const QString app = cartellaApplicazione();
+    const auto c = [](const QString& p) { return QFile::encodeName(p).toPercentEncoding(); };
+    for (const QString& dove : {app, QStringLiteral("/dove/era/quorvantel")}) {
+        SCOPED_TRACE(dove.toStdString());
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        const QString vecchia = app + QStringLiteral("/.matrici-vecchia-Ab12Cd34");
+        const QString nuova = app + QStringLiteral("/.matrici-nuova-Ab12Cd34");
+        const QString lavoro = app + QStringLiteral("/.quorvantel_matrici.zip-Ab12Cd34");
+        for (const QString& d : {vecchia, nuova, lavoro}) ASSERT_TRUE(QDir().mkpath(d));
+        scriviFile(vecchia + QStringLiteral("/a.qvm"), MatriceOtto);
+        scriviFile(vecchia + QStringLiteral("/mia.qvm"), MatriceUtente);
+        scriviFile(nuova + QStringLiteral("/a.qvm"), Matrice7);
+        scriviFile(nuova + QStringLiteral("/mia.qvm"), MatriceUtente);
+        scriviFile(lavoro + QStringLiteral("/quorvantel_matrici.zip"), zip({{"a.qvm", Matrice7}}));
+        scriviFile(ArchivioMatrici(), zip({{"a.qvm", MatriceOtto}}));
+        scriviFile(app + QStringLiteral("/.matrici-aggiornamento"),
+                   "Quorvantel: aggiornamento di una cartella, 1\ncartella " + c(dove + QStringLiteral("/matrici")) +
+                       "\nnuova " + c(dove + QStringLiteral("/.matrici-nuova-Ab12Cd34")) + "\nvecchia " +
+                       c(dove + QStringLiteral("/.matrici-vecchia-Ab12Cd34")) + "\nlavoro " +
+                       c(dove + QStringLiteral("/.quorvantel_matrici.zip-Ab12Cd34")) + "\narchivio " +
+                       c(dove + QStringLiteral("/.quorvantel_matrici.zip-Ab12Cd34/quorvantel_matrici.zip")) +
+                       "\ndefinitivo " + c(dove + QStringLiteral("/quorvantel_matrici.zip")) + "\nfine\n");
+        {
+            ui::Copione apertura;
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+            EXPECT_EQ(f.FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("mia.qvm")}));
+        }
+        const QMap<QString, QByteArray> tornata = albero(CartellaMatrici());
+        EXPECT_TRUE(tornata == (QMap<QString, QByteArray>{{QStringLiteral("a.qvm"), MatriceOtto},
+                                                          {QStringLiteral("mia.qvm"), MatriceUtente}}))
+            << differenza(tornata, {});
+        EXPECT_EQ(contenutoFile(ArchivioMatrici()), zip({{"a.qvm", MatriceOtto}}));
+        EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+        EXPECT_EQ(Forms::get<Form28>().FileMatrici,
+                  (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm"), QStringLiteral("mia.qvm")}));
+        EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        Forms::unload<Form28>();
+    }
+}
+
+// The journal as a power cut can leave it while it is being written (on a file system
+// where it cannot be made whole before it gets its name): empty, zeros, cut short in a
+// line. The update that wrote it had changed nothing yet: opening the window removes it
+// without a word, the matrices stay as they were and the update goes through.
+TEST_F(AggiornaMatrici, GiornaleLasciatoAMetaRimosso)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    const QString giornale = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento"));
+    const QByteArray intero = "Quorvantel: aggiornamento di una cartella, 2\ncartella matrici\nreale matrici\n"
+                              "nuova .matrici-nuova-Ab12Cd34\nvecchia .matrici-vecchia-Ab12Cd34\nlavoro \ndefinitivo \nfine\n";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+    };
+    for (const Caso& c : {Caso{"vuoto", {}}, Caso{"di zeri", QByteArray(4096, '\0')},
+                          Caso{"tagliato nell'intestazione", intero.left(20)},
+                          Caso{"tagliato in una riga", intero.left(intero.indexOf("vecchia") + 12)},
+                          Caso{"senza l'ultima riga", intero.left(intero.size() - 5)}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(CartellaMatrici()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+        matrice(QStringLiteral("a.qvm"), MatriceOtto);
+        scriviFile(giornale, c.dati);
+        {
+            ui::Copione apertura;
+            Form28& f = Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+            EXPECT_EQ(f.FileMatrici, QStringList{QStringLiteral("a.qvm")});
+        }
+        EXPECT_FALSE(QFileInfo::exists(giornale));
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+        EXPECT_EQ(Forms::get<Form28>().FileMatrici, (QStringList{QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}));
+        EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        Forms::unload<Form28>();
+    }
+}
+
+// Sets a file's times `secondi` seconds in the past (in the future when negative).
+void invecchia(const QString& percorso, qint64 secondi)
+{
+    const time_t t = ::time(nullptr) - static_cast<time_t>(secondi);
+    const utimbuf tempi{t, t};
+    ASSERT_EQ(::utime(QFile::encodeName(percorso).constData(), &tempi), 0) << std::strerror(errno);
+}
+
+// A QLockFile taken under `percorso` by a child process that is then killed: the lock
+// file of a copy of the program stopped with it held.
+void bloccoDiUnaCopiaUccisa(const QString& percorso)
+{
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        QLockFile blocco(percorso);
+        if (!blocco.tryLock(0)) ::_exit(1);
+        std::raise(SIGKILL);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << stato;
+    ASSERT_TRUE(QFileInfo(percorso).isFile());
+}
+
+// What a kill, a power cut or a copy of the program on another computer (the application
+// folder on a disk shared by two) leaves as the update's lock, and the ".rmlock" beside it
+// that a copy killed while taking a stale lock over leaves. A lock left empty (or with
+// zeros) is taken over once a few seconds old; one that cannot be checked here (written on
+// another computer, or on this one under another machine id) is taken over once older than
+// the longest an update can last, and until then the update says that another copy holds
+// it and names the file, changing nothing. Nothing of either lock is left afterwards.
+TEST_F(AggiornaMatrici, BloccoLasciatoPresoOppureIndicato)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    const QString blocco = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento.lock"));
+    const QString rimozione = blocco + QStringLiteral(".rmlock");
+    // Far longer than any update lasts, and far shorter.
+    const qint64 dueGiorni = 2 * 24 * 3600;
+    const qint64 unMinuto = 60;
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray qui = QSysInfo::machineHostName().toUtf8();
+    const QString occupata = QStringLiteral("Le matrici sono in corso di aggiornamento da parte di un'altra copia del programma: "
+                                            "riprovare al termine.");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        // Empty: the update goes through. Else the start of its one message; `nominato`: the
+        // message names the lock and the computer in it.
+        QString messaggio;
+        bool nominato;
+    };
+    const std::vector<Caso> casi = {
+        {"vuoto, di un minuto fa", [&] { scriviFile(blocco, {}); invecchia(blocco, 60); }, {}, false},
+        {"di zeri, di un minuto fa", [&] { scriviFile(blocco, QByteArray(64, '\0')); invecchia(blocco, 60); }, {}, false},
+        {"vuoto, appena creato", [&] { scriviFile(blocco, {}); }, occupata, false},
+        {"di un altro computer, di un minuto fa",
+         [&] { scriviFile(blocco, pid + "\nquorvantel\naltro-computer\n"); invecchia(blocco, unMinuto); }, occupata, true},
+        {"di un altro computer, di due giorni fa",
+         [&] { scriviFile(blocco, pid + "\nquorvantel\naltro-computer\n"); invecchia(blocco, dueGiorni); }, {}, false},
+        {"di questo nome con un altro identificativo, di un minuto fa",
+         [&] { scriviFile(blocco, pid + "\nquorvantel\n" + qui + "\naltro-identificativo\n"); invecchia(blocco, unMinuto); },
+         occupata, true},
+        {"di questo nome con un altro identificativo, di due giorni fa",
+         [&] { scriviFile(blocco, pid + "\nquorvantel\n" + qui + "\naltro-identificativo\n"); invecchia(blocco, dueGiorni); },
+         {}, false},
+        {".rmlock di una copia uccisa, senza blocco", [&] { bloccoDiUnaCopiaUccisa(rimozione); }, {}, false},
+        {".rmlock vuoto di dieci secondi fa, blocco di una copia uccisa",
+         [&] {
+             bloccoDiUnaCopiaUccisa(blocco);
+             scriviFile(rimozione, {});
+             invecchia(rimozione, 10);
+         },
+         {}, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(blocco);
+        QFile::remove(rimozione);
+        matrice(QStringLiteral("a.qvm"), MatriceOtto);
+        QFile::remove(QDir(CartellaMatrici()).filePath(QStringLiteral("b.qvm")));
+        c.prepara();
+        const QMap<QString, QByteArray> prima = applicazione();
+        const int richieste = server.richiesteTotali();
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty());
+        }
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        if (c.messaggio.isEmpty()) {
+            EXPECT_EQ(testi(copione.messaggi()), testi({QStringLiteral("Aggiornamento completato")}));
+            EXPECT_EQ(contenutoFile(QDir(CartellaMatrici()).filePath(QStringLiteral("b.qvm"))), Matrice7);
+            EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+        } else {
+            ASSERT_EQ(copione.messaggi().size(), 1) << testi(copione.messaggi());
+            const QString m = copione.messaggi()[0];
+            EXPECT_TRUE(m.startsWith(c.messaggio)) << m.toStdString();
+            EXPECT_EQ(m.contains(blocco), c.nominato) << m.toStdString();
+            EXPECT_EQ(m.contains(QLatin1String("altro-computer")) || m.contains(QString::fromUtf8(qui)), c.nominato)
+                << m.toStdString();
+            EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+            EXPECT_EQ(server.richiesteTotali(), richieste);
+        }
+        Forms::unload<Form28>();
+    }
 }
 
 // Reads what the child wrote to QV_FIGLIO_ESITO: the messages and the matrix folder.
