@@ -337,6 +337,31 @@ TEST(Ui, DialogoGiaInExecNonVieneEseguitoDiNuovo)
     EXPECT_EQ(ricorsioni.conteggio(), 0);
 }
 
+// A showing that returns at once with the window never hidden (a dialog in an exec()
+// of its own that no longer reads as modal, so it is shown again) is not tried again:
+// mostraModale ends after that one showing while the window stays on screen for the
+// loop that holds it.
+TEST(Ui, MostraCheRitornaSubitoNonSiRipete)
+{
+    ContaEsecuzioniRicorsive ricorsioni;
+    DialogoProva d;
+    bool finita = false;
+    Copione c;
+    c.modale([](QWidget&) {});
+    QTimer::singleShot(0, &d, [&] {
+        d.setWindowModality(Qt::NonModal);
+        ui::mostraModale(d);
+        finita = true;
+        d.reject();
+    });
+    d.exec();
+    EXPECT_TRUE(finita);
+    EXPECT_LE(ricorsioni.conteggio(), 1);
+    EXPECT_EQ(c.mostrati().size(), 1u);
+    EXPECT_FALSE(ricorsioni.interrotto());
+    EXPECT_FALSE(d.isVisible());
+}
+
 TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)
 {
     Risposta r = Risposta::Ok;
