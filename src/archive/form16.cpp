@@ -395,6 +395,8 @@ void Form16::UpDown10_UpClick()
 
 void ApriForm16()
 {
+    // On screen already: brought to the front, neither replaced nor unloaded.
+    if (ui::portaDavanti(Forms::instance<Form16>())) return;
     Forms::unload<Form16>();
     ui::mostraModale(Forms::get<Form16>());
     Forms::unload<Form16>();

@@ -12,11 +12,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QtDebug>
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "common/cartella.h"
 
@@ -463,6 +465,17 @@ int giroScritto(QWidget& finestra, const std::function<void(QWidget&)>& azione)
     return esito;
 }
 
+// The windows inside mostraModale now, innermost last (a showing runs inside the loop
+// of the one before it). A window destroyed meanwhile leaves a null entry.
+std::vector<QPointer<QWidget>> inMostra;
+
+// A dialog in a modal showing of its own: its exec(), or shown modal.
+bool dialogoModaleAperto(const QWidget& finestra)
+{
+    const auto* dialogo = qobject_cast<const QDialog*>(&finestra);
+    return dialogo && dialogo->isVisible() && dialogo->isModal();
+}
+
 Mostrato mostratoModale(QWidget& finestra)
 {
     Mostrato m;
@@ -475,17 +488,40 @@ Mostrato mostratoModale(QWidget& finestra)
 
 }  // namespace
 
+bool portaDavanti(QWidget* finestra)
+{
+    if (!finestra) return false;
+    const bool inUnaMostra =
+        std::any_of(inMostra.begin(), inMostra.end(), [finestra](const QPointer<QWidget>& p) { return p == finestra; });
+    if (!inUnaMostra && !dialogoModaleAperto(*finestra)) return false;
+    // Hidden for a moment by its own work (a question after hiding), it comes back by
+    // itself: only a window on screen is raised.
+    if (finestra->isVisible()) {
+        finestra->raise();
+        finestra->activateWindow();
+    }
+    return true;
+}
+
 int mostraModale(QWidget& finestra)
 {
+    // Already on screen in a modal showing: a dialog's exec() entered again would
+    // return at once, and the loop below would come round for ever.
+    if (portaDavanti(&finestra)) return 0;
     QPointer<QWidget> w(&finestra);
+    inMostra.push_back(w);
+    const auto fuori = qScopeGuard([] { inMostra.pop_back(); });
     const bool scritto = scriptAttivo();
     int esito = 0;
     // A window that hides itself inside its modal showing and shows itself again
     // before the showing returns (a question declined after hiding) is still open, and
     // Qt still holds it as the modal window while exec() has made it modeless again:
     // closing it later would leave every other window deaf to the mouse. So it is
-    // shown modally again, until it is hidden or gone.
+    // shown modally again, until it is hidden or gone; only a window that was hidden
+    // meanwhile comes round again. One still on screen that never was (a showing that
+    // returned at once) is in a showing of its own, and this one ends.
     do {
+        Osservatore osservatore(w);
         if (scritto) {
             const auto v = rispostaScritta(mostratoModale(*w));
             if (!v) {
@@ -497,6 +533,7 @@ int mostraModale(QWidget& finestra)
         } else {
             esito = giroModale(*w);
         }
+        if (w && w->isVisible() && !osservatore.nascosta) break;
     } while (w && w->isVisible());
     if (scritto) QCoreApplication::processEvents();
     return esito;

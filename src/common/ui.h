@@ -20,6 +20,14 @@
 // returning to the loop (Form26 when its question is declined) stays modal:
 // mostraModale returns only once it is hidden or gone for good.
 //
+// A window is shown once. Asked for while it is already in a modal showing (inside
+// mostraModale, hidden for a moment by its own work or not, or a dialog in its own
+// exec()) it is brought to the front and mostraModale returns 0 at once, showing
+// nothing: the request ends there. An opener that prepares its window before showing
+// it (unloads it for a fresh one, fills it in) asks portaDavanti first and stops when
+// it answers true, so that the open window is left as the user has it:
+//   if (ui::portaDavanti(Forms::instance<Form21>())) return 0;
+//
 // A message box without a title (empty `titolo`) carries "Quorvantel"; so does an
 // input box. The buttons read "OK", "Annulla", "Sì", "No", "Riprova", "Interrompi",
 // "Ignora". A file dialog without a title shows the platform's own title.
@@ -132,8 +140,14 @@ std::optional<QString> salvaFile(const QString& filtro, const QString& nomeFile 
 
 // Shows the window modally and returns when it has been hidden, closed or
 // destroyed (see above for a window that shows itself again). A QDialog runs its
-// exec() and its result is returned; for another window the result is 0.
+// exec() and its result is returned; for another window the result is 0. A window
+// already in a modal showing is only brought to the front, and the result is 0
+// (QDialog::Rejected: nothing was chosen).
 int mostraModale(QWidget& finestra);
+
+// When the window is already in a modal showing (see above): brings it to the front
+// and returns true. Otherwise, and for nullptr, false.
+bool portaDavanti(QWidget* finestra);
 
 // The hourglass pointer over the whole application for the life of the object.
 class Clessidra {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "archive/form16.h"
 #include "common/archivio.h"
 #include "common/cartella.h"
 #include "common/form2.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/frmownmnu.h"
+#include "reductions/form19.h"
 
 namespace gestori {
 
@@ -113,6 +115,8 @@ void DividiQuote_Click(const VoceComando& v)
 
 void ApriCondizioni_Click(const VoceComando&)
 {
+    // On screen already: brought to the front, the system's flags as they are.
+    if (ui::portaDavanti(Forms::instance<Form3>())) return;
     if (!pronosticoImpostato()) {
         rifiuta(PronosticoConPunto);
         return;
@@ -193,6 +197,8 @@ void RiduzioneOrtogonale_Click(const VoceComando& v)
 
 void SviluppoRidotto_Click(const VoceComando& v)
 {
+    // On screen already: brought to the front, no question about the conditions.
+    if (ui::portaDavanti(Forms::instance<Form19>())) return;
     if (!pronosticoImpostato()) {
         rifiuta(PronosticoConPunto);
         return;
@@ -223,6 +229,8 @@ void Informazioni_Click(const VoceComando&)
 
 void StatisticheCondizioni_Click(const VoceComando& v)
 {
+    // On screen already: brought to the front, its range of draws as it is.
+    if (ui::portaDavanti(Forms::instance<Form16>())) return;
     // Any failure on the way ends the command silently.
     int32_t rc = 0;
     try {

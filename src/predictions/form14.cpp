@@ -464,6 +464,8 @@ void Form14::GeneraPronostico()
 
 void ApriForm14()
 {
+    // On screen already: brought to the front, neither replaced nor unloaded.
+    if (ui::portaDavanti(Forms::instance<Form14>())) return;
     Forms::unload<Form14>();
     ui::mostraModale(Forms::get<Form14>());
     Forms::unload<Form14>();

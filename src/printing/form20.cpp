@@ -513,6 +513,8 @@ void Form20::reject()
 
 void MostraForm20()
 {
+    // On screen already: brought to the front, not replaced by a fresh one.
+    if (ui::portaDavanti(Forms::instance<Form20>())) return;
     Forms::unload<Form20>();
     ui::mostraModale(Forms::get<Form20>());
 }

@@ -122,6 +122,8 @@ void Form21::reject()
 
 int MostraForm21()
 {
+    // On screen already: brought to the front, not replaced by a fresh one.
+    if (ui::portaDavanti(Forms::instance<Form21>())) return QDialog::Rejected;
     Forms::unload<Form21>();
     return ui::mostraModale(Forms::get<Form21>());
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "common/ui.h"
+#include "support/esecuzioni_ricorsive.h"
 
 namespace {
 
@@ -277,6 +279,87 @@ TEST(Ui, FinestraCheSiRimostraSenzaRispostaVieneChiusa)
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(ui::mostraModale(d), QDialog::Rejected), "Unscripted modal window \"DialogoCheTorna\"");
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Asked for again while it is in its modal showing (a request delivered inside its
+// loop, as a click held back and let through late), the window is brought to the front
+// and the request ends at once: no second showing, no answer taken, no exec() entered
+// again; the first showing goes on until the user closes it.
+TEST(Ui, FinestraChiestaMentreEInMostraVienePortataDavanti)
+{
+    struct Caso {
+        const char* nome;
+        bool dialogo;
+        int esito;  // of the first showing, closed by the script as the close box
+    };
+    for (const Caso& k : {Caso{"dialogo", true, QDialog::Rejected}, Caso{"finestra", false, 0}}) {
+        SCOPED_TRACE(k.nome);
+        ContaEsecuzioniRicorsive ricorsioni;
+        DialogoProva d;
+        QWidget semplice;
+        semplice.setObjectName("Form25");
+        QWidget& f = k.dialogo ? static_cast<QWidget&>(d) : semplice;
+        std::optional<int> seconda;
+        bool apertaDopo = false, modaleDopo = false;
+        Copione c;
+        c.modale([&](QWidget& w) {
+            seconda = ui::mostraModale(w);
+            apertaDopo = w.isVisible();
+            modaleDopo = QApplication::activeModalWidget() == &w;
+        });
+        EXPECT_EQ(ui::mostraModale(f), k.esito);
+        EXPECT_EQ(seconda, 0);
+        EXPECT_TRUE(apertaDopo);
+        EXPECT_TRUE(modaleDopo);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(c.mostrati().size(), 1u);
+        EXPECT_EQ(ricorsioni.conteggio(), 0);
+    }
+}
+
+// A dialog in its own exec() is on screen as well: asked for through mostraModale, it
+// is brought to the front without a showing and without exec() entered again, and
+// stays open for its own loop.
+TEST(Ui, DialogoGiaInExecNonVieneEseguitoDiNuovo)
+{
+    ContaEsecuzioniRicorsive ricorsioni;
+    DialogoProva d;
+    std::optional<int> seconda;
+    bool aperta = false;
+    QTimer::singleShot(0, &d, [&] {
+        seconda = ui::mostraModale(d);
+        aperta = d.isVisible();
+        d.reject();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
+    EXPECT_EQ(seconda, 0);
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(ricorsioni.conteggio(), 0);
+}
+
+// A showing that returns at once with the window never hidden (a dialog in an exec()
+// of its own that no longer reads as modal, so it is shown again) is not tried again:
+// mostraModale ends after that one showing while the window stays on screen for the
+// loop that holds it.
+TEST(Ui, MostraCheRitornaSubitoNonSiRipete)
+{
+    ContaEsecuzioniRicorsive ricorsioni;
+    DialogoProva d;
+    bool finita = false;
+    Copione c;
+    c.modale([](QWidget&) {});
+    QTimer::singleShot(0, &d, [&] {
+        d.setWindowModality(Qt::NonModal);
+        ui::mostraModale(d);
+        finita = true;
+        d.reject();
+    });
+    d.exec();
+    EXPECT_TRUE(finita);
+    EXPECT_LE(ricorsioni.conteggio(), 1);
+    EXPECT_EQ(c.mostrati().size(), 1u);
+    EXPECT_FALSE(ricorsioni.interrotto());
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST(Ui, MessaggioNonPrevistoFallisceSenzaBloccare)

@@ -1,0 +1,208 @@
+// Every window that a command of the main window shows modally, asked for twice by two
+// queued triggers of the same menu item or button (clicks held back while the update
+// check runs at start, then delivered together): the window is shown once, the second
+// request only brings it to the front, and the program's state is what one request
+// leaves.
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reductions/form19.h"
+#include "reductions/form4.h"
+#include "support/archivio_generato.h"
+#include "support/esecuzioni_ricorsive.h"
+#include "supporto_comandi.h"
+
+namespace {
+
+struct CasoModale {
+    Comando comando;
+    const char* finestra;  // objectName of the window the command shows
+    // Answers the command asks for before its window, in the order asked.
+    std::function<void(ui::Copione&)> prima;
+};
+
+// The commands whose handler shows a window modally as what the command opens.
+const std::vector<CasoModale>& casiModali()
+{
+    using C = Comando;
+    static const std::vector<CasoModale> casi = {
+        {C::StampaTabulato, "Form21", {}},
+        {C::StampaSchedine, "Form20", {}},
+        {C::PercentualiVincita, "Form9", {}},
+        {C::DividiQuote, "Form23", {}},
+        {C::ApriCondizioni, "Form3", {}},
+        {C::Garanzia5al100, "Form4", {}},
+        {C::Garanzia5al90, "Form4", {}},
+        {C::Garanzia5al60, "Form4", {}},
+        {C::Garanzia4al100, "Form4", {}},
+        {C::Garanzia4al90, "Form4", {}},
+        {C::Garanzia4al60, "Form4", {}},
+        {C::Garanzia3al100, "Form4", {}},
+        {C::Garanzia3al90, "Form4", {}},
+        {C::Garanzia3al60, "Form4", {}},
+        {C::RiduzioneOrtogonale, "Form26", {}},
+        {C::SviluppoRidotto, "Form19", {}},
+        {C::ApplicaMatriceRiduzione, "Form28", {}},
+        {C::Informazioni, "Form11", {}},
+        {C::Spoglio, "Form6", {}},
+        {C::ColonneVincenti, "Form12", {}},
+        {C::StatisticheCondizioni, "Form16", [](ui::Copione& c) { c.scrivi(QStringLiteral("10")); }},
+        {C::GeneraPronostico, "Form14", {}},
+        {C::Vincite, "Form18", {}},
+        {C::InformazioniProgramma, "Form24", {}},
+        {C::RIDUZIONE, "Form4", {}},
+        {C::STAMPA, "Form22", {}},
+        {C::AggiungiColonna, "Form7", {}},
+    };
+    return casi;
+}
+
+class ComandiModali : public ComandiTest {
+protected:
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        // Draws in the archive, for the windows that read them.
+        archivio_generato::memorizza(archivio_generato::estrazioni(60));
+        // A forecast of 1..7 developed and reduced ("Sviluppo ridotto"): every guard of
+        // the table lets its command through.
+        scegli(1, 7);
+        ui::Copione copione;
+        std::optional<EsitoMostrato> esito;
+        copione.modale([](QWidget& f) {
+            auto* d = qobject_cast<Form19*>(&f);
+            ASSERT_NE(d, nullptr);
+            d->axButton1->click();
+        });
+        leggiEsito(copione, esito);
+        voce("SviluppoRidotto")->trigger();
+        ASSERT_TRUE(esito.has_value());
+    }
+
+    // The road the user takes to the command, as one queued trigger: its menu item,
+    // else its command button.
+    std::function<void()> strada(Comando c)
+    {
+        if (QAction* a = w->comandi->azioneMenu(c)) return [a] { a->trigger(); };
+        for (const VoceBottone& b : TabellaBottoni())
+            if (b.comando == c) {
+                QPushButton* p = w->axButton[static_cast<size_t>(b.indice)];
+                return [p] { p->click(); };
+            }
+        return {};
+    }
+
+    struct Esito {
+        std::vector<ui::Mostrato> mostrati;
+        int ricorsioni = 0;
+        bool scaduto = false;
+        Istantanea dopo;
+    };
+
+    // Queues `volte` triggers of the command, answers what it asks before its window,
+    // closes the window with its close box once, and lets the event loop run. A
+    // watchdog ends a run that does not finish (the open windows hidden), failing it.
+    Esito esegui(const CasoModale& k, int volte)
+    {
+        Esito e;
+        const std::function<void()> trigger = strada(k.comando);
+        if (!trigger) {
+            ADD_FAILURE() << "no menu item or button";
+            return e;
+        }
+        {
+            ContaEsecuzioniRicorsive ricorsioni;
+            ui::Copione copione;
+            if (k.prima) k.prima(copione);
+            copione.modale([](QWidget&) {});
+            QEventLoop loop;
+            for (int i = 0; i < volte; ++i) QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            QTimer guardia;
+            guardia.setSingleShot(true);
+            QObject::connect(&guardia, &QTimer::timeout, &loop, [&] {
+                e.scaduto = true;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t->isModal()) t->hide();
+                loop.quit();
+            });
+            guardia.start(20000);
+            loop.exec();
+            QCoreApplication::processEvents();
+            e.mostrati = copione.mostrati();
+            e.ricorsioni = ricorsioni.conteggio();
+        }
+        e.dopo = istantanea();
+        return e;
+    }
+};
+
+// The modal windows shown, in order, as "Form21 Form21".
+std::string modaliDi(const std::vector<ui::Mostrato>& mostrati)
+{
+    QStringList l;
+    for (const auto& m : mostrati)
+        if (m.tipo == ui::Mostrato::Tipo::Modale) l << m.testo;
+    return l.join(u' ').toStdString();
+}
+
+}  // namespace
+
+TEST_F(ComandiModali, DueRichiesteInCodaMostranoLaFinestraUnaVolta)
+{
+    for (const CasoModale& k : casiModali()) {
+        const VoceComando& v = voceComando(k.comando);
+        SCOPED_TRACE(v.nome);
+        ASSERT_FALSE(comandoInAttesa(k.comando));
+        // One request: what the command shows and leaves.
+        const Esito una = esegui(k, 1);
+        ASSERT_FALSE(una.scaduto);
+        ASSERT_EQ(modaliDi(una.mostrati), k.finestra);
+        // Two requests queued together: the same, and the loop ends.
+        const Esito due = esegui(k, 2);
+        EXPECT_FALSE(due.scaduto);
+        EXPECT_EQ(due.ricorsioni, 0);
+        EXPECT_EQ(modaliDi(due.mostrati), k.finestra);
+        EXPECT_EQ(due.mostrati.size(), una.mostrati.size());
+        EXPECT_TRUE(due.dopo == una.dopo) << "the second request changed the system";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The user has changed the guarantee in the reduction dialog opened by a preset when
+// another preset's click, held back, arrives: the dialog stays as the user has it, and
+// closing it with "Annulla" leaves the system as it was.
+TEST_F(ComandiModali, PresetInRitardoNonCambiaLaSceltaAperta)
+{
+    const Istantanea prima = istantanea();
+    std::optional<int> garanziaDopo;
+    ui::Copione copione;
+    copione.modale([this, &garanziaDopo](QWidget& f) {
+        QPointer<Form4> d = qobject_cast<Form4*>(&f);
+        ASSERT_FALSE(d.isNull());
+        ASSERT_EQ(d->garanzia(), 4);
+        QTest::mouseClick(d->Option11, Qt::LeftButton);
+        ASSERT_EQ(d->garanzia(), 2);
+        QAction* preset = voce("Garanzia4al60");
+        QMetaObject::invokeMethod(preset, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(d.isNull()) << "the open dialog was replaced";
+        garanziaDopo = d->garanzia();
+        QTest::mouseClick(d->axButton2, Qt::LeftButton);
+    });
+    voce("Garanzia5al100")->trigger();
+    EXPECT_EQ(garanziaDopo, 2);
+    EXPECT_EQ(modaliDi(copione.mostrati()), "Form4");
+    EXPECT_TRUE(istantanea() == prima);
+}
