@@ -401,7 +401,8 @@ CostoMemorizzato leggiCostoMemorizzato()
 Currency leggiCostoColonna()
 {
     const CostoMemorizzato c = leggiCostoMemorizzato();
-    if (!c.prezzo) throw ErroreArchivio(QStringLiteral("Il costo di una colonna memorizzato nell'archivio non è un numero."));
+    if (!c.prezzo)
+        throw ErroreArchivio(QStringLiteral("Il costo di una colonna memorizzato nell'archivio non è un numero."));
     return *c.prezzo;
 }
 

@@ -592,7 +592,8 @@ TEST_F(UnCosto, OgniImportoSiVedeInteroAllaCifraPiuGrande)
             QTest::keyClicks(q.Text1, QString::fromLatin1(n));
         };
     };
-    const std::vector<Caso> barra{{"costo", [](QWidget&) {}, "Pannello4", "Costo Sistema (€): 922.337.203.685.194,05"}};
+    const std::vector<Caso> barra{
+        {"costo", [](QWidget&) {}, "Pannello4", "Costo Sistema (€): 922.337.203.685.194,05"}};
     const std::vector<Caso> quota{{"una quota", quote("1"), "lblCostoQuota", "922.337.203.685.194,10"},
                                   {"sette quote", quote("7"), "lblCostoQuota", "131.762.457.669.313,40"}};
     for (const Caso& c : barra) {
