@@ -85,11 +85,12 @@ Form18::Form18()
         lblPunti4->setText(formattaQ(w.quattro, "##,##0"));
         lblPunti3->setText(formattaQ(w.tre, "##,##0"));
         lblPunti2->setText(formattaQ(w.due, "##,##0"));
-        lblVincite->setText(formattaQ(w.sommavinta, "##,##0.00"));
-        lblSpese->setText(formattaQ(w.sommaspesa, "##,##0.00"));
-        const Currency saldo = w.sommavinta - w.sommaspesa;
-        lblTotale->setText(formattaQ(saldo, "##,##0.00"));
-        if (saldo < Currency{}) rosso(lblTotale);
+        lblVincite->setText(testoImporto(w.sommavinta));
+        lblSpese->setText(testoImporto(w.sommaspesa));
+        // The balance, "Overflow" when it does not fit the currency; red when below zero,
+        // which the two totals tell even then.
+        lblTotale->setText(testoImporto(w.sommavinta.meno(w.sommaspesa)));
+        if (w.sommavinta < w.sommaspesa) rosso(lblTotale);
     } catch (const std::exception& e) {
         ui::msgBox(QStringLiteral("Si è verificato l'errore seguente: ") + descrizioneErrore(e));
     }

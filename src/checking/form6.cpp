@@ -23,6 +23,7 @@
 
 #include "checking/form8.h"
 #include "common/archivio.h"
+#include "common/controlli.h"
 #include "common/descrizione_errore.h"
 #include "common/principale.h"
 #include "common/tastiera.h"
@@ -149,6 +150,7 @@ Form6::Form6()
     lblTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotale->setFrameShape(QFrame::Panel);
     lblTotale->setFrameShadow(QFrame::Sunken);
+    controlli::etichettaImporto(lblTotale);
     premi->addWidget(lblTotale, 4, 1);
     axButton3 = pulsante(QStringLiteral("Salva esito"), QStringLiteral("axButton3"),
                          QStringLiteral("Salva la cifra spesa e quella vinta"), Frame2);
@@ -299,32 +301,39 @@ std::optional<Currency> Form6::Premio(const QString& testo)
 
 namespace {
 
-// The prize total: per category its prize times its count. `errore` receives the
-// description of the first category that adds nothing (not an amount, overflow).
-Currency sommaPremi(const std::array<QLineEdit*, 6>& cifre, const std::array<QLabel*, 8>& punti, QString* errore)
+// The prize total: per category its prize times its count; a category that is no
+// amount adds nothing. `totale` is nullopt when a product or the sum leaves the
+// currency: there is no total then, not the part that fits. `errore` describes the
+// first category that adds nothing or does not fit ("Tipo non corrispondente",
+// "Overflow").
+struct SommaPremi {
+    std::optional<Currency> totale = Currency();
+    QString errore;
+};
+
+SommaPremi sommaPremi(const std::array<QLineEdit*, 6>& cifre, const std::array<QLabel*, 8>& punti)
 {
-    Currency totale;
+    SommaPremi s;
     for (size_t i = 2; i <= 5; ++i) {
         const std::optional<Currency> p = Form6::Premio(cifre[i]->text());
         const std::optional<int64_t> c = conteggio(punti[i]);
         if (!p || !c) {
-            if (errore && errore->isEmpty()) *errore = QStringLiteral("Tipo non corrispondente");
+            if (s.errore.isEmpty()) s.errore = QStringLiteral("Tipo non corrispondente");
             continue;
         }
-        try {
-            totale += *p * *c;
-        } catch (const std::overflow_error&) {
-            if (errore && errore->isEmpty()) *errore = QStringLiteral("Overflow");
-        }
+        if (!s.totale) continue;  // already beyond the currency
+        const std::optional<Currency> prodotto = p->per(*c);
+        s.totale = prodotto ? s.totale->piu(*prodotto) : std::nullopt;
+        if (!s.totale && s.errore.isEmpty()) s.errore = QStringLiteral("Overflow");
     }
-    return totale;
+    return s;
 }
 
 }  // namespace
 
 void Form6::CalcolaTotale()
 {
-    lblTotale->setText(formattaQ(sommaPremi(txtCifre, lblPunti, nullptr), "##,##0.00"));
+    lblTotale->setText(testoImporto(sommaPremi(txtCifre, lblPunti).totale));
 }
 
 void Form6::Resetta()
@@ -382,9 +391,9 @@ void Form6::SalvaEsito()
             return;
         }
     }
-    QString problema;
-    d.sommavinta = sommaPremi(txtCifre, lblPunti, &problema);
-    if (!problema.isEmpty()) return errore(problema);
+    const SommaPremi vinta = sommaPremi(txtCifre, lblPunti);
+    if (!vinta.errore.isEmpty()) return errore(vinta.errore);
+    d.sommavinta = *vinta.totale;
     // The amount spent: the cost of the system, the columns it plays at the column price,
     // as the status bar shows it.
     try {

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/cartella.h"
 #include "common/descrizione_errore.h"
@@ -371,11 +372,38 @@ void ResettaQuote()
 
 // --- one-record tables ------------------------------------------------------------------
 
+CostoMemorizzato leggiCostoMemorizzato()
+{
+    // The storage class from SQLite itself: QVariant::toLongLong would give 0 for a
+    // text or a null, and no sure figure for a real beyond 64 bits.
+    QSqlQuery q = esegui("SELECT costocol, typeof(costocol) FROM costo LIMIT 1");
+    if (!q.next()) nessunRecord("costo");
+    const QString tipo = q.value(1).toString();
+    const QVariant v = q.value(0);
+    CostoMemorizzato c;
+    if (tipo == QStringLiteral("integer")) {
+        c.valore = QVariant::fromValue<qlonglong>(v.toLongLong());
+        c.prezzo = Currency::daDecimillesimi(v.toLongLong());
+    } else if (tipo == QStringLiteral("real")) {
+        const double d = v.toDouble();
+        c.valore = d;
+        // -2^63 <= d < 2^63, both exact as doubles.
+        if (std::isfinite(d) && d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            c.prezzo = Currency::daDecimillesimi(static_cast<int64_t>(d));
+    } else if (tipo == QStringLiteral("text")) {
+        c.valore = v.toString();
+    } else if (tipo == QStringLiteral("blob")) {
+        c.valore = v.toByteArray();
+    }
+    return c;
+}
+
 Currency leggiCostoColonna()
 {
-    QSqlQuery q = esegui("SELECT costocol FROM costo LIMIT 1");
-    if (!q.next()) nessunRecord("costo");
-    return Currency::daDecimillesimi(q.value(QStringLiteral("costocol")).toLongLong());
+    const CostoMemorizzato c = leggiCostoMemorizzato();
+    if (!c.prezzo)
+        throw ErroreArchivio(QStringLiteral("Il costo di una colonna memorizzato nell'archivio non è un numero."));
+    return *c.prezzo;
 }
 
 void scriviCostoColonna(Currency c)

@@ -160,7 +160,17 @@ QString convertiData(const QString& testo);
 // Read with SELECT ... LIMIT 1, written with UPDATE ... WHERE rowid = (SELECT min(rowid)).
 // A missing record throws ErroreArchivio; it is never added.
 
-// costo.costocol: the price of one column.
+// costo.costocol: the price of one column, in ten-thousandths of a euro. The field as
+// stored: `prezzo` when it holds a whole number of ten-thousandths in the 64-bit range
+// (an INTEGER, or a REAL of whole value), `valore` what it holds (a null QVariant, a
+// qlonglong, a double, a QString, a QByteArray), as an archive made by hand may hold
+// anything there.
+struct CostoMemorizzato {
+    std::optional<Currency> prezzo;
+    QVariant valore;
+};
+CostoMemorizzato leggiCostoMemorizzato();
+// The price stored; throws ErroreArchivio when the field holds no number.
 Currency leggiCostoColonna();
 void scriviCostoColonna(Currency c);
 

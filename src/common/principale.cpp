@@ -47,7 +47,7 @@ QString TestoCostoSistema(const Sistema& s, Currency prezzo, CostoNullo nullo)
 {
     const std::optional<Currency> costo = CostoSistemaEntro(s, prezzo);
     const QString importo =
-        QStringLiteral("Costo Sistema (€): ") + (costo ? formattaQ(*costo, "##,##0.00") : QStringLiteral("Overflow"));
+        QStringLiteral("Costo Sistema (€): ") + testoImporto(costo);
     if (nullo == CostoNullo::Importo || ColonneGiocate(s) > 0) return importo;
     // No column: the cost priced (0,00 at any price) only where the panel shows it so.
     if (nullo == CostoNullo::ComeMostrato && principale().testoPannello(4) == importo) return importo;

@@ -3,6 +3,7 @@
 //   double v = valoreDi(txtSomma->text());            // valore.h: leading number, 0 when none
 //   std::optional<int16_t> k = intero16Di(box->text());   // rounded half to even; nullopt on overflow
 //   if (soloCifreDecimali(campo)) ...                   // "0042" yes; "", "+6", "4\0" no
+//   lbl->setText(testoImporto(costo));                 // "1.234,50", or "Overflow" for nullopt
 #pragma once
 
 #include <QList>
@@ -21,6 +22,17 @@ inline QString formattaQ(T valore, std::string_view schema)
 {
     return QString::fromStdString(formatta(valore, schema));
 }
+
+// A money amount as the windows show it, "##,##0.00"; "Overflow" for an amount that
+// did not fit the currency (nullopt), never a smaller number in its place.
+inline QString testoImporto(const std::optional<Currency>& importo)
+{
+    return importo ? formattaQ(*importo, "##,##0.00") : QStringLiteral("Overflow");
+}
+
+// The widest text testoImporto gives, the currency's lowest amount
+// ("-922.337.203.685.477,58"): every money label has room for it.
+inline QString testoImportoPiuLargo() { return testoImporto(Currency::daDecimillesimi(INT64_MIN)); }
 
 inline double valoreDi(const QString& testo) { return valoreNumerico(testo.toStdString()); }
 inline std::optional<int16_t> intero16Di(const QString& testo) { return valoreIntero16(testo.toStdString()); }

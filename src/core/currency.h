@@ -62,6 +62,20 @@ public:
         if (__builtin_mul_overflow(v_, n, &r)) return std::nullopt;
         return Currency(r);
     }
+    // The sum and the difference without an exception: nullopt when they leave the
+    // 64-bit range.
+    constexpr std::optional<Currency> piu(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(v_, o.v_, &r)) return std::nullopt;
+        return Currency(r);
+    }
+    constexpr std::optional<Currency> meno(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &r)) return std::nullopt;
+        return Currency(r);
+    }
     // Amount times amount (fixed point): the exact product rounded half to even at
     // the fourth decimal.
     constexpr Currency operator*(Currency o) const

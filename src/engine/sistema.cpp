@@ -71,7 +71,6 @@ Currency CostoSistema(const Sistema& s) { return CostoSistema(s, s.CostoColonna)
 static_assert(ColonneSviluppoCompleto == comb::binomiale(55, 5));
 static_assert(PrezzoMassimo.per(ColonneSviluppoCompleto).has_value());
 static_assert(!Currency::daDecimillesimi(PrezzoMassimo.decimillesimi() + 1).per(ColonneSviluppoCompleto).has_value());
-static_assert((-PrezzoMassimo).per(ColonneSviluppoCompleto).has_value());
 
 std::optional<Currency> CostoSistemaEntro(const Sistema& s, Currency prezzo) { return prezzo.per(ColonneGiocate(s)); }
 

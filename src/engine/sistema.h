@@ -142,13 +142,14 @@ std::optional<Currency> CostoSistemaEntro(const Sistema& s, Currency prezzo);
 // The columns of the whole development of the 55 numbers, C(55,5): the largest system
 // the program makes, so the largest count a price of a column has to pay for.
 inline constexpr int64_t ColonneSviluppoCompleto = 3478761;
-// The prices of one column whose cost for ColonneSviluppoCompleto columns fits the
-// currency: -PrezzoMassimo..PrezzoMassimo (265.133.823,1299 euro). A price is checked
-// against them where it enters (typed, or read from the archive), so that no system the
-// program makes costs more than the currency holds.
+// The prices of one column: 0..PrezzoMassimo (265.133.823,1299 euro), the largest whose
+// cost for ColonneSviluppoCompleto columns fits the currency; a price below zero is no
+// price. A price is checked against them where it enters (typed, or read from the
+// archive), so that no system the program makes costs more than the currency holds, nor
+// a spending below zero.
 inline constexpr Currency PrezzoMassimo =
     Currency::daDecimillesimi(std::numeric_limits<int64_t>::max() / ColonneSviluppoCompleto);
-constexpr bool PrezzoAmmesso(Currency prezzo) { return prezzo >= -PrezzoMassimo && prezzo <= PrezzoMassimo; }
+constexpr bool PrezzoAmmesso(Currency prezzo) { return prezzo >= Currency() && prezzo <= PrezzoMassimo; }
 
 // The forecast-dependent defaults of the conditions editor: the sum of the k smallest
 // and of the k largest forecast numbers (k = min(5, N)); the candidates for the fixed

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
 #include <exception>
 
 #include "common/archivio.h"
@@ -25,6 +26,29 @@
 std::function<void(int)> FineApplicazione = [](int stato) { QCoreApplication::exit(stato); };
 
 namespace {
+
+// What the archive holds as the price of one column, as the start-up's notice names it:
+// an amount in euro ("1.234,50 €", a real with every decimal it has), a text as stored
+// (its first 40 characters), or what the field lacks.
+QString testoCostoMemorizzato(const CostoMemorizzato& c)
+{
+    const QString euro = QStringLiteral(" €");
+    if (c.prezzo) return formattaQ(*c.prezzo, "##,##0.00") + euro;
+    switch (c.valore.typeId()) {
+    case QMetaType::Double: {
+        const double d = c.valore.toDouble();
+        if (!std::isfinite(d)) return QString::number(d);
+        return formattaQ(d / static_cast<double>(Currency::Scala), "##,##0.00##########") + euro;
+    }
+    case QMetaType::QString: {
+        const QString t = c.valore.toString();
+        const QString inizio = primiCaratteri(t, 40);
+        return inizio.size() < t.size() ? inizio + QStringLiteral("…") : t;
+    }
+    case QMetaType::QByteArray: return QStringLiteral("dati non leggibili");
+    default: return QStringLiteral("nessun valore");
+    }
+}
 
 void mostraFallimento(const QString& descrizione)
 {
@@ -73,20 +97,21 @@ int Avvia(const OpzioniAvvio& opzioni)
         splash.repaint();
         if (opzioni.attesaSplashMs > 0) QThread::msleep(static_cast<unsigned long>(opzioni.attesaSplashMs));
 
-        // The price of one column; the archive must hold its record. A stored price
-        // whose cost for the whole development does not fit the currency (an archive
-        // written by hand or by an earlier version) is not used: the design price 1
-        // stands in for it until the user sets one, and the archive keeps what it holds.
-        const Currency prezzo = leggiCostoColonna();
-        const bool prezzoAmmesso = PrezzoAmmesso(prezzo);
-        sistema.CostoColonna = prezzoAmmesso ? prezzo : Currency::daIntero(1);
+        // The price of one column; the archive must hold its record. A stored price that
+        // is no number, is below zero or whose cost for the whole development does not
+        // fit the currency (an archive written by hand or by an earlier version) is not
+        // used: the design price 1 stands in for it until the user sets one, and the
+        // archive keeps what it holds.
+        const CostoMemorizzato memorizzato = leggiCostoMemorizzato();
+        const bool prezzoAmmesso = memorizzato.prezzo && PrezzoAmmesso(*memorizzato.prezzo);
+        sistema.CostoColonna = prezzoAmmesso ? *memorizzato.prezzo : Currency::daIntero(1);
 
         w->Carica();
         Forms::unload<frmSplash>();
         w->show();
         if (!prezzoAmmesso)
             ui::msgBox(QStringLiteral("Il costo di una colonna memorizzato nell'archivio (") +
-                           formattaQ(prezzo, "##,##0.00") + QStringLiteral(" €) non può essere usato.\n") +
+                           testoCostoMemorizzato(memorizzato) + QStringLiteral(") non può essere usato.\n") +
                            Form11::TestoPrezzoMassimo() +
                            QStringLiteral("\nViene usato il costo di 1 €: per cambiarlo utilizzare la voce "
                                           "'Informazioni sistema' del menù 'Visualizza'."),

@@ -221,8 +221,8 @@ QString Form11::TestoPrezzoMassimo()
     return QStringLiteral("Il costo dello sviluppo completo dei 55 numeri (") +
            formattaQ(ColonneSviluppoCompleto, "##,##0") +
            QStringLiteral(" colonne) supererebbe l'importo massimo che il programma può calcolare: il costo di una "
-                          "colonna deve essere compreso tra -") +
-           massimo + QStringLiteral(" e ") + massimo + QStringLiteral(" €.");
+                          "colonna deve essere compreso tra 0 e ") +
+           massimo + QStringLiteral(" €.");
 }
 
 void Form11::axButton1_Click()
@@ -234,10 +234,10 @@ void Form11::axButton1_Click()
         return;
     }
 
-    // 4. (checked first, so that a price too large for the cost changes nothing) Every
-    //    system the program makes must be priced at the new price: the whole development,
-    //    and the system in memory, which may hold more (columns added by hand to a whole
-    //    development, or a file written by hand).
+    // 4. (checked first, so that a price out of range changes nothing) A price is not
+    //    below zero, and every system the program makes must be priced at it: the whole
+    //    development, and the system in memory, which may hold more (columns added by
+    //    hand to a whole development, or a file written by hand).
     if (!PrezzoAmmesso(*p)) {
         ui::msgBox(QStringLiteral("Costo non valido.\n") + TestoPrezzoMassimo(), ui::Pulsanti::Ok, ui::Icona::Critica,
                    Attenzione);

@@ -37,8 +37,8 @@ public:
     void UpDown1_DownClick();
     void UpDown1_UpClick();
     // OK: stores the price and recomputes panel 4, then unloads the window. A price that
-    // is not a number, one whose cost for the whole development does not fit the
-    // currency, or a failed write, is reported and nothing changes.
+    // is not a number, one below zero or whose cost for the whole development does not
+    // fit the currency, or a failed write, is reported and nothing changes.
     void axButton1_Click();
 
     // The sentence that describes the system, from the status panels, the column list
@@ -48,7 +48,7 @@ public:
     static std::optional<Currency> LeggiCosto(const QString& testo);
     // An amount as the program writes it in Text1: "1", "1,5", "0,25".
     static QString TestoCosto(Currency c);
-    // Why a price beyond -PrezzoMassimo..PrezzoMassimo is not taken, and which prices are:
+    // Why a price beyond 0..PrezzoMassimo is not taken, and which prices are:
     // the sentence of OK's refusal and of the start-up's notice of such a stored price.
     static QString TestoPrezzoMassimo();
 

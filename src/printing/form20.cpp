@@ -142,6 +142,11 @@ Form20::Form20()
         Image1->setPixmap(slip);
     }
     lblTitolo = etichetta(QStringLiteral("Quorvantel - scheda n°"), "lblTitolo", twRect(720, 414, 3735, 255), this);
+    // Wider, to the right, for the widest title: a slip number of nine digits and the
+    // price of five panels of six numbers at the largest price, ten digits and four
+    // decimals.
+    lblTitolo->setMinimumWidth(controlli::larghezzaPer(
+        lblTitolo, QString::fromUtf8("Quorvantel - scheda n° 000000000 - €. 0000000000.0000")));
     const int latoPx = tw(135);
     for (int i = 0; i < NumeroSegni; ++i) {
         auto* m = new QLabel(this);

@@ -281,6 +281,8 @@ Form23::Form23()
     Text1->setGeometry(twRect(3840, 360, 612, 288));
     Label2 = etichetta(QStringLiteral("Costo di una quota €."), "Label2", twRect(240, 720, 2055, 255), Frame2);
     lblCostoQuota = etichetta(QStringLiteral("0"), "lblCostoQuota", twRect(2280, 720, 1335, 255), Frame2);
+    // Wider, to the right, when the share's largest figure needs it.
+    controlli::etichettaImporto(lblCostoQuota);
     Label4 = etichetta(QStringLiteral("Quote libere:"), "Label4", twRect(960, 1080, 1335, 255), Frame2);
     lblQuoteLibere = etichetta(QStringLiteral("0"), "lblQuoteLibere", twRect(2280, 1080, 1335, 255), Frame2);
 
@@ -385,26 +387,24 @@ std::optional<ModelloQuote::Riga> Form23::rigaCorrente() const
     return modello->righe()[static_cast<size_t>(c.row())];
 }
 
-Currency Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
+std::optional<Currency> Form23::CostoQuota(Currency costoSistema, const QString& numeroQuote)
 {
     const auto d = decimaleIniziale(numeroQuote.toStdString());
     if (!d || d->first <= 0) return Currency();  // no number of shares above 0
     // One share, divided by 1000 and rounded to the ten-thousandth, times 1000: a
-    // multiple of 0,10, ties to the even multiple.
-    return costoSistema.divisoArrotondato(d->first, d->second, 1000).value_or(Currency());
+    // multiple of 0,10, ties to the even multiple; nullopt for a share rounded beyond
+    // the currency.
+    return costoSistema.divisoArrotondato(d->first, d->second, 1000);
 }
 
 void Form23::CalcolaQuota()
 {
-    Currency quota;
+    std::optional<Currency> quota = Currency();
     if (numeroQuote_ > 0) {
-        try {
-            quota = CostoQuota(CostoSistema(sistema), QString::number(numeroQuote_));
-        } catch (const std::overflow_error&) {
-            quota = Currency();
-        }
+        const std::optional<Currency> costo = CostoSistemaEntro(sistema, sistema.CostoColonna);
+        quota = costo ? CostoQuota(*costo, QString::number(numeroQuote_)) : std::nullopt;
     }
-    lblCostoQuota->setText(formattaQ(quota, "##,##0.00"));
+    lblCostoQuota->setText(testoImporto(quota));
 }
 
 void Form23::Text1_Change()

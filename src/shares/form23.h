@@ -99,7 +99,8 @@ public:
     // The cost of one share: the cost of the system (CostoSistema, as the status bar
     // shows it) divided by the number of shares in force, rounded half to even to a
     // multiple of 0,10 (exactly, in integers), into lblCostoQuota; 0,00 while there is
-    // no number of shares. A number typed in Text1 changes it once it is taken, as it
+    // no number of shares, "Overflow" when the cost or the share does not fit the
+    // currency. A number typed in Text1 changes it once it is taken, as it
     // changes the rows and the free shares.
     void CalcolaQuota();
     // The free shares (the number of shares less every row's bought shares, never
@@ -130,9 +131,10 @@ public:
     // addition or a recount, until the user picks one).
     std::optional<ModelloQuote::Riga> rigaCorrente() const;
 
-    // The cost of one share for the given system cost and text of the share count
-    // (0 when the text holds no number above 0 or the share does not fit).
-    static Currency CostoQuota(Currency costoSistema, const QString& numeroQuote);
+    // The cost of one share for the given system cost and text of the share count: 0
+    // when the text holds no number above 0, nullopt when the share rounded to 0,10
+    // leaves the currency.
+    static std::optional<Currency> CostoQuota(Currency costoSistema, const QString& numeroQuote);
 
 protected:
     bool event(QEvent* e) override;

@@ -15,6 +15,7 @@
 #include "conditions/form10.h"
 #include "mainwindow/comandi_file.h"
 #include "mainwindow/supporto_comandi.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -216,9 +217,55 @@ TEST_F(Spoglio6, Premi)
     EXPECT_EQ(Form6::Premio(ai3->text()), Currency::daDecimillesimi(1300));
     f.txtCifre[5]->setText("1000000");
     EXPECT_EQ(f.lblTotale->text(), QStringLiteral("3.000.000,13"));
-    // An overflowing product adds nothing.
+    // A product beyond the currency leaves no total: the label says so.
     f.txtCifre[5]->setText("922337203685477");
-    EXPECT_EQ(f.lblTotale->text(), QStringLiteral("0,13"));
+    EXPECT_EQ(f.lblTotale->text(), QStringLiteral("Overflow"));
+}
+
+// The total of the prizes is the whole sum, shown whole in its label at the largest
+// the currency holds, or "Overflow" when the sum leaves the currency, never the part
+// that fits; "Salva esito" refuses such a sum with the reason, nothing added.
+TEST_F(Spoglio6, TotaleOltreLaValutaDiceOverflow)
+{
+    // One five and one four against 1 2 3 4 5.
+    colonne({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 6}});
+    Form6& f = Forms::get<Form6>();
+    f.show();
+    digita(f, {"1", "2", "3", "4", "5"});
+    f.CercaColonneVincenti();
+    ASSERT_EQ(conteggi(f), (QStringList{"1", "1", "0", "0", "0", "0"}));
+    struct Caso {
+        std::array<const char*, 4> premi;  // Ai 5, Ai 4, Ai 3, Ai 2
+        const char* totale;
+    };
+    const Caso casi[] = {
+        {{"922337203685477,5807", "0", "0", "0"}, "922.337.203.685.477,58"},
+        {{"922337203685477,57", "0,01", "0", "0"}, "922.337.203.685.477,58"},
+        {{"0", "922337203685477,58", "1000", "5"}, "922.337.203.685.477,58"},
+        {{"922337203685477,5807", "0,01", "0", "0"}, "Overflow"},
+        {{"922337203685477,58", "922337203685477,58", "0", "0"}, "Overflow"},
+        {{"1", "922337203685477,58", "abc", "0"}, "Overflow"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.premi[0] + std::string(" / ") + c.premi[1]);
+        for (size_t i = 0; i < 4; ++i) f.txtCifre[i + 2]->setText(QString::fromLatin1(c.premi[i]));
+        EXPECT_EQ(f.lblTotale->text(), QString::fromUtf8(c.totale));
+        verificaTestoIntero(*f.lblTotale, f.lblTotale->text());
+
+        // "Salva esito" from an empty record: the sum as shown, or nothing.
+        scriviVincite({});
+        ui::Copione k;
+        k.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(f.axButton3, Qt::LeftButton);
+        const bool oltre = QString::fromUtf8(c.totale) == "Overflow";
+        EXPECT_EQ(k.messaggi(), QStringList{oltre ? QString::fromUtf8("Si è verificato l'errore seguente: Overflow")
+                                                  : QStringLiteral("Salvataggio eseguito con successo.")});
+        const Vincite dopo = leggiVincite();
+        EXPECT_EQ(dopo.cinque, oltre ? 0 : 1);
+        EXPECT_EQ(oltre ? QStringLiteral("Overflow") : formattaQ(dopo.sommavinta, "##,##0.00"),
+                  QString::fromUtf8(c.totale));
+        EXPECT_EQ(dopo.sommaspesa, oltre ? Currency() : Currency::daIntero(2));
+    }
 }
 
 // A prize below zero is no prize: typed into any of the four boxes it stays as typed
@@ -581,7 +628,10 @@ TEST_P(Statistiche, DalMenu)
             EXPECT_EQ(f.windowTitle(), QStringLiteral("STATISTICHE SULLE VINCITE"));
             const QLabel* l[] = {f.lblPunti5, f.lblPunti4, f.lblPunti3, f.lblPunti2,
                                  f.lblVincite, f.lblSpese, f.lblTotale};
-            for (size_t i = 0; i < 7; ++i) EXPECT_EQ(l[i]->text(), QString::fromUtf8(c.testi[i])) << i;
+            for (size_t i = 0; i < 7; ++i) {
+                EXPECT_EQ(l[i]->text(), QString::fromUtf8(c.testi[i])) << i;
+                verificaTestoIntero(*l[i], l[i]->text());
+            }
             EXPECT_TRUE(rosso(f.lblSpese));
             EXPECT_EQ(rosso(f.lblTotale), c.saldoRosso);
             QTest::mouseClick(f.axButton1, Qt::LeftButton);
@@ -602,7 +652,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoStatistiche{"SaldoPositivo",
                         {1, 2, 3, int64_t{5000000000}, Currency::daIntero(1000000), Currency::daIntero(3)},
                         {"1", "2", "3", "5.000.000.000", "1.000.000,00", "3,00", "999.997,00"},
-                        false}));
+                        false},
+        CasoStatistiche{"ImportiMassimi",
+                        {0, 0, 0, 0, Currency::daDecimillesimi(INT64_MAX), Currency::daDecimillesimi(INT64_MAX)},
+                        {"0", "0", "0", "0", "922.337.203.685.477,58", "922.337.203.685.477,58", "0,00"},
+                        false},
+        CasoStatistiche{"SaldoNegativoMassimo",
+                        {0, 0, 0, 0, Currency(), Currency::daDecimillesimi(INT64_MAX)},
+                        {"0", "0", "0", "0", "0,00", "922.337.203.685.477,58", "-922.337.203.685.477,58"},
+                        true},
+        // Spending below zero, as an earlier version could store it: the balance does
+        // not fit the currency.
+        CasoStatistiche{"SaldoOltreLaValuta",
+                        {0, 0, 0, 0, Currency::daDecimillesimi(INT64_MAX), Currency::daDecimillesimi(-440000)},
+                        {"0", "0", "0", "0", "922.337.203.685.477,58", "-44,00", "Overflow"},
+                        false},
+        CasoStatistiche{"SaldoOltreLaValutaSottoZero",
+                        {0, 0, 0, 0, Currency::daDecimillesimi(-100), Currency::daDecimillesimi(INT64_MAX)},
+                        {"0", "0", "0", "0", "-0,01", "922.337.203.685.477,58", "Overflow"},
+                        true}));
 
 TEST_F(Spoglio6, StatisticheSenzaRecord)
 {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,53 @@ TEST_F(Archivio, RecordUnicoScrittoERiletto)
     EXPECT_EQ(valoreSingolo("SELECT count(*) FROM costo").toInt(), 1);
     EXPECT_EQ(valoreSingolo("SELECT count(*) FROM Vincite").toInt(), 1);
     EXPECT_EQ(valoreSingolo("SELECT count(*) FROM Stampante").toInt(), 1);
+}
+
+// The stored price by its SQLite storage class, in a price table made by hand (no type,
+// no check): a whole number of ten-thousandths is a price, stored as an integer or as a
+// real of whole value; anything else is named as it is, and leggiCostoColonna refuses
+// it instead of reading 0.
+TEST_F(Archivio, IlCostoMemorizzatoSecondoIlTipoDiSQLite)
+{
+    esegui("DROP TABLE costo");
+    esegui("CREATE TABLE costo (costocol)");
+    esegui("INSERT INTO costo (costocol) VALUES (NULL)");
+    struct Caso {
+        QVariant valore;
+        std::optional<int64_t> prezzo;
+        QMetaType::Type tipo;  // of the value read back
+    };
+    const Caso casi[] = {
+        {qlonglong{15000}, 15000, QMetaType::LongLong},
+        {qlonglong{-9223372036854775807 - 1}, -9223372036854775807 - 1, QMetaType::LongLong},
+        {25000.0, 25000, QMetaType::Double},
+        {-9223372036854775808.0, -9223372036854775807 - 1, QMetaType::Double},
+        {9223372036854775808.0, std::nullopt, QMetaType::Double},
+        {1e30, std::nullopt, QMetaType::Double},
+        {15000.5, std::nullopt, QMetaType::Double},
+        {QStringLiteral("15000"), std::nullopt, QMetaType::QString},
+        {QStringLiteral("abc"), std::nullopt, QMetaType::QString},
+        {QByteArray("\x01\x02", 2), std::nullopt, QMetaType::QByteArray},
+        {QVariant(), std::nullopt, QMetaType::UnknownType},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.valore.toString().toStdString());
+        esegui("UPDATE costo SET costocol = ?", {c.valore});
+        const CostoMemorizzato m = leggiCostoMemorizzato();
+        EXPECT_EQ(m.prezzo ? std::optional<int64_t>(m.prezzo->decimillesimi()) : std::nullopt, c.prezzo);
+        EXPECT_EQ(m.valore.typeId(), static_cast<int>(c.tipo));
+        if (c.prezzo) {
+            EXPECT_EQ(leggiCostoColonna(), Currency::daDecimillesimi(*c.prezzo));
+        } else {
+            try {
+                const Currency letto = leggiCostoColonna();
+                ADD_FAILURE() << "read as " << letto.decimillesimi();
+            } catch (const ErroreArchivio& e) {
+                EXPECT_EQ(e.descrizione(), QString::fromUtf8("Il costo di una colonna memorizzato nell'archivio non "
+                                                             "è un numero."));
+            }
+        }
+    }
 }
 
 TEST_F(Archivio, RecordMancanteEUnErroreChiaroENonVieneAggiunto)

@@ -1,6 +1,7 @@
 // The currency type: exact arithmetic, half-to-even conversions, overflow.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,44 @@ TEST(Currency, ProdottoPerUnConteggioSenzaEccezione)
     EXPECT_FALSE(Currency::daDecimillesimi(massimo / 7 + 1).per(7).has_value());
     EXPECT_FALSE(Currency::daDecimillesimi(-(massimo / 7) - 2).per(7).has_value());
     EXPECT_FALSE(Currency::daDecimillesimi(std::numeric_limits<int64_t>::min()).per(-1).has_value());
+}
+
+// The sum and the difference that say when they do not fit, at both ends of the range.
+TEST(Currency, SommaEDifferenzaSenzaEccezione)
+{
+    const int64_t massimo = std::numeric_limits<int64_t>::max(), minimo = std::numeric_limits<int64_t>::min();
+    struct Caso {
+        int64_t a, b;
+        std::optional<int64_t> somma, differenza;
+    };
+    const Caso casi[] = {
+        {15000, 2500, 17500, 12500},
+        {-15000, 2500, -12500, -17500},
+        {massimo, 0, massimo, massimo},
+        {massimo - 1, 1, massimo, massimo - 2},
+        {massimo, 1, std::nullopt, massimo - 1},
+        {massimo, -1, massimo - 1, std::nullopt},
+        {minimo, -1, std::nullopt, minimo + 1},
+        {minimo, 1, minimo + 1, std::nullopt},
+        {0, minimo, minimo, std::nullopt},
+        {-1, minimo, std::nullopt, massimo},
+        {massimo, massimo, std::nullopt, 0},
+    };
+    const auto ten = [](const std::optional<Currency>& c) {
+        return c ? std::optional<int64_t>(c->decimillesimi()) : std::nullopt;
+    };
+    for (const Caso& c : casi) {
+        const Currency a = Currency::daDecimillesimi(c.a), b = Currency::daDecimillesimi(c.b);
+        EXPECT_EQ(ten(a.piu(b)), c.somma) << c.a << " + " << c.b;
+        EXPECT_EQ(ten(a.meno(b)), c.differenza) << c.a << " - " << c.b;
+        // Where they fit, the throwing operators agree.
+        if (c.somma) {
+            EXPECT_EQ((a + b).decimillesimi(), *c.somma);
+        }
+        if (c.differenza) {
+            EXPECT_EQ((a - b).decimillesimi(), *c.differenza);
+        }
+    }
 }
 
 TEST(Currency, ConfrontoEConversione)

@@ -172,7 +172,7 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
     const QString avviso = QString::fromUtf8(
         "Il costo di una colonna memorizzato nell'archivio (900.000.000.000.000,00 €) non può essere usato.\n"
         "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra -265.133.823,1299 e "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e "
         "265.133.823,1299 €.\n"
         "Viene usato il costo di 1 €: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
         "'Visualizza'.");
@@ -217,13 +217,15 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
     }
 }
 
-// The stored prices at the ends of the range: the largest and the lowest admitted are
-// used as stored, without a message; one ten-thousandth beyond either is not, and the
-// archive keeps it.
+// The stored prices at the ends of the range 0..PrezzoMassimo: both ends are used as
+// stored, without a message; one ten-thousandth beyond either is not, nor is any price
+// below zero, and the archive keeps it.
 TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
 {
     const int64_t massimo = PrezzoMassimo.decimillesimi();
-    const std::pair<int64_t, bool> casi[] = {{massimo, true}, {-massimo, true}, {massimo + 1, false}, {-massimo - 1, false}};
+    const std::pair<int64_t, bool> casi[] = {{massimo, true},       {0, true},      {15000, true},
+                                             {massimo + 1, false},  {-1, false},    {-50000, false},
+                                             {-massimo, false},     {-massimo - 1, false}};
     for (const auto& [decimillesimi, usato] : casi) {
         SCOPED_TRACE(decimillesimi);
         const Currency memorizzato = Currency::daDecimillesimi(decimillesimi);
@@ -239,6 +241,70 @@ TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
             EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
         }
         EXPECT_EQ(leggiCostoColonna(), memorizzato);
+        chiudi();
+    }
+}
+
+// A price table made by hand, whose field holds no whole number of ten-thousandths (a
+// text, no value, a real beyond the 64-bit range or with a fraction, a number below
+// zero): at start the notice names what the archive holds and the price 1 stands in,
+// the archive kept as it was. A whole number stored as a real is a price like any
+// other.
+TEST_F(Avvio, UnPrezzoMemoratoCheNonEUnNumero)
+{
+    const QString coda = QString::fromUtf8(
+        " non può essere usato.\n"
+        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299 €.\n"
+        "Viene usato il costo di 1 €: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
+        "'Visualizza'.");
+    struct Caso {
+        QVariant valore;        // bound into costocol as it is
+        const char* tipo;       // typeof() of what is stored
+        const char* mostrato;   // the figure in the notice; nullptr: used without a notice
+        int64_t usato;          // the price in memory, ten-thousandths
+    };
+    const Caso casi[] = {
+        {QStringLiteral("abc"), "text", "(abc)", 10000},
+        {QStringLiteral("15000"), "text", "(15000)", 10000},
+        {QVariant(), "null", "(nessun valore)", 10000},
+        {1e30, "real", "(100.000.000.000.000.000.000.000.000,00 €)", 10000},
+        {-1e30, "real", "(-100.000.000.000.000.000.000.000.000,00 €)", 10000},
+        {15000.5, "real", "(1,50005 €)", 10000},
+        {qlonglong{-50000}, "integer", "(-5,00 €)", 10000},
+        {QByteArray("\x00\xff", 2), "blob", "(dati non leggibili)", 10000},
+        {25000.0, "real", nullptr, 25000},
+        {qlonglong{25000}, "integer", nullptr, 25000},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.valore.toString().toStdString() + " " + c.tipo);
+        // The table as a hand-made archive may hold it: no type, no check.
+        apriArchivio();
+        esegui("DROP TABLE costo");
+        esegui("CREATE TABLE costo (costocol)");
+        esegui("INSERT INTO costo (costocol) VALUES (?)", {c.valore});
+        ASSERT_EQ(valoreSingolo("SELECT typeof(costocol) FROM costo").toString(), QString::fromLatin1(c.tipo));
+        const QString prima = valoreSingolo("SELECT quote(costocol) FROM costo").toString();
+        chiudiArchivio();
+        {
+            ui::Copione k;
+            if (c.mostrato) k.rispondi(ui::Risposta::Ok);
+            frmOwnMnu& w = avvia();
+            if (c.mostrato) {
+                EXPECT_EQ(k.messaggi(),
+                          QStringList{QStringLiteral("Il costo di una colonna memorizzato nell'archivio ") +
+                                      QString::fromUtf8(c.mostrato) + coda});
+                if (!k.mostrati().empty()) {
+                    EXPECT_EQ(k.mostrati()[0].icona, ui::Icona::Esclamazione);
+                }
+            } else {
+                EXPECT_TRUE(k.messaggi().isEmpty());
+            }
+            EXPECT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(c.usato));
+            EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
+            EXPECT_TRUE(w.isVisible());
+        }
+        EXPECT_EQ(valoreSingolo("SELECT quote(costocol) FROM costo").toString(), prima);
         chiudi();
     }
 }

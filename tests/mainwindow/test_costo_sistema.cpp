@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "checking/form18.h"
 #include "checking/form6.h"
 #include "common/archivio.h"
 #include "common/form2.h"
@@ -39,6 +40,7 @@
 #include "shares/form23.h"
 #include "shares/stampa_quote.h"
 #include "supporto_comandi_file.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -505,20 +507,21 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
     EXPECT_EQ(w->testoPannello(4), costo);
     EXPECT_EQ(TestoCostoSistema(sistema), Costo + "Overflow");
 
-    // The roads that price such a system go on without ending the program: the share
-    // window (a share of 0,00) and its report, the listing, and the spoglio's "Salva
-    // esito", refused with the reason and nothing added.
+    // The roads that price such a system go on without ending the program and show no
+    // smaller number: the share window and its report say "Overflow" for the share, the
+    // listing for the cost, and the spoglio's "Salva esito" is refused with the reason,
+    // nothing added.
     PortaTemporanea porta(std::make_shared<PortaImmagini>(100));
     {
         ui::Copione c;
         c.modale([](QWidget& finestra) {
             auto& q = *qobject_cast<Form23*>(&finestra);
             EXPECT_EQ(q.Text1->text(), "1");
-            EXPECT_EQ(q.lblCostoQuota->text(), "0,00");
+            EXPECT_EQ(q.lblCostoQuota->text(), "Overflow");
             AnteprimaRegistro r;
             EXPECT_TRUE(StampaQuote(r, q));
             EXPECT_EQ(scritto(r, Costo), "Overflow");
-            EXPECT_EQ(scritto(r, QStringLiteral("Costo di una quota: ")), "0,00");
+            EXPECT_EQ(scritto(r, QStringLiteral("Costo di una quota: ")), "Overflow");
             QTest::mouseClick(q.axButton5, Qt::LeftButton);
         });
         voce("DividiQuote")->trigger();
@@ -543,6 +546,108 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
         EXPECT_EQ(c.messaggi(), QStringList{QString::fromUtf8("Si è verificato l'errore seguente: Overflow")});
         EXPECT_EQ(leggiVincite().sommaspesa, Currency());
         Forms::unload<Form6>();
+    }
+}
+
+// Every money label of every window at the largest figure it can meet shows the whole
+// figure, within its room and its frame: the status bar's cost and the share window at
+// the whole development at the largest price (one share and seven), the spoglio's total
+// at the largest sum the currency holds, and the win statistics at the largest stored
+// totals, the balance below zero included. A sum beyond the currency says "Overflow".
+TEST_F(UnCosto, OgniImportoSiVedeInteroAllaCifraPiuGrande)
+{
+    for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, true);
+    {
+        ui::Copione c;
+        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+        QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
+    }
+    ASSERT_EQ(sistema.NumCondizionate, 3478761);
+    okInformazioni(QStringLiteral("265133823,1299"));
+    const Currency massimo = Currency::daDecimillesimi(INT64_MAX);
+
+    // The label, found by name in the window as the user meets it.
+    const auto intera = [](QWidget& finestra, const char* nome, const QString& atteso) {
+        SCOPED_TRACE(finestra.objectName().toStdString() + "." + nome);
+        auto* l = finestra.findChild<QLabel*>(QString::fromLatin1(nome));
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_EQ(l->text(), atteso);
+        verificaTestoIntero(*l, l->text());
+        EXPECT_LE(l->sizeHint().width(), l->width());
+        // Inside the frame that holds it.
+        EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()))
+            << l->geometry().x() << "+" << l->geometry().width() << " in " << l->parentWidget()->width();
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget&)> prepara;  // on the window, before the check
+        const char* etichetta;
+        const char* atteso;
+    };
+    const auto quote = [](const char* n) {
+        return [n](QWidget& f) {
+            auto& q = static_cast<Form23&>(f);
+            q.Text1->selectAll();
+            QTest::keyClicks(q.Text1, QString::fromLatin1(n));
+        };
+    };
+    const std::vector<Caso> barra{
+        {"costo", [](QWidget&) {}, "Pannello4", "Costo Sistema (€): 922.337.203.685.194,05"}};
+    const std::vector<Caso> quota{{"una quota", quote("1"), "lblCostoQuota", "922.337.203.685.194,10"},
+                                  {"sette quote", quote("7"), "lblCostoQuota", "131.762.457.669.313,40"}};
+    for (const Caso& c : barra) {
+        SCOPED_TRACE(c.nome);
+        intera(*w, c.etichetta, QString::fromUtf8(c.atteso));
+    }
+    for (const Caso& c : quota) {
+        SCOPED_TRACE(c.nome);
+        ui::Copione k;
+        k.modale([&](QWidget& f) {
+            c.prepara(f);
+            intera(f, c.etichetta, QString::fromUtf8(c.atteso));
+            QTest::mouseClick(static_cast<Form23&>(f).axButton5, Qt::LeftButton);
+        });
+        voce("DividiQuote")->trigger();
+        EXPECT_TRUE(k.messaggi().isEmpty());
+    }
+
+    // The spoglio of the whole development against 1 2 3 4 5: one five, 250 fours,
+    // 12,250 threes, 196,000 twos.
+    {
+        Form6& s = Forms::get<Form6>();
+        s.show();
+        for (size_t i = 0; i < 5; ++i) s.Text1[i]->setText(QString::number(i + 1));
+        s.CercaColonneVincenti();
+        ASSERT_EQ(s.lblPunti[5]->text(), "196000");
+        // Ai 5, Ai 4, Ai 3, Ai 2: 4705802059,61 a two fits, a cent more does not.
+        const std::array<std::array<const char*, 4>, 4> premi{{{"922337203685477,5807", "0", "0", "0"},
+                                                               {"0", "0", "0", "4705802059,61"},
+                                                               {"0", "0", "0", "4705802059,62"},
+                                                               {"922337203685477,5807", "0,01", "0", "0"}}};
+        const char* totali[] = {"922.337.203.685.477,58", "922.337.203.683.560,00", "Overflow", "Overflow"};
+        for (size_t k = 0; k < premi.size(); ++k) {
+            for (size_t i = 0; i < 4; ++i) s.txtCifre[i + 2]->setText(QString::fromLatin1(premi[k][i]));
+            intera(s, "lblTotale", QString::fromLatin1(totali[k]));
+        }
+        Forms::unload<Form6>();
+    }
+
+    // The win statistics at the largest totals.
+    const std::vector<std::pair<Vincite, std::array<const char*, 3>>> statistiche{
+        {{0, 0, 0, 0, massimo, massimo}, {"922.337.203.685.477,58", "922.337.203.685.477,58", "0,00"}},
+        {{0, 0, 0, 0, Currency(), massimo}, {"0,00", "922.337.203.685.477,58", "-922.337.203.685.477,58"}},
+    };
+    for (const auto& [v, testi] : statistiche) {
+        scriviVincite(v);
+        ui::Copione k;
+        k.modale([&, &testi = testi](QWidget& f) {
+            const char* nomi[] = {"lblVincite", "lblSpese", "lblTotale"};
+            for (size_t i = 0; i < 3; ++i) intera(f, nomi[i], QString::fromUtf8(testi[i]));
+            f.close();
+        });
+        voce("Vincite")->trigger();
+        EXPECT_TRUE(k.messaggi().isEmpty());
     }
 }
 

@@ -236,16 +236,17 @@ TEST_F(InfoSistema, ChiusuraEPrezzoNonValidoNonMemorizzanoNulla)
     }
 }
 
-// A typed price is stored as typed when the whole development of the 55 numbers
-// (3,478,761 columns) costs an amount the currency holds at that price; a larger one is
-// refused with the reason and the range, the window open, the archive, the price and
-// panel 4 unchanged. SVILUPPO afterwards prices its columns at the price stored.
+// A typed price is stored as typed when it is not below zero and the whole development
+// of the 55 numbers (3,478,761 columns) costs an amount the currency holds at that
+// price; any other is refused with the reason and the range, the window open, the
+// archive, the price and panel 4 unchanged. SVILUPPO afterwards prices its columns at
+// the price stored.
 TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
 {
     const QString rifiuto = QString::fromUtf8(
         "Costo non valido.\n"
         "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra -265.133.823,1299 e "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e "
         "265.133.823,1299 €.");
     struct Caso {
         const char* testo;
@@ -257,7 +258,11 @@ TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
         {"265133823,13", std::nullopt, "792,00"},
         {"-265133823,13", std::nullopt, "792,00"},
         {"265133823,1299", 2651338231299, "209.985.987.918,88"},
-        {"-265133823,1299", -2651338231299, "-209.985.987.918,88"},
+        {"-265133823,1299", std::nullopt, "792,00"},
+        {"-5", std::nullopt, "792,00"},
+        {"-0,0001", std::nullopt, "792,00"},
+        {"0", 0, "0,00"},
+        {"0,0001", 1, "0,08"},
         {"1000000", 10000000000, "792.000.000,00"},
     };
     for (const Caso& c : casi) {

@@ -23,6 +23,7 @@
 #include "printing/printer_port.h"
 #include "support/aspetto_piatto.h"
 #include "support/cartella_temporanea.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -412,6 +413,40 @@ TEST_F(Schede, RigaAccorpataDiSeiNumeri)
     ASSERT_EQ(immagini->lavori().size(), 1u);
     EXPECT_TRUE(quadratoStampato(immagini->lavori()[0], 6, 1));
     EXPECT_FALSE(quadratoStampato(immagini->lavori()[0], 7, 1));
+}
+
+// The slip's title shows the slip's price whole at the largest the program makes: five
+// merged rows of six numbers (30 columns) at the largest price, on the first slip and on
+// slip 695.752 of a system as long as the whole development.
+TEST_F(Schede, IlTitoloSiVedeInteroAlPrezzoMassimo)
+{
+    sistema.CostoColonna = PrezzoMassimo;
+    struct Caso {
+        int64_t righeDiCinque;  // five-number rows before the last five rows
+        int righeDiSei;         // of the last five rows, how many hold six numbers
+        const char* scheda;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {0, 5, "1", "Quorvantel - scheda n° 1 - €. 7954014693.897"},
+        {0, 4, "1", "Quorvantel - scheda n° 1 - €. 6628345578.2475"},
+        {3478755, 5, "695752", "Quorvantel - scheda n° 695752 - €. 7954014693.897"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.titolo);
+        sistema.ColonneAccorpate.svuota();
+        const int16_t cinque[7] = {11, 12, 13, 14, 15, 0, 0};
+        const int16_t sei[7] = {1, 2, 3, 4, 5, 6, 0};
+        for (int64_t i = 0; i < c.righeDiCinque; ++i) sistema.ColonneAccorpate.aggiungi(cinque, 7);
+        for (int i = 0; i < 5; ++i) sistema.ColonneAccorpate.aggiungi(i < c.righeDiSei ? sei : cinque, 7);
+        Form20& f = Forms::get<Form20>();
+        f.show();
+        f.txtSchedeDa->setText(QString::fromLatin1(c.scheda));
+        EXPECT_EQ(f.lblTitolo->text(), QString::fromUtf8(c.titolo));
+        verificaTestoIntero(*f.lblTitolo, f.lblTitolo->text());
+        EXPECT_TRUE(f.rect().contains(f.lblTitolo->geometry()));
+        Forms::unload<Form20>();
+    }
 }
 
 // --- from the main window -----------------------------------------------------------------------

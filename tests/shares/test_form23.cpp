@@ -17,6 +17,7 @@
 #include "common/archivio.h"
 #include "common/forms.h"
 #include "common/principale.h"
+#include "common/testo.h"
 #include "common/ui.h"
 #include "core/formato.h"
 #include "engine/sistema.h"
@@ -64,10 +65,14 @@ TEST(CostoQuota, Tabella)
         {100, 100, "-0.5", "0,00"},
         {3478761, 1000, "7", "4.969.658,60"},
         {100, 100, "1234567890123456789", "0,00"},  // more digits than a share can be divided by
+        // The largest cost the currency holds: a share rounded to 0,10 above it does not fit.
+        {1, 92233720368547758, "1", "Overflow"},
+        {1, 92233720368547758, "2", "461.168.601.842.738,80"},
+        {1, 92233720368547750, "1", "922.337.203.685.477,50"},
     };
     for (const auto& c : casi) {
         const Currency costo = euro(c.prezzoCentesimi) * c.colonne;
-        EXPECT_EQ(formatta(Form23::CostoQuota(costo, QString::fromUtf8(c.numeroQuote)), "##,##0.00"), c.atteso)
+        EXPECT_EQ(testoImporto(Form23::CostoQuota(costo, QString::fromUtf8(c.numeroQuote))), c.atteso)
             << c.colonne << " a " << c.prezzoCentesimi << " in " << c.numeroQuote;
     }
 }
@@ -82,7 +87,7 @@ TEST(CostoQuota, IlRestoRestaAllOrganizzatoreEntroCinqueCentesimiAQuota)
         for (int64_t p : prezzi)
             for (int64_t quote = 1; quote <= 13; ++quote) {
                 const Currency costo = euro(p) * n;
-                const Currency quota = Form23::CostoQuota(costo, QString::number(quote));
+                const Currency quota = Form23::CostoQuota(costo, QString::number(quote)).value();
                 const Currency resto = costo - quota * quote;
                 EXPECT_LE(std::abs(resto.decimillesimi()), 500 * quote) << n << " " << p << " " << quote;
                 EXPECT_EQ(quota.decimillesimi() % 1000, 0);

@@ -1,6 +1,6 @@
 // Whether a control shows a text whole: the room its style leaves for the text
 // (inside a button's frame, a box's frame and margins, a combo box's field beside
-// its arrow) against the text's width in the control's font.
+// its arrow, a label's frame, margin and indent) against the text's width in the control's font.
 #pragma once
 
 #include <QComboBox>
@@ -38,6 +38,18 @@ inline int spazioPerIlTesto(const QWidget& c)
         o.frame = k->hasFrame();
         // The field's text keeps a pixel from each of its ends.
         return s->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, k).width() - 2;
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(&c)) {
+        // A label draws inside its margin, and a framed label without an indent keeps
+        // half an "x" from the side its text is aligned to.
+        int spazio = l->contentsRect().width() - 2 * l->margin();
+        int rientro = l->indent();
+        if (rientro < 0 && l->frameWidth() > 0) rientro = l->fontMetrics().horizontalAdvance(u'x') / 2 - l->margin();
+        if (rientro > 0) {
+            if (l->alignment() & (Qt::AlignLeft | Qt::AlignLeading)) spazio -= rientro;
+            if (l->alignment() & (Qt::AlignRight | Qt::AlignTrailing)) spazio -= rientro;
+        }
+        return spazio;
     }
     return c.contentsRect().width();
 }
