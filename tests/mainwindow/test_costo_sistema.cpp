@@ -215,6 +215,20 @@ protected:
         EXPECT_TRUE(c.messaggi().isEmpty());
     }
 
+    // The 55 numbers developed with "SVILUPPO" and the largest price typed in the system
+    // information window: the largest cost the program can make.
+    void sviluppoCompletoAlPrezzoMassimo()
+    {
+        for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, true);
+        {
+            ui::Copione c;
+            c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
+            QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
+        }
+        ASSERT_EQ(sistema.NumCondizionate, 3478761);
+        okInformazioni(QStringLiteral("265133823,1299"));
+    }
+
     // The rows of the list as text.
     QStringList righeLista()
     {
@@ -452,14 +466,7 @@ TEST_F(UnCosto, UnaColonnaAggiuntaSenzaPronosticoCostaUnaColonnaSuOgniStrada)
 // leave the currency: refused with a message, the system and its figures unchanged.
 TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
 {
-    for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, true);
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
-        QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
-    }
-    ASSERT_EQ(sistema.NumCondizionate, 3478761);
-    okInformazioni(QStringLiteral("265133823,1299"));
+    ASSERT_NO_FATAL_FAILURE(sviluppoCompletoAlPrezzoMassimo());
     ASSERT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(2651338231299));
     const QString costo = Costo + "922.337.203.685.194,05";
     EXPECT_EQ(w->testoPannello(4), costo);
@@ -556,14 +563,7 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
 // totals, the balance below zero included. A sum beyond the currency says "Overflow".
 TEST_F(UnCosto, OgniImportoSiVedeInteroAllaCifraPiuGrande)
 {
-    for (int n = 1; n <= 55; ++n) w->selezionaNumero(n, true);
-    {
-        ui::Copione c;
-        c.modale([](QWidget& f) { QTest::mouseClick(qobject_cast<Form5*>(&f)->axButton1, Qt::LeftButton); });
-        QTest::mouseClick(w->axButton[1], Qt::LeftButton);  // SVILUPPO
-    }
-    ASSERT_EQ(sistema.NumCondizionate, 3478761);
-    okInformazioni(QStringLiteral("265133823,1299"));
+    ASSERT_NO_FATAL_FAILURE(sviluppoCompletoAlPrezzoMassimo());
     const Currency massimo = Currency::daDecimillesimi(INT64_MAX);
 
     // The label, found by name in the window as the user meets it.
