@@ -1,0 +1,227 @@
+// Every command of the main window that runs an engine job and shows its outcome, asked
+// for twice: two triggers queued together (clicks held back while the update check runs
+// at start, then delivered at once), or a second trigger arriving while the outcome
+// window of the first is up. One job runs, one outcome window is shown, and the system
+// is what one request leaves.
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/form2.h"
+#include "support/esecuzioni_ricorsive.h"
+#include "supporto_comandi.h"
+
+namespace {
+
+// When the second request arrives.
+enum class Momento {
+    Insieme,       // queued together with the first
+    DuranteEsito,  // while the first one's outcome window is up
+};
+
+// The system the command starts from: the forecast developed, then...
+enum class Partenza {
+    Sviluppato,  // as it is
+    SenzaUltima,  // its last column deleted, so that merging finds rows to merge
+    Ridotto,      // reduced "n-3", which the completions need
+};
+
+struct CasoLavoro {
+    Comando comando;
+    // The dialog the command opens first, started with its button axButton1 ("Avvia",
+    // "OK"); null when the job starts at once.
+    const char* dialogo;
+    Partenza partenza;
+};
+
+const std::vector<CasoLavoro>& casiLavoro()
+{
+    using C = Comando;
+    static const std::vector<CasoLavoro> casi = {
+        {C::Sviluppo, nullptr, Partenza::Sviluppato},
+        {C::Accorpa, nullptr, Partenza::SenzaUltima},
+        {C::Garanzia5al100, "Form4", Partenza::Sviluppato},
+        {C::Garanzia5al90, "Form4", Partenza::Sviluppato},
+        {C::Garanzia5al60, "Form4", Partenza::Sviluppato},
+        {C::Garanzia4al100, "Form4", Partenza::Sviluppato},
+        {C::Garanzia4al90, "Form4", Partenza::Sviluppato},
+        {C::Garanzia4al60, "Form4", Partenza::Sviluppato},
+        {C::Garanzia3al100, "Form4", Partenza::Sviluppato},
+        {C::Garanzia3al90, "Form4", Partenza::Sviluppato},
+        {C::Garanzia3al60, "Form4", Partenza::Sviluppato},
+        {C::Garantisci5, nullptr, Partenza::Ridotto},
+        {C::Garantisci4, nullptr, Partenza::Ridotto},
+        {C::Garantisci3, nullptr, Partenza::Ridotto},
+        {C::RiduzioneOrtogonale, "Form26", Partenza::Sviluppato},
+        {C::SviluppoRidotto, "Form19", Partenza::Sviluppato},
+        {C::RIDUZIONE, "Form4", Partenza::Sviluppato},
+        {C::RiduciN1, nullptr, Partenza::Sviluppato},
+        {C::RiduciN2, nullptr, Partenza::Sviluppato},
+        {C::RiduciN3, nullptr, Partenza::Sviluppato},
+    };
+    return casi;
+}
+
+// Counts the showings of the progress window: one per job started.
+class ContaLavori : public QObject {
+public:
+    ContaLavori() { qApp->installEventFilter(this); }
+    ~ContaLavori() override { qApp->removeEventFilter(this); }
+    int conteggio = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == QLatin1String("Form2")) ++conteggio;
+        return false;
+    }
+};
+
+class LavoriDoppi : public ComandiTest {
+protected:
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        scegli(1, 7);
+    }
+
+    // The same start for every run of a case.
+    void prepara(const CasoLavoro& k)
+    {
+        sviluppa();
+        // What a development leaves as it found it.
+        sistema.Garanzia100 = false;
+        sistema.PercentualiCalcolate = false;
+        if (k.partenza == Partenza::SenzaUltima) {
+            --sistema.NumCondizionate;
+            sistema.ColonneCondizionate.ridimensiona(sistema.NumCondizionate);
+        }
+        if (k.partenza != Partenza::Ridotto) return;
+        ui::Copione copione;
+        std::optional<EsitoMostrato> esito;
+        leggiEsito(copione, esito);
+        tasto("n-3");
+        ASSERT_TRUE(esito.has_value());
+    }
+
+    // The road the user takes to the command, as one trigger: its menu item, else its
+    // toolbar key, else its command button.
+    std::function<void()> strada(Comando c)
+    {
+        if (QAction* a = w->comandi->azioneMenu(c)) return [a] { a->trigger(); };
+        for (const VoceToolbar& t : TabellaToolbar())
+            if (t.comando == c && *t.chiave)
+                if (QAction* a = w->comandi->azioneToolbar(QString::fromLatin1(t.chiave)))
+                    return [a] { a->trigger(); };
+        for (const VoceBottone& b : TabellaBottoni())
+            if (b.comando == c) {
+                QPushButton* p = w->axButton[static_cast<size_t>(b.indice)];
+                return [p] { p->click(); };
+            }
+        return {};
+    }
+
+    struct Esito {
+        Istantanea prima, dopo;
+        std::vector<ui::Mostrato> mostrati;
+        int lavori = 0;
+        int ricorsioni = 0;
+        bool scaduto = false;
+    };
+
+    // Runs the command once (`doppia` false) or with a second request arriving at
+    // `momento`: the dialog, if any, is started with its axButton1 and the outcome
+    // window closed with its "OK". A watchdog ends a run that does not finish.
+    Esito esegui(const CasoLavoro& k, bool doppia, Momento momento)
+    {
+        Esito e;
+        prepara(k);
+        e.prima = istantanea();
+        const std::function<void()> trigger = strada(k.comando);
+        if (!trigger) {
+            ADD_FAILURE() << "no menu item, toolbar key or button";
+            return e;
+        }
+        {
+            ContaEsecuzioniRicorsive ricorsioni;
+            ContaLavori lavori;
+            ui::Copione copione;
+            const auto azione = [this, doppia, momento, &trigger](QWidget& f) {
+                if (f.objectName() == QLatin1String("Form5") && doppia && momento == Momento::DuranteEsito) {
+                    QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
+                    QCoreApplication::processEvents();
+                }
+                QPointer<QPushButton> avvia = f.findChild<QPushButton*>(QStringLiteral("axButton1"));
+                ASSERT_FALSE(avvia.isNull()) << f.objectName().toStdString();
+                QTest::mouseClick(avvia, Qt::LeftButton);
+            };
+            if (k.dialogo) copione.modale(azione);
+            copione.modale(azione);
+            QEventLoop loop;
+            QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
+            if (doppia && momento == Momento::Insieme) QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            QTimer guardia;
+            guardia.setSingleShot(true);
+            QObject::connect(&guardia, &QTimer::timeout, &loop, [&] {
+                e.scaduto = true;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t->isModal()) t->hide();
+                loop.quit();
+            });
+            guardia.start(30000);
+            loop.exec();
+            QCoreApplication::processEvents();
+            e.mostrati = copione.mostrati();
+            e.lavori = lavori.conteggio;
+            e.ricorsioni = ricorsioni.conteggio();
+        }
+        e.dopo = istantanea();
+        return e;
+    }
+};
+
+// Everything shown, in order, as "Modale:Form4 Modale:Form5 Messaggio:...".
+std::string mostratiDi(const std::vector<ui::Mostrato>& mostrati)
+{
+    QStringList l;
+    for (const auto& m : mostrati)
+        l << (m.tipo == ui::Mostrato::Tipo::Modale ? QStringLiteral("Modale:") : QStringLiteral("Box:")) + m.testo;
+    return l.join(u' ').toStdString();
+}
+
+}  // namespace
+
+TEST_F(LavoriDoppi, UnaSecondaRichiestaNonAvviaUnSecondoLavoro)
+{
+    for (const CasoLavoro& k : casiLavoro()) {
+        for (const Momento momento : {Momento::Insieme, Momento::DuranteEsito}) {
+            SCOPED_TRACE(std::string(voceComando(k.comando).nome) +
+                         (momento == Momento::Insieme ? " queued together" : " during the outcome"));
+            ASSERT_FALSE(comandoInAttesa(k.comando));
+            const Esito una = esegui(k, false, momento);
+            ASSERT_FALSE(una.scaduto);
+            ASSERT_EQ(una.lavori, 1);
+            ASSERT_EQ(mostratiDi(una.mostrati),
+                      k.dialogo ? "Modale:" + std::string(k.dialogo) + " Modale:Form5" : std::string("Modale:Form5"));
+
+            const Esito due = esegui(k, true, momento);
+            ASSERT_TRUE(due.prima == una.prima) << "the two runs did not start alike";
+            EXPECT_FALSE(due.scaduto);
+            EXPECT_EQ(due.ricorsioni, 0);
+            EXPECT_EQ(due.lavori, 1) << "a second job ran";
+            EXPECT_EQ(mostratiDi(due.mostrati), mostratiDi(una.mostrati));
+            EXPECT_TRUE(due.dopo == una.dopo) << "the second request changed the system";
+            EXPECT_FALSE(Form2Visibile());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+    }
+}
