@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/form2.h"
+#include "reductions/motore_riduzioni.h"
 #include "support/esecuzioni_ricorsive.h"
 #include "supporto_comandi.h"
 
@@ -223,5 +224,67 @@ TEST_F(LavoriDoppi, UnaSecondaRichiestaNonAvviaUnSecondoLavoro)
             EXPECT_FALSE(Form2Visibile());
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         }
+    }
+}
+
+// A click held back and delivered at a progress point of a running job, on any item of
+// the menus: nothing is shown and the system is left as the job has it, whether the
+// job was started by a toolbar key or from the reduction dialog (which has unloaded
+// itself by then, so that a preset's click could otherwise open a fresh one).
+TEST_F(LavoriDoppi, UnaVoceDiMenuDuranteUnLavoroNonFaNulla)
+{
+    struct Avvio {
+        const char* nome;
+        std::function<void(ui::Copione&)> script;  // the windows before the outcome
+        std::function<void()> avvia;
+    };
+    const std::vector<Avvio> avvii = {
+        {"n-1", [](ui::Copione&) {}, [this] { tasto("n-1"); }},
+        {"Garanzia5al100",
+         [](ui::Copione& c) {
+             c.modale([](QWidget& f) {
+                 ASSERT_EQ(f.objectName(), QStringLiteral("Form4"));
+                 QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("axButton1")), Qt::LeftButton);
+             });
+         },
+         [this] { voce("Garanzia5al100")->trigger(); }},
+    };
+    for (const Avvio& a : avvii) {
+        SCOPED_TRACE(a.nome);
+        sviluppa();
+        const MotoreRiduzioni originale = motoreRiduzioni();
+        bool chiamato = false;
+        std::vector<std::string> attive;  // the items that did something
+        motoreRiduzioni().riduciSistema = [&](Sistema& s, int punti, int metodo, Progresso& p) {
+            chiamato = true;
+            for (const VoceMenu& m : TabellaMenu()) {
+                if (m.tipo != VoceMenu::Tipo::Voce) continue;
+                QAction* azione = voce(m.nome);
+                if (!azione) {
+                    ADD_FAILURE() << "no menu item " << m.nome;
+                    continue;
+                }
+                const Istantanea prima = istantanea();
+                ui::Copione nessuna;
+                QMetaObject::invokeMethod(azione, &QAction::trigger, Qt::QueuedConnection);
+                p.avanza(0, 0, 0);
+                if (!(istantanea() == prima) || !nessuna.mostrati().empty()) attive.push_back(m.nome);
+            }
+            return originale.riduciSistema(s, punti, metodo, p);
+        };
+        std::optional<EsitoMostrato> esito;
+        {
+            ui::Copione copione;
+            a.script(copione);
+            leggiEsito(copione, esito);
+            a.avvia();
+        }
+        motoreRiduzioni() = originale;
+        EXPECT_TRUE(chiamato);
+        EXPECT_EQ(attive, std::vector<std::string>{});
+        EXPECT_TRUE(esito.has_value());
+        EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
+        EXPECT_FALSE(Form2Visibile());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
