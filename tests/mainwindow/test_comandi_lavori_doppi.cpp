@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/form2.h"
+#include "engine/accorpa.h"
 #include "reductions/motore_riduzioni.h"
 #include "support/esecuzioni_ricorsive.h"
 #include "supporto_comandi.h"
@@ -286,5 +287,36 @@ TEST_F(LavoriDoppi, UnaVoceDiMenuDuranteUnLavoroNonFaNulla)
         EXPECT_EQ(sistema.TipoRiduzione, "N-1 (4 punti), al 100%");
         EXPECT_FALSE(Form2Visibile());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// "Disaccorpa" ends on its message: a second request delivered while that message is up
+// shows nothing more, the system disaccorpato once.
+TEST_F(LavoriDoppi, DisaccorpaChiestoDueVolteMostraUnMessaggio)
+{
+    for (const bool doppia : {false, true}) {
+        SCOPED_TRACE(doppia ? "twice" : "once");
+        prepara({Comando::Accorpa, nullptr, Partenza::SenzaUltima});
+        {
+            ui::Copione copione;
+            std::optional<EsitoMostrato> esito;
+            leggiEsito(copione, esito);
+            voce("Accorpa")->trigger();
+            ASSERT_TRUE(esito.has_value());
+        }
+        ASSERT_GT(sistema.ColonneAccorpate.colonne(), 0);
+        ui::Copione copione;
+        copione.agisci([this, doppia](QWidget& box) {
+            if (doppia) {
+                QMetaObject::invokeMethod(voce("Disaccorpa"), &QAction::trigger, Qt::QueuedConnection);
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        voce("Disaccorpa")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(copione.messaggi().join(u'|').toStdString(), testi_accorpa::Disaccorpate);
+        EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
+        EXPECT_EQ(w->testoPannello(3), QString::fromUtf8(testi_accorpa::PannelloDisaccorpato));
     }
 }
