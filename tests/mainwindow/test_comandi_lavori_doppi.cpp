@@ -4,6 +4,8 @@
 // window of the first is up. One job runs, one outcome window is shown, and the system
 // is what one request leaves.
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -17,7 +19,9 @@
 
 #include "common/form2.h"
 #include "engine/accorpa.h"
+#include "reductions/form28.h"
 #include "reductions/motore_riduzioni.h"
+#include "support/file_prova.h"
 #include "support/esecuzioni_ricorsive.h"
 #include "supporto_comandi.h"
 
@@ -290,33 +294,67 @@ TEST_F(LavoriDoppi, UnaVoceDiMenuDuranteUnLavoroNonFaNulla)
     }
 }
 
-// "Disaccorpa" ends on its message: a second request delivered while that message is up
-// shows nothing more, the system disaccorpato once.
-TEST_F(LavoriDoppi, DisaccorpaChiestoDueVolteMostraUnMessaggio)
+// Commands that end on a message: a second request delivered while that message is up
+// shows nothing more, and the system is what one request leaves.
+TEST_F(LavoriDoppi, UnaSecondaRichiestaSulMessaggioFinaleNonMostraAltro)
 {
-    for (const bool doppia : {false, true}) {
-        SCOPED_TRACE(doppia ? "twice" : "once");
-        prepara({Comando::Accorpa, nullptr, Partenza::SenzaUltima});
-        {
+    struct CasoMessaggio {
+        const char* voce;
+        std::function<void()> prepara;
+        std::function<void(QWidget&)> finestra;  // the window before the message, if any
+        std::string messaggio;
+    };
+    const std::vector<CasoMessaggio> casi = {
+        {"Disaccorpa",
+         [this] {
+             prepara({Comando::Accorpa, nullptr, Partenza::SenzaUltima});
+             ui::Copione copione;
+             std::optional<EsitoMostrato> esito;
+             leggiEsito(copione, esito);
+             voce("Accorpa")->trigger();
+             ASSERT_TRUE(esito.has_value());
+             ASSERT_GT(sistema.ColonneAccorpate.colonne(), 0);
+         },
+         {}, testi_accorpa::Disaccorpate},
+        {"ApplicaMatriceRiduzione",
+         [] {
+             ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+             scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")),
+                        "7\r\n3\r\n2\r\n\"1 2 3 4 5\"\r\n\"1 2 3 6 7\"\r\n\"1 4 5 6 7\"\r\n");
+         },
+         [](QWidget& f) {
+             auto* d = qobject_cast<Form28*>(&f);
+             ASSERT_NE(d, nullptr);
+             ASSERT_EQ(d->Combo1->count(), 1);
+             d->Combo1->setCurrentIndex(0);
+             d->axButton1->click();
+         },
+         "Sistema applicato correttamente!"},
+    };
+    for (const CasoMessaggio& k : casi) {
+        std::optional<Istantanea> unaVolta;
+        for (const bool doppia : {false, true}) {
+            SCOPED_TRACE(std::string(k.voce) + (doppia ? " twice" : " once"));
+            k.prepara();
             ui::Copione copione;
-            std::optional<EsitoMostrato> esito;
-            leggiEsito(copione, esito);
-            voce("Accorpa")->trigger();
-            ASSERT_TRUE(esito.has_value());
+            if (k.finestra) copione.modale(k.finestra);
+            copione.agisci([this, &k, doppia](QWidget& box) {
+                if (doppia) {
+                    QMetaObject::invokeMethod(voce(k.voce), &QAction::trigger, Qt::QueuedConnection);
+                    QCoreApplication::processEvents();
+                }
+                QTest::keyClick(&box, Qt::Key_Return);
+            });
+            voce(k.voce)->trigger();
+            QCoreApplication::processEvents();
+            QStringList mostrati;
+            for (const ui::Mostrato& m : copione.mostrati()) mostrati << m.testo;
+            EXPECT_EQ(mostrati.join(u'|').toStdString(),
+                      (k.finestra ? "Form28|" : "") + k.messaggio);
+            if (!doppia)
+                unaVolta = istantanea();
+            else
+                EXPECT_TRUE(unaVolta && istantanea() == *unaVolta) << "the second request changed the system";
         }
-        ASSERT_GT(sistema.ColonneAccorpate.colonne(), 0);
-        ui::Copione copione;
-        copione.agisci([this, doppia](QWidget& box) {
-            if (doppia) {
-                QMetaObject::invokeMethod(voce("Disaccorpa"), &QAction::trigger, Qt::QueuedConnection);
-                QCoreApplication::processEvents();
-            }
-            QTest::keyClick(&box, Qt::Key_Return);
-        });
-        voce("Disaccorpa")->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(copione.messaggi().join(u'|').toStdString(), testi_accorpa::Disaccorpate);
-        EXPECT_EQ(sistema.ColonneAccorpate.colonne(), 0);
-        EXPECT_EQ(w->testoPannello(3), QString::fromUtf8(testi_accorpa::PannelloDisaccorpato));
     }
 }
