@@ -1,10 +1,12 @@
 #include "mainwindow/comandi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include <cassert>
@@ -344,8 +346,26 @@ bool comandoInAttesa(Comando c)
     return !destinazionePresente(voceComando(c).destinazione);
 }
 
+namespace {
+// A command of the table is running: its job, or one of its windows, is still on the way.
+bool comandoInCorso = false;
+}  // namespace
+
 void EseguiComando(Comando c)
 {
+    // A job lets events run at its progress points and a command's windows run loops of
+    // their own, so a click held back and delivered then would start a second command
+    // inside the first, before the first has done with the system (a second job, its
+    // outcome over the first's). It does nothing; the window on screen comes to the front.
+    if (comandoInCorso || Form2Visibile()) {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            m->raise();
+            m->activateWindow();
+        }
+        return;
+    }
+    comandoInCorso = true;
+    const auto fine = qScopeGuard([] { comandoInCorso = false; });
     const VoceComando& v = voceComando(c);
     v.gestore(v);
 }

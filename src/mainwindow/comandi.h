@@ -182,7 +182,10 @@ std::span<const VoceBottone> TabellaBottoni();
 bool destinazionePresente(Destinazione d);
 // The command waits for a target that is not there: its entries are disabled.
 bool comandoInAttesa(Comando c);
-// Runs the command's handler, whatever the state of its entries.
+// Runs the command's handler, whatever the state of its entries. Nothing while a long
+// job runs or while another command is still running (its job, or a window it shows):
+// a request arriving then, a click held back and delivered late, only brings the modal
+// window on screen to the front.
 void EseguiComando(Comando c);
 // Opens the target when it is there (a pending target: nothing, its entries are disabled).
 void ApriDestinazione(Destinazione d, int argomento = 0);
