@@ -959,7 +959,16 @@ bool AggiornamentoCartella::prendiBlocco()
 {
     using Tipo = EsameBlocco::Tipo;
     const QString percorso = blocco_->fileName();
-    togliRimozioneInterrotta(percorso + QStringLiteral(".rmlock"));
+    const QString rimozione = percorso + QStringLiteral(".rmlock");
+    // QLockFile reads what stands under either name, through a link too, and waits for
+    // ever on a FIFO: anything there but a file of its own (a FIFO, a link, a folder) is
+    // refused before it is read.
+    for (const QString& nome : {percorso, rimozione}) {
+        struct stat st {};
+        if (::lstat(nativo(nome).constData(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
+            return rifiuta(testoEstraneo(nome));
+    }
+    togliRimozioneInterrotta(rimozione);
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.

@@ -28,8 +28,9 @@
 // a message that says why (motivo()): a link that leads to no folder (a missing name, a
 // file, a circle), a name that is not a folder, a folder (the folder, a folder in it, or
 // the folder that holds it) in which this user cannot create and remove entries, a folder
-// that is a mount point or holds one, and names of the update's own journal and lock
-// taken by something the program did not make. A missing folder is created.
+// that is a mount point or holds one, and names of the update's own journal and lock (and
+// the lock's ".rmlock") taken by something the program did not make (a FIFO or a link
+// there is never read or followed). A missing folder is created.
 //
 // Old or new, never half, and only what it recorded: before anything changes the update
 // writes a journal beside the folder (".<name>-aggiornamento", written whole and flushed

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <archive.h>
@@ -36,9 +37,12 @@
 #include <cstring>
 #include <ctime>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -472,6 +476,8 @@ QMap<QString, QByteArray> albero(const QString& cartella)
         const QString relativo = QDir(cartella).relativeFilePath(p);
         if (fi.isSymLink()) m.insert(relativo, "<link> " + QFile::encodeName(fi.symLinkTarget()));
         else if (fi.isDir()) m.insert(relativo, "<cartella>");
+        // A FIFO or a device is listed, never opened (opening a FIFO waits for a writer).
+        else if (!fi.isFile()) m.insert(relativo, "<speciale>");
         else m.insert(relativo, contenutoFile(p));
     }
     return m;
@@ -1479,6 +1485,129 @@ TEST_F(AggiornaMatrici, BloccoLasciatoPresoOppureIndicato)
             EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
             EXPECT_EQ(server.richiesteTotali(), richieste);
         }
+        Forms::unload<Form28>();
+    }
+}
+
+// Watches the names that are FIFOs while it lives: it tries to open each for writing, without waiting, every
+// few milliseconds, which succeeds only while someone has it open for reading (and waits
+// there for a writer for ever). Such a reader is recorded and let go (it reads the end).
+class GuardiaFifo {
+public:
+    explicit GuardiaFifo(const QStringList& nomi)
+        : fifo_(soloFifo(nomi)), sonda_([this] {
+              while (!fine_) {
+                  for (const QString& f : fifo_) {
+                      const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                      if (fd >= 0) {
+                          letta_ = true;
+                          ::close(fd);
+                      }
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~GuardiaFifo()
+    {
+        fine_ = true;
+        sonda_.join();
+    }
+    bool letta() const { return letta_; }
+
+private:
+    // Those of the names that are FIFOs now (links not followed).
+    static QStringList soloFifo(const QStringList& nomi)
+    {
+        QStringList r;
+        for (const QString& n : nomi) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(n).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) r << n;
+        }
+        return r;
+    }
+    QStringList fifo_;
+    std::atomic<bool> fine_{false}, letta_{false};
+    std::thread sonda_;
+};
+
+// What stands under the name of the update's lock, or of the ".rmlock" QLockFile takes a
+// stale lock over under, is not a file the program could have written: a FIFO, a link to
+// one, a folder of the user's with a file in it, a link to a file of the user's elsewhere.
+// Opening the window says nothing, never waits on a FIFO; the update is refused at once with
+// the message that names it, and the application folder, the FIFO, the folder, the links
+// and what they lead to stay as they were.
+TEST_F(AggiornaMatrici, NomiDelBloccoNonDelProgrammaRifiutati)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    const QString blocco = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento.lock"));
+    const QString rimozione = blocco + QStringLiteral(".rmlock");
+    QTemporaryDir fuori;
+    ASSERT_TRUE(fuori.isValid());
+    const QString fifoFuori = fuori.filePath(QStringLiteral("fifo"));
+    const QString fileFuori = fuori.filePath(QStringLiteral("mio.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoFuori).constData(), 0600), 0) << std::strerror(errno);
+    const auto fifo = [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0) << std::strerror(errno); };
+    const auto bloccoVuotoVecchio = [&] {
+        scriviFile(blocco, {});
+        invecchia(blocco, 60);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString nominato;  // the name the refusal gives
+    };
+    const std::vector<Caso> casi = {
+        {"blocco FIFO", [&] { fifo(blocco); }, blocco},
+        {"blocco link a una FIFO", [&] { collegamento(QFile::encodeName(fifoFuori), blocco); }, blocco},
+        {".rmlock FIFO, blocco vuoto di un minuto fa", [&] { fifo(rimozione); bloccoVuotoVecchio(); }, rimozione},
+        {".rmlock link a una FIFO, blocco vuoto di un minuto fa",
+         [&] { collegamento(QFile::encodeName(fifoFuori), rimozione); bloccoVuotoVecchio(); }, rimozione},
+        {".rmlock cartella dell'utente di un minuto fa, blocco vuoto di un minuto fa",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(rimozione));
+             scriviFile(rimozione + QStringLiteral("/mio.txt"), "mio");
+             invecchia(rimozione, 60);
+             bloccoVuotoVecchio();
+         },
+         rimozione},
+        {".rmlock link a un file dell'utente, blocco vuoto di un minuto fa",
+         [&] {
+             scriviFile(fileFuori, "1\nquorvantel\n");
+             invecchia(fileFuori, 60);
+             collegamento(QFile::encodeName(fileFuori), rimozione);
+             bloccoVuotoVecchio();
+         },
+         rimozione},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& p : {blocco, rimozione}) {
+            if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink()) ASSERT_TRUE(QDir(p).removeRecursively());
+            else QFile::remove(p);
+        }
+        c.prepara();
+        const QMap<QString, QByteArray> prima = applicazione();
+        const QMap<QString, QByteArray> primaFuori = albero(fuori.path());
+        const int richieste = server.richiesteTotali();
+        GuardiaFifo guardia({fifoFuori, blocco, rimozione});
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty()) << testi(apertura.messaggi());
+        }
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_FALSE(guardia.letta()) << "a FIFO was opened and waited on";
+        EXPECT_EQ(testi(copione.messaggi()),
+                  testi({rifiuto(c.nominato + QStringLiteral(" non è stato creato dal programma. Spostarlo o rinominarlo, "
+                                                             "poi riprovare."))}));
+        EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+        EXPECT_TRUE(albero(fuori.path()) == primaFuori) << differenza(albero(fuori.path()), primaFuori);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
         Forms::unload<Form28>();
     }
 }
