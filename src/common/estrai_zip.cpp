@@ -294,24 +294,26 @@ bool rimuoviFile(const QString& percorso)
 // --- Merging the folder's own items into the new folder ----------------------------------
 // Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
 // a link, never followed); where hard links cannot be made, a copy of a file or a link.
-bool collega(const fs::path& da, const fs::path& a)
+// `errore`: on failure, the errno of the last attempt (a full disk refuses both).
+bool collega(const fs::path& da, const fs::path& a, int& errore)
 {
     if (::linkat(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), 0) == 0) return true;
+    errore = errno;
     std::error_code ec;
     const fs::file_status tipo = fs::symlink_status(da, ec);
-    if (fs::is_symlink(tipo)) {
-        fs::copy_symlink(da, a, ec);
-        return !ec;
-    }
-    if (fs::is_regular_file(tipo)) return fs::copy_file(da, a, ec) && !ec;
-    return false;
+    if (fs::is_symlink(tipo)) fs::copy_symlink(da, a, ec);
+    else if (fs::is_regular_file(tipo)) fs::copy_file(da, a, ec);
+    else return false;
+    if (ec) errore = ec.value();
+    return !ec;
 }
 
 // Adds to `nuova` (the archive unpacked) what `vecchia` holds under the names the
 // archive does not use, folder by folder. A folder against anything else (a file, a
 // link) under one name fails: an entry is never written below a link, and a folder is
-// never replaced by a file.
-bool unisci(const fs::path& vecchia, const fs::path& nuova)
+// never replaced by a file. `errore`: the errno of a link, copy or folder that could not be
+// made (a full disk), else left as it was.
+bool unisci(const fs::path& vecchia, const fs::path& nuova, int& errore)
 {
     std::error_code ec;
     for (fs::directory_iterator it(vecchia, ec), fine; !ec && it != fine; it.increment(ec)) {
@@ -326,27 +328,32 @@ bool unisci(const fs::path& vecchia, const fs::path& nuova)
         const bool cartellaVecchia = fs::is_directory(sv);
         if (sn.type() == fs::file_type::not_found) {
             if (cartellaVecchia) {
-                if (!fs::create_directory(a, da, en) || !unisci(da, a)) return false;
-            } else if (!collega(da, a)) {
+                if (!fs::create_directory(a, da, en)) {
+                    errore = en.value();
+                    return false;
+                }
+                if (!unisci(da, a, errore)) return false;
+            } else if (!collega(da, a, errore)) {
                 return false;
             }
             continue;
         }
         if (cartellaVecchia != fs::is_directory(sn)) return false;
         // Two folders: their items in turn. Otherwise the archive's file takes the name.
-        if (cartellaVecchia && !unisci(da, a)) return false;
+        if (cartellaVecchia && !unisci(da, a, errore)) return false;
     }
     return !ec;
 }
 
 // Makes `nuova` the folder's next content: the folder's other items added, the folder's
-// own permissions, everything on disk. `errore`: the errno when flushing to disk failed
-// (a write the disk could not take after all), else 0.
+// own permissions, everything on disk. `errore`: the errno when an item could not be added
+// (a full disk) or flushing to disk failed (a write the disk could not take after all),
+// else 0.
 bool completa(const QString& cartella, const QString& nuova, int& errore)
 {
     errore = 0;
     const fs::path da(nativo(cartella).constData()), a(nativo(nuova).constData());
-    if (!unisci(da, a)) return false;
+    if (!unisci(da, a, errore)) return false;
     std::error_code ec;
     const fs::perms permessi = fs::status(da, ec).permissions();
     if (ec) return false;
@@ -363,7 +370,8 @@ bool completa(const QString& cartella, const QString& nuova, int& errore)
 // folder is then kept.
 bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
 {
-    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()));
+    int errore = 0;
+    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()), errore);
 }
 
 // Whether the folder holds every item unpacked as the archive has it, read back from the

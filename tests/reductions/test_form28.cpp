@@ -1744,6 +1744,49 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
     EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
 }
 
+// The same small file system, whose room for entries (tmpfs's nr_inodes, which each name
+// of a file takes, a hard link's too) holds the new archive unpacked but not the user's own
+// 300 matrices put in beside it: the disk fills while the folder's other items are added
+// to the new content, after the unpacking succeeded. The update fails and says why; the
+// old matrices and the archive stay byte for byte, and nothing of the update is left.
+TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
+{
+    prepara(5);
+    ripristina();
+    for (int i = 0; i < 300; ++i) matrice(QStringLiteral("u%1.qvm").arg(i, 3, 10, QLatin1Char('0')), MatriceUtente);
+    prima = albero(CartellaMatrici());
+    QTemporaryDir esiti;
+    const QString file = esiti.filePath(QStringLiteral("esito"));
+    const QMap<QString, QByteArray> app = applicazione();
+    // The entries copied onto it (the folder itself, the archive of the draws and what
+    // SQLite keeps beside it counted in full), and room for the update's own: its lock,
+    // journal, working folder and download, the new folder and the six files unpacked.
+    const qsizetype voci = albero(cartellaApplicazione()).size() + 4;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), QStringLiteral("size=8m,nr_inodes=%1").arg(voci + 40));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+    const QString passi = esiti.filePath(QStringLiteral("passi"));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_PASSI"), passi);
+    const Figlio f = figlio(ambiente);
+    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+    QStringList messaggi;
+    QMap<QString, QByteArray> matrici, appDopo;
+    {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
+        QDataStream s(&in);
+        s >> messaggi >> matrici >> appDopo;
+    }
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    // The archive was unpacked and checked in full; adding the user's items filled the disk.
+    EXPECT_EQ(contenutoFile(passi), "giornale\nscaricato\nestratta\n");
+    EXPECT_EQ(testi(messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_TRUE(matrici == prima) << differenza(matrici, prima);
+    EXPECT_TRUE(appDopo == app) << differenza(appDopo, app);
+    EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
+}
+
 // Run only as the child of the tests above: the update through the window on the
 // parent's application folder (QV_FIGLIO_CARTELLA). Besides:
 // - QV_FIGLIO_PASSO: the step at which it kills itself;
@@ -1754,6 +1797,7 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
 //   matrix folder, which holds the user's matrix "mia.qvm";
 // - QV_FIGLIO_DISCO: in a mount namespace of its own, a tmpfs with these options mounted
 //   on the application folder, with the folder's content copied onto it;
+// - QV_FIGLIO_PASSI: the name of each step done is added to that file, a line each;
 // - QV_FIGLIO_ESITO: the messages shown, the matrix folder's content after the update and
 //   the application folder's are written to that file (else the update must end with
 //   "Aggiornamento completato").
@@ -1807,7 +1851,12 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
     static const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
     static const QByteArray sosta = qgetenv("QV_FIGLIO_SOSTA");
     static const QString segnali = qEnvironmentVariable("QV_FIGLIO_SEGNALI");
+    static const QString passi = qEnvironmentVariable("QV_FIGLIO_PASSI");
     PassoEstrazioneZip = [](const char* p) {
+        if (!passi.isEmpty()) {
+            QFile f(passi);
+            if (f.open(QIODevice::Append)) f.write(QByteArray(p) + '\n');
+        }
         if (passo == p) std::raise(SIGKILL);
         if (sosta == p) {
             scriviFile(segnali + QStringLiteral("/fermo"), "");
