@@ -364,14 +364,49 @@ bool completa(const QString& cartella, const QString& nuova, int& errore)
     return false;
 }
 
+// The files (and links) of `vecchia` that `completa` added to the new content and that were
+// replaced in `vecchia` since, by another file under the same name (a matrix saved again
+// by another copy of the program, written aside and renamed over it): the later one is
+// renamed over the name in `cartella` (on the same file system; `vecchia` goes next). A
+// name the archive brings (`archivio`, by path below the folder, `relativo` the path of
+// `vecchia` there) is the archive's, whatever the folder held. False when one cannot be
+// put in.
+bool sostituisciRiscritte(const fs::path& vecchia, const fs::path& cartella, const Estratti& archivio,
+                          const QString& relativo = {})
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(vecchia, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const fs::path da = it->path();
+        const fs::path a = cartella / da.filename();
+        const QString nome = relativo + QFile::decodeName(da.filename().c_str());
+        struct stat sv {}, sn {};
+        if (::lstat(da.c_str(), &sv) != 0 || ::lstat(a.c_str(), &sn) != 0) continue;
+        if (S_ISDIR(sv.st_mode) || S_ISDIR(sn.st_mode)) {
+            if (S_ISDIR(sv.st_mode) && S_ISDIR(sn.st_mode) &&
+                !sostituisciRiscritte(da, a, archivio, nome + u'/'))
+                return false;
+            continue;
+        }
+        // The same file under both names (the hard link completa made): nothing was saved
+        // since. Where hard links cannot be made every file is a copy, and the old folder's
+        // takes the name: the same bytes.
+        if (archivio.contains(nome) || (sv.st_dev == sn.st_dev && sv.st_ino == sn.st_ino)) continue;
+        if (std::rename(da.c_str(), a.c_str()) != 0) return false;
+    }
+    return !ec;
+}
+
 // Before the old folder set aside goes: what was put in it after `completa` added its
 // items to the new content (a matrix another copy of the program exported meanwhile)
-// joins the folder now in place. False when it cannot (a folder against a file): the old
-// folder is then kept.
-bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
+// joins the folder now in place; with the archive's entries known, so does a file saved
+// again under a name the folder already had. False when it cannot (a folder against a
+// file): the old folder is then kept.
+bool aggiungiArrivate(const QString& vecchia, const QString& cartella, const Estratti* archivio = nullptr)
 {
     int errore = 0;
-    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()), errore);
+    const fs::path da(nativo(vecchia).constData()), a(nativo(cartella).constData());
+    if (archivio && !sostituisciRiscritte(da, a, *archivio)) return false;
+    return unisci(da, a, errore);
 }
 
 // Whether the folder holds every item unpacked as the archive has it, read back from the
@@ -1172,7 +1207,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (ok) {
         archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        if (aggiungiArrivate(g.vecchia, g.cartella)) rimuoviCartella(g.vecchia);
+        if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
         passo("vecchia-rimossa");
     }
     // What is left of the update goes (should something stay, the journal stays with it

@@ -40,7 +40,8 @@
 // the download) and the archives. Then: the archive is unpacked into the new folder, the
 // folder's other items are linked in, all is flushed to disk, the folder is set aside,
 // the new one takes its name, the archive takes its final name, what was put in the old
-// folder meanwhile is linked in too (else the old folder stays), the old folder, the
+// folder meanwhile is linked in too, and a file saved there again under a name the archive
+// does not bring takes that name (else the old folder stays), the old folder, the
 // working folder and the journal are removed. A lock (".<name>-aggiornamento.lock",
 // QLockFile) is held from the recovery to the end: a second copy of the program finds the
 // folder Occupata and changes nothing. A program killed on the way leaves a journal that

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +43,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -958,6 +960,43 @@ TEST_F(AggiornaMatrici, NomiDelGiornaleOccupatiRifiutati)
             else ASSERT_TRUE(QFile::remove(percorso));
         }
     }
+}
+
+// While the update flushes the new content to disk (its other items already added), another
+// copy of the program saves matrices into the folder as the export does (written aside,
+// then renamed over the name): one over the user's own matrix, one over a matrix the
+// archive brings, one under a new name. The update completes; the user's matrix and the
+// new one are what was saved last, the archive's matrix is the archive's.
+TEST_F(AggiornaMatrici, MatriceSalvataDuranteLAggiornamentoNonSiPerde)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"a.qvm", Matrice7}, {"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    matrice(QStringLiteral("mia.qvm"), MatriceOtto);
+    const auto salva = [](const QString& nome, const QByteArray& dati) {
+        QSaveFile f(QDir(CartellaMatrici()).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dati), dati.size());
+        ASSERT_TRUE(f.commit());
+    };
+    PassoEstrazioneZip = [&salva](const char* passo) {
+        if (std::string_view(passo) != "completa") return;
+        salva(QStringLiteral("mia.qvm"), MatriceUtente);
+        salva(QStringLiteral("b.qvm"), MatriceUtente);
+        salva(QStringLiteral("tardiva.qvm"), MatriceUtente);
+    };
+    Form28& f = Forms::get<Form28>();
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    f.axButton3->click();
+    PassoEstrazioneZip = nullptr;
+    EXPECT_EQ(testi(copione.messaggi()), "Aggiornamento completato");
+    const QMap<QString, QByteArray> attese{{QStringLiteral("a.qvm"), Matrice7},
+                                           {QStringLiteral("b.qvm"), Matrice7},
+                                           {QStringLiteral("mia.qvm"), MatriceUtente},
+                                           {QStringLiteral("tardiva.qvm"), MatriceUtente}};
+    EXPECT_TRUE(albero(CartellaMatrici()) == attese) << differenza(albero(CartellaMatrici()), attese);
+    EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+    Forms::unload<Form28>();
 }
 
 // Two copies of the program on one application folder: while the first (a child process,
