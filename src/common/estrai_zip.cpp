@@ -294,24 +294,26 @@ bool rimuoviFile(const QString& percorso)
 // --- Merging the folder's own items into the new folder ----------------------------------
 // Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
 // a link, never followed); where hard links cannot be made, a copy of a file or a link.
-bool collega(const fs::path& da, const fs::path& a)
+// `errore`: on failure, the errno of the last attempt (a full disk refuses both).
+bool collega(const fs::path& da, const fs::path& a, int& errore)
 {
     if (::linkat(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), 0) == 0) return true;
+    errore = errno;
     std::error_code ec;
     const fs::file_status tipo = fs::symlink_status(da, ec);
-    if (fs::is_symlink(tipo)) {
-        fs::copy_symlink(da, a, ec);
-        return !ec;
-    }
-    if (fs::is_regular_file(tipo)) return fs::copy_file(da, a, ec) && !ec;
-    return false;
+    if (fs::is_symlink(tipo)) fs::copy_symlink(da, a, ec);
+    else if (fs::is_regular_file(tipo)) fs::copy_file(da, a, ec);
+    else return false;
+    if (ec) errore = ec.value();
+    return !ec;
 }
 
 // Adds to `nuova` (the archive unpacked) what `vecchia` holds under the names the
 // archive does not use, folder by folder. A folder against anything else (a file, a
 // link) under one name fails: an entry is never written below a link, and a folder is
-// never replaced by a file.
-bool unisci(const fs::path& vecchia, const fs::path& nuova)
+// never replaced by a file. `errore`: the errno of a link, copy or folder that could not be
+// made (a full disk), else left as it was.
+bool unisci(const fs::path& vecchia, const fs::path& nuova, int& errore)
 {
     std::error_code ec;
     for (fs::directory_iterator it(vecchia, ec), fine; !ec && it != fine; it.increment(ec)) {
@@ -326,27 +328,32 @@ bool unisci(const fs::path& vecchia, const fs::path& nuova)
         const bool cartellaVecchia = fs::is_directory(sv);
         if (sn.type() == fs::file_type::not_found) {
             if (cartellaVecchia) {
-                if (!fs::create_directory(a, da, en) || !unisci(da, a)) return false;
-            } else if (!collega(da, a)) {
+                if (!fs::create_directory(a, da, en)) {
+                    errore = en.value();
+                    return false;
+                }
+                if (!unisci(da, a, errore)) return false;
+            } else if (!collega(da, a, errore)) {
                 return false;
             }
             continue;
         }
         if (cartellaVecchia != fs::is_directory(sn)) return false;
         // Two folders: their items in turn. Otherwise the archive's file takes the name.
-        if (cartellaVecchia && !unisci(da, a)) return false;
+        if (cartellaVecchia && !unisci(da, a, errore)) return false;
     }
     return !ec;
 }
 
 // Makes `nuova` the folder's next content: the folder's other items added, the folder's
-// own permissions, everything on disk. `errore`: the errno when flushing to disk failed
-// (a write the disk could not take after all), else 0.
+// own permissions, everything on disk. `errore`: the errno when an item could not be added
+// (a full disk) or flushing to disk failed (a write the disk could not take after all),
+// else 0.
 bool completa(const QString& cartella, const QString& nuova, int& errore)
 {
     errore = 0;
     const fs::path da(nativo(cartella).constData()), a(nativo(nuova).constData());
-    if (!unisci(da, a)) return false;
+    if (!unisci(da, a, errore)) return false;
     std::error_code ec;
     const fs::perms permessi = fs::status(da, ec).permissions();
     if (ec) return false;
@@ -357,13 +364,49 @@ bool completa(const QString& cartella, const QString& nuova, int& errore)
     return false;
 }
 
+// The files (and links) of `vecchia` that `completa` added to the new content and that were
+// replaced in `vecchia` since, by another file under the same name (a matrix saved again
+// by another copy of the program, written aside and renamed over it): the later one is
+// renamed over the name in `cartella` (on the same file system; `vecchia` goes next). A
+// name the archive brings (`archivio`, by path below the folder, `relativo` the path of
+// `vecchia` there) is the archive's, whatever the folder held. False when one cannot be
+// put in.
+bool sostituisciRiscritte(const fs::path& vecchia, const fs::path& cartella, const Estratti& archivio,
+                          const QString& relativo = {})
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(vecchia, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const fs::path da = it->path();
+        const fs::path a = cartella / da.filename();
+        const QString nome = relativo + QFile::decodeName(da.filename().c_str());
+        struct stat sv {}, sn {};
+        if (::lstat(da.c_str(), &sv) != 0 || ::lstat(a.c_str(), &sn) != 0) continue;
+        if (S_ISDIR(sv.st_mode) || S_ISDIR(sn.st_mode)) {
+            if (S_ISDIR(sv.st_mode) && S_ISDIR(sn.st_mode) &&
+                !sostituisciRiscritte(da, a, archivio, nome + u'/'))
+                return false;
+            continue;
+        }
+        // The same file under both names (the hard link completa made): nothing was saved
+        // since. Where hard links cannot be made every file is a copy, and the old folder's
+        // takes the name: the same bytes.
+        if (archivio.contains(nome) || (sv.st_dev == sn.st_dev && sv.st_ino == sn.st_ino)) continue;
+        if (std::rename(da.c_str(), a.c_str()) != 0) return false;
+    }
+    return !ec;
+}
+
 // Before the old folder set aside goes: what was put in it after `completa` added its
 // items to the new content (a matrix another copy of the program exported meanwhile)
-// joins the folder now in place. False when it cannot (a folder against a file): the old
-// folder is then kept.
-bool aggiungiArrivate(const QString& vecchia, const QString& cartella)
+// joins the folder now in place; with the archive's entries known, so does a file saved
+// again under a name the folder already had. False when it cannot (a folder against a
+// file): the old folder is then kept.
+bool aggiungiArrivate(const QString& vecchia, const QString& cartella, const Estratti* archivio = nullptr)
 {
-    return unisci(fs::path(nativo(vecchia).constData()), fs::path(nativo(cartella).constData()));
+    int errore = 0;
+    const fs::path da(nativo(vecchia).constData()), a(nativo(cartella).constData());
+    if (archivio && !sostituisciRiscritte(da, a, *archivio)) return false;
+    return unisci(da, a, errore);
 }
 
 // Whether the folder holds every item unpacked as the archive has it, read back from the
@@ -959,7 +1002,16 @@ bool AggiornamentoCartella::prendiBlocco()
 {
     using Tipo = EsameBlocco::Tipo;
     const QString percorso = blocco_->fileName();
-    togliRimozioneInterrotta(percorso + QStringLiteral(".rmlock"));
+    const QString rimozione = percorso + QStringLiteral(".rmlock");
+    // QLockFile reads what stands under either name, through a link too, and waits for
+    // ever on a FIFO: anything there but a file of its own (a FIFO, a link, a folder) is
+    // refused before it is read.
+    for (const QString& nome : {percorso, rimozione}) {
+        struct stat st {};
+        if (::lstat(nativo(nome).constData(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
+            return rifiuta(testoEstraneo(nome));
+    }
+    togliRimozioneInterrotta(rimozione);
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.
@@ -1155,7 +1207,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (ok) {
         archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        if (aggiungiArrivate(g.vecchia, g.cartella)) rimuoviCartella(g.vecchia);
+        if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
         passo("vecchia-rimossa");
     }
     // What is left of the update goes (should something stay, the journal stays with it

@@ -28,8 +28,9 @@
 // a message that says why (motivo()): a link that leads to no folder (a missing name, a
 // file, a circle), a name that is not a folder, a folder (the folder, a folder in it, or
 // the folder that holds it) in which this user cannot create and remove entries, a folder
-// that is a mount point or holds one, and names of the update's own journal and lock
-// taken by something the program did not make. A missing folder is created.
+// that is a mount point or holds one, and names of the update's own journal and lock (and
+// the lock's ".rmlock") taken by something the program did not make (a FIFO or a link
+// there is never read or followed). A missing folder is created.
 //
 // Old or new, never half, and only what it recorded: before anything changes the update
 // writes a journal beside the folder (".<name>-aggiornamento", written whole and flushed
@@ -39,7 +40,8 @@
 // the download) and the archives. Then: the archive is unpacked into the new folder, the
 // folder's other items are linked in, all is flushed to disk, the folder is set aside,
 // the new one takes its name, the archive takes its final name, what was put in the old
-// folder meanwhile is linked in too (else the old folder stays), the old folder, the
+// folder meanwhile is linked in too, and a file saved there again under a name the archive
+// does not bring takes that name (else the old folder stays), the old folder, the
 // working folder and the journal are removed. A lock (".<name>-aggiornamento.lock",
 // QLockFile) is held from the recovery to the end: a second copy of the program finds the
 // folder Occupata and changes nothing. A program killed on the way leaves a journal that

@@ -313,6 +313,51 @@ TEST_F(EstraiZipTest, LeVociDellaCartellaRestano)
     EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
 }
 
+// Archives a zip writer can make though no one would mean them so: a name given twice (the
+// second entry is what the folder gets, as any unpacker leaves it), given once as "x" and
+// once as "./x", a folder's entry after its files, a file of no bytes. Each is unpacked in
+// full and the folder holds the last entry of each name.
+TEST_F(EstraiZipTest, VociRipetuteOVuote)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Voce> voci;
+        QMap<QString, QByteArray> attesi;  // path -> bytes, "<cartella>" for a folder
+    };
+    const std::vector<Caso> casi = {
+        {"stesso nome due volte, il secondo più corto",
+         {file("m.qvm", "il primo, più lungo"), file("m.qvm", "secondo")},
+         {{"m.qvm", "secondo"}}},
+        {"stesso nome due volte, il secondo più lungo",
+         {file("m.qvm", "primo"), file("m.qvm", "il secondo, più lungo")},
+         {{"m.qvm", "il secondo, più lungo"}}},
+        {"stesso nome scritto in due modi", {file("m.qvm", "primo"), file("./m.qvm", "secondo")}, {{"m.qvm", "secondo"}}},
+        {"stesso nome in una cartella", {file("sub/m.qvm", "primo"), file("sub//m.qvm", "secondo")},
+         {{"sub", "<cartella>"}, {"sub/m.qvm", "secondo"}}},
+        {"cartella dopo i suoi file", {file("sub/m.qvm", "m"), cartella("sub/")}, {{"sub", "<cartella>"}, {"sub/m.qvm", "m"}}},
+        {"cartella due volte", {cartella("sub/"), file("sub/m.qvm", "m"), cartella("sub/")},
+         {{"sub", "<cartella>"}, {"sub/m.qvm", "m"}}},
+        {"file vuoto", {file("vuoto.qvm", ""), file("m.qvm", "m")}, {{"vuoto.qvm", ""}, {"m.qvm", "m"}}},
+        {"file vuoto dopo uno pieno dello stesso nome", {file("m.qvm", "pieno"), file("m.qvm", "")}, {{"m.qvm", ""}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(destPulita()).removeRecursively());
+        QFile::remove(zip());
+        creaZip(zip(), c.voci);
+        ui::Copione copione;
+        EXPECT_TRUE(EstraiZip(zip(), dest()));
+        EXPECT_TRUE(copione.mostrati().empty()) << (copione.mostrati().empty() ? "" : copione.mostrati()[0].testo.toStdString());
+        QMap<QString, QByteArray> ora;
+        for (const QString& n : albero(destPulita())) {
+            const QString p = destPulita() + u'/' + n;
+            ora.insert(n, QFileInfo(p).isDir() ? QByteArray("<cartella>") : contenutoFile(p));
+        }
+        EXPECT_EQ(ora, c.attesi);
+        EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
+    }
+}
+
 // An archive that clashes with the folder (a file where the folder has a folder, a folder
 // where it has a file) is refused after its first entry was read: the folder stays as it
 // was, its first file too, and nothing is left beside it.

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <archive.h>
@@ -36,9 +38,13 @@
 #include <cstring>
 #include <ctime>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -472,6 +478,8 @@ QMap<QString, QByteArray> albero(const QString& cartella)
         const QString relativo = QDir(cartella).relativeFilePath(p);
         if (fi.isSymLink()) m.insert(relativo, "<link> " + QFile::encodeName(fi.symLinkTarget()));
         else if (fi.isDir()) m.insert(relativo, "<cartella>");
+        // A FIFO or a device is listed, never opened (opening a FIFO waits for a writer).
+        else if (!fi.isFile()) m.insert(relativo, "<speciale>");
         else m.insert(relativo, contenutoFile(p));
     }
     return m;
@@ -952,6 +960,43 @@ TEST_F(AggiornaMatrici, NomiDelGiornaleOccupatiRifiutati)
             else ASSERT_TRUE(QFile::remove(percorso));
         }
     }
+}
+
+// While the update flushes the new content to disk (its other items already added), another
+// copy of the program saves matrices into the folder as the export does (written aside,
+// then renamed over the name): one over the user's own matrix, one over a matrix the
+// archive brings, one under a new name. The update completes; the user's matrix and the
+// new one are what was saved last, the archive's matrix is the archive's.
+TEST_F(AggiornaMatrici, MatriceSalvataDuranteLAggiornamentoNonSiPerde)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"a.qvm", Matrice7}, {"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    matrice(QStringLiteral("mia.qvm"), MatriceOtto);
+    const auto salva = [](const QString& nome, const QByteArray& dati) {
+        QSaveFile f(QDir(CartellaMatrici()).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dati), dati.size());
+        ASSERT_TRUE(f.commit());
+    };
+    PassoEstrazioneZip = [&salva](const char* passo) {
+        if (std::string_view(passo) != "completa") return;
+        salva(QStringLiteral("mia.qvm"), MatriceUtente);
+        salva(QStringLiteral("b.qvm"), MatriceUtente);
+        salva(QStringLiteral("tardiva.qvm"), MatriceUtente);
+    };
+    Form28& f = Forms::get<Form28>();
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    f.axButton3->click();
+    PassoEstrazioneZip = nullptr;
+    EXPECT_EQ(testi(copione.messaggi()), "Aggiornamento completato");
+    const QMap<QString, QByteArray> attese{{QStringLiteral("a.qvm"), Matrice7},
+                                           {QStringLiteral("b.qvm"), Matrice7},
+                                           {QStringLiteral("mia.qvm"), MatriceUtente},
+                                           {QStringLiteral("tardiva.qvm"), MatriceUtente}};
+    EXPECT_TRUE(albero(CartellaMatrici()) == attese) << differenza(albero(CartellaMatrici()), attese);
+    EXPECT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
+    Forms::unload<Form28>();
 }
 
 // Two copies of the program on one application folder: while the first (a child process,
@@ -1483,6 +1528,129 @@ TEST_F(AggiornaMatrici, BloccoLasciatoPresoOppureIndicato)
     }
 }
 
+// Watches the names that are FIFOs while it lives: it tries to open each for writing, without waiting, every
+// few milliseconds, which succeeds only while someone has it open for reading (and waits
+// there for a writer for ever). Such a reader is recorded and let go (it reads the end).
+class GuardiaFifo {
+public:
+    explicit GuardiaFifo(const QStringList& nomi)
+        : fifo_(soloFifo(nomi)), sonda_([this] {
+              while (!fine_) {
+                  for (const QString& f : fifo_) {
+                      const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                      if (fd >= 0) {
+                          letta_ = true;
+                          ::close(fd);
+                      }
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~GuardiaFifo()
+    {
+        fine_ = true;
+        sonda_.join();
+    }
+    bool letta() const { return letta_; }
+
+private:
+    // Those of the names that are FIFOs now (links not followed).
+    static QStringList soloFifo(const QStringList& nomi)
+    {
+        QStringList r;
+        for (const QString& n : nomi) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(n).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) r << n;
+        }
+        return r;
+    }
+    QStringList fifo_;
+    std::atomic<bool> fine_{false}, letta_{false};
+    std::thread sonda_;
+};
+
+// What stands under the name of the update's lock, or of the ".rmlock" QLockFile takes a
+// stale lock over under, is not a file the program could have written: a FIFO, a link to
+// one, a folder of the user's with a file in it, a link to a file of the user's elsewhere.
+// Opening the window says nothing, never waits on a FIFO; the update is refused at once with
+// the message that names it, and the application folder, the FIFO, the folder, the links
+// and what they lead to stay as they were.
+TEST_F(AggiornaMatrici, NomiDelBloccoNonDelProgrammaRifiutati)
+{
+    server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
+    matrice(QStringLiteral("a.qvm"), MatriceOtto);
+    const QString blocco = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento.lock"));
+    const QString rimozione = blocco + QStringLiteral(".rmlock");
+    QTemporaryDir fuori;
+    ASSERT_TRUE(fuori.isValid());
+    const QString fifoFuori = fuori.filePath(QStringLiteral("fifo"));
+    const QString fileFuori = fuori.filePath(QStringLiteral("mio.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoFuori).constData(), 0600), 0) << std::strerror(errno);
+    const auto fifo = [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0) << std::strerror(errno); };
+    const auto bloccoVuotoVecchio = [&] {
+        scriviFile(blocco, {});
+        invecchia(blocco, 60);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString nominato;  // the name the refusal gives
+    };
+    const std::vector<Caso> casi = {
+        {"blocco FIFO", [&] { fifo(blocco); }, blocco},
+        {"blocco link a una FIFO", [&] { collegamento(QFile::encodeName(fifoFuori), blocco); }, blocco},
+        {".rmlock FIFO, blocco vuoto di un minuto fa", [&] { fifo(rimozione); bloccoVuotoVecchio(); }, rimozione},
+        {".rmlock link a una FIFO, blocco vuoto di un minuto fa",
+         [&] { collegamento(QFile::encodeName(fifoFuori), rimozione); bloccoVuotoVecchio(); }, rimozione},
+        {".rmlock cartella dell'utente di un minuto fa, blocco vuoto di un minuto fa",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(rimozione));
+             scriviFile(rimozione + QStringLiteral("/mio.txt"), "mio");
+             invecchia(rimozione, 60);
+             bloccoVuotoVecchio();
+         },
+         rimozione},
+        {".rmlock link a un file dell'utente, blocco vuoto di un minuto fa",
+         [&] {
+             scriviFile(fileFuori, "1\nquorvantel\n");
+             invecchia(fileFuori, 60);
+             collegamento(QFile::encodeName(fileFuori), rimozione);
+             bloccoVuotoVecchio();
+         },
+         rimozione},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& p : {blocco, rimozione}) {
+            if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink()) ASSERT_TRUE(QDir(p).removeRecursively());
+            else QFile::remove(p);
+        }
+        c.prepara();
+        const QMap<QString, QByteArray> prima = applicazione();
+        const QMap<QString, QByteArray> primaFuori = albero(fuori.path());
+        const int richieste = server.richiesteTotali();
+        GuardiaFifo guardia({fifoFuori, blocco, rimozione});
+        {
+            ui::Copione apertura;
+            Forms::get<Form28>();
+            EXPECT_TRUE(apertura.mostrati().empty()) << testi(apertura.messaggi());
+        }
+        ui::Copione copione;
+        copione.rispondi(ui::Risposta::Ok);
+        Forms::get<Form28>().axButton3->click();
+        EXPECT_FALSE(guardia.letta()) << "a FIFO was opened and waited on";
+        EXPECT_EQ(testi(copione.messaggi()),
+                  testi({rifiuto(c.nominato + QStringLiteral(" non è stato creato dal programma. Spostarlo o rinominarlo, "
+                                                             "poi riprovare."))}));
+        EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
+        EXPECT_TRUE(albero(fuori.path()) == primaFuori) << differenza(albero(fuori.path()), primaFuori);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+        Forms::unload<Form28>();
+    }
+}
+
 // Reads what the child wrote to QV_FIGLIO_ESITO: the messages and the matrix folder.
 std::pair<QStringList, QMap<QString, QByteArray>> esitoFiglio(const QString& file)
 {
@@ -1615,6 +1783,49 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
     EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
 }
 
+// The same small file system, whose room for entries (tmpfs's nr_inodes, which each name
+// of a file takes, a hard link's too) holds the new archive unpacked but not the user's own
+// 300 matrices put in beside it: the disk fills while the folder's other items are added
+// to the new content, after the unpacking succeeded. The update fails and says why; the
+// old matrices and the archive stay byte for byte, and nothing of the update is left.
+TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
+{
+    prepara(5);
+    ripristina();
+    for (int i = 0; i < 300; ++i) matrice(QStringLiteral("u%1.qvm").arg(i, 3, 10, QLatin1Char('0')), MatriceUtente);
+    prima = albero(CartellaMatrici());
+    QTemporaryDir esiti;
+    const QString file = esiti.filePath(QStringLiteral("esito"));
+    const QMap<QString, QByteArray> app = applicazione();
+    // The entries copied onto it (the folder itself, the archive of the draws and what
+    // SQLite keeps beside it counted in full), and room for the update's own: its lock,
+    // journal, working folder and download, the new folder and the six files unpacked.
+    const qsizetype voci = albero(cartellaApplicazione()).size() + 4;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), QStringLiteral("size=8m,nr_inodes=%1").arg(voci + 40));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+    const QString passi = esiti.filePath(QStringLiteral("passi"));
+    ambiente.insert(QStringLiteral("QV_FIGLIO_PASSI"), passi);
+    const Figlio f = figlio(ambiente);
+    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+    QStringList messaggi;
+    QMap<QString, QByteArray> matrici, appDopo;
+    {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
+        QDataStream s(&in);
+        s >> messaggi >> matrici >> appDopo;
+    }
+    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+        GTEST_SKIP() << messaggi[0].toStdString();
+    // The archive was unpacked and checked in full; adding the user's items filled the disk.
+    EXPECT_EQ(contenutoFile(passi), "giornale\nscaricato\nestratta\n");
+    EXPECT_EQ(testi(messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_TRUE(matrici == prima) << differenza(matrici, prima);
+    EXPECT_TRUE(appDopo == app) << differenza(appDopo, app);
+    EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
+}
+
 // Run only as the child of the tests above: the update through the window on the
 // parent's application folder (QV_FIGLIO_CARTELLA). Besides:
 // - QV_FIGLIO_PASSO: the step at which it kills itself;
@@ -1625,6 +1836,7 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
 //   matrix folder, which holds the user's matrix "mia.qvm";
 // - QV_FIGLIO_DISCO: in a mount namespace of its own, a tmpfs with these options mounted
 //   on the application folder, with the folder's content copied onto it;
+// - QV_FIGLIO_PASSI: the name of each step done is added to that file, a line each;
 // - QV_FIGLIO_ESITO: the messages shown, the matrix folder's content after the update and
 //   the application folder's are written to that file (else the update must end with
 //   "Aggiornamento completato").
@@ -1678,7 +1890,12 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
     static const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
     static const QByteArray sosta = qgetenv("QV_FIGLIO_SOSTA");
     static const QString segnali = qEnvironmentVariable("QV_FIGLIO_SEGNALI");
+    static const QString passi = qEnvironmentVariable("QV_FIGLIO_PASSI");
     PassoEstrazioneZip = [](const char* p) {
+        if (!passi.isEmpty()) {
+            QFile f(passi);
+            if (f.open(QIODevice::Append)) f.write(QByteArray(p) + '\n');
+        }
         if (passo == p) std::raise(SIGKILL);
         if (sosta == p) {
             scriviFile(segnali + QStringLiteral("/fermo"), "");
