@@ -17,6 +17,7 @@
 #include "common/form5.h"
 #include "common/servizi.h"
 #include "mainwindow/comandi.h"
+#include "reductions/form19.h"
 
 // What the outcome window showed while it was open.
 struct EsitoMostrato {
@@ -75,6 +76,22 @@ protected:
         std::optional<EsitoMostrato> esito;
         leggiEsito(copione, esito);
         w->AvviaSviluppo();
+        ASSERT_TRUE(esito.has_value());
+    }
+
+    // "Sviluppo ridotto" of the forecast, taken with the dialog's OK; the outcome window
+    // read and closed.
+    void sviluppoRidotto()
+    {
+        ui::Copione copione;
+        std::optional<EsitoMostrato> esito;
+        copione.modale([](QWidget& f) {
+            auto* d = qobject_cast<Form19*>(&f);
+            ASSERT_NE(d, nullptr);
+            d->axButton1->click();
+        });
+        leggiEsito(copione, esito);
+        voce("SviluppoRidotto")->trigger();
         ASSERT_TRUE(esito.has_value());
     }
 

@@ -18,7 +18,6 @@
 
 #include "common/cartella.h"
 #include "common/estrai_zip.h"
-#include "reductions/form19.h"
 #include "reductions/form26.h"
 #include "reductions/form28.h"
 #include "engine/supporto_colonne.h"
@@ -90,18 +89,7 @@ TEST_F(ComandiMatrici, LeTreVociAprononoLeLoroFinestre)
 TEST_F(ComandiMatrici, EsportaEApplica)
 {
     scegli(1, 7);
-    {
-        ui::Copione copione;
-        std::optional<EsitoMostrato> esito;
-        copione.modale([](QWidget& f) {
-            auto* d = qobject_cast<Form19*>(&f);
-            ASSERT_NE(d, nullptr);
-            d->axButton1->click();
-        });
-        leggiEsito(copione, esito);
-        voce("SviluppoRidotto")->trigger();
-        ASSERT_TRUE(esito.has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(sviluppoRidotto());
     EXPECT_EQ(w->testoPannello(2), QStringLiteral("Condizionate:  21"));
     EXPECT_EQ(w->testoPannello(3), QStringLiteral("Ridotte:  3"));
     ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));

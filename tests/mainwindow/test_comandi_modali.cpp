@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "reductions/form19.h"
 #include "reductions/form4.h"
 #include "support/archivio_generato.h"
 #include "support/esecuzioni_ricorsive.h"
@@ -78,16 +77,7 @@ protected:
         // A forecast of 1..7 developed and reduced ("Sviluppo ridotto"): every guard of
         // the table lets its command through.
         scegli(1, 7);
-        ui::Copione copione;
-        std::optional<EsitoMostrato> esito;
-        copione.modale([](QWidget& f) {
-            auto* d = qobject_cast<Form19*>(&f);
-            ASSERT_NE(d, nullptr);
-            d->axButton1->click();
-        });
-        leggiEsito(copione, esito);
-        voce("SviluppoRidotto")->trigger();
-        ASSERT_TRUE(esito.has_value());
+        ASSERT_NO_FATAL_FAILURE(sviluppoRidotto());
     }
 
     // The road the user takes to the command, as one queued trigger: its menu item,
