@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -171,21 +169,9 @@ protected:
             };
             if (k.dialogo) copione.modale(azione);
             copione.modale(azione);
-            QEventLoop loop;
             QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
             if (doppia && momento == Momento::Insieme) QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            QTimer guardia;
-            guardia.setSingleShot(true);
-            QObject::connect(&guardia, &QTimer::timeout, &loop, [&] {
-                e.scaduto = true;
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t->isVisible() && t->isModal()) t->hide();
-                loop.quit();
-            });
-            guardia.start(30000);
-            loop.exec();
-            QCoreApplication::processEvents();
+            e.scaduto = giraCodaConGuardia(30000);
             e.mostrati = copione.mostrati();
             e.lavori = lavori.conteggio;
             e.ricorsioni = ricorsioni.conteggio();

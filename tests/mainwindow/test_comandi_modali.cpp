@@ -4,11 +4,9 @@
 // request only brings it to the front, and the program's state is what one request
 // leaves.
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -116,20 +114,8 @@ protected:
             ui::Copione copione;
             if (k.prima) k.prima(copione);
             copione.modale([](QWidget&) {});
-            QEventLoop loop;
             for (int i = 0; i < volte; ++i) QMetaObject::invokeMethod(w, trigger, Qt::QueuedConnection);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            QTimer guardia;
-            guardia.setSingleShot(true);
-            QObject::connect(&guardia, &QTimer::timeout, &loop, [&] {
-                e.scaduto = true;
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t->isVisible() && t->isModal()) t->hide();
-                loop.quit();
-            });
-            guardia.start(20000);
-            loop.exec();
-            QCoreApplication::processEvents();
+            e.scaduto = giraCodaConGuardia(20000);
             e.mostrati = copione.mostrati();
             e.ricorsioni = ricorsioni.conteggio();
         }

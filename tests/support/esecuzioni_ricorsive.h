@@ -10,6 +10,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -61,3 +64,26 @@ private:
     int limite_;
     bool interrotto_ = false;
 };
+
+// Runs the event loop until everything queued before the call has run (the commands
+// queued, the windows they show and close). Past `limiteMs` the modal windows on
+// screen are hidden so that their loops end, and the answer is true: the run did not
+// finish by itself.
+inline bool giraCodaConGuardia(int limiteMs)
+{
+    bool scaduto = false;
+    QEventLoop loop;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, &loop, [&] {
+        scaduto = true;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->isModal()) t->hide();
+        loop.quit();
+    });
+    guardia.start(limiteMs);
+    loop.exec();
+    QCoreApplication::processEvents();
+    return scaduto;
+}
