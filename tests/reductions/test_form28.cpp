@@ -623,6 +623,38 @@ protected:
         return esito;
     }
 
+    // What a child updating on a tmpfs of its own (mounted with `opzioni`) saw and left:
+    // its messages, the matrix folder and the whole application folder afterwards.
+    // `montato` is false, with the reason in `perche`, where no mount is allowed here.
+    struct SuDiscoPiccolo {
+        bool montato = true;
+        QString perche;
+        QStringList messaggi;
+        QMap<QString, QByteArray> matrici, applicazione;
+    };
+    static SuDiscoPiccolo aggiornaSuDiscoPiccolo(const QString& opzioni, QProcessEnvironment ambiente = {})
+    {
+        SuDiscoPiccolo e;
+        QTemporaryDir esiti;
+        const QString file = esiti.filePath(QStringLiteral("esito"));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), opzioni);
+        ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+        const Figlio f = figlio(ambiente);
+        EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no outcome from the child: " << f.uscita.toStdString();
+            return e;
+        }
+        QDataStream d(&in);
+        d >> e.messaggi >> e.matrici >> e.applicazione;
+        if (e.messaggi.size() == 1 && e.messaggi[0].startsWith(QLatin1String("<senza montaggio>"))) {
+            e.montato = false;
+            e.perche = e.messaggi[0];
+        }
+        return e;
+    }
+
     // The next start: the window opens. The folder is the old one or the new one (the one
     // `nuova` names, when given), file by file (the user's matrix in both), the archive the
     // one it came from, nothing left behind; then the next update brings the new one and
@@ -1756,27 +1788,13 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoDuranteLoScompattamento)
 {
     prepara(4000);
     ripristina();
-    QTemporaryDir esiti;
-    const QString file = esiti.filePath(QStringLiteral("esito"));
     const QMap<QString, QByteArray> app = applicazione();
-    QProcessEnvironment ambiente;
-    ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), QStringLiteral("size=8m"));
-    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
-    const Figlio f = figlio(ambiente);
-    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
-    QStringList messaggi;
-    QMap<QString, QByteArray> matrici, appDopo;
-    {
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
-        QDataStream s(&in);
-        s >> messaggi >> matrici >> appDopo;
-    }
-    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
-        GTEST_SKIP() << messaggi[0].toStdString();
-    EXPECT_EQ(testi(messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
-    EXPECT_TRUE(matrici == prima) << differenza(matrici, prima);
-    EXPECT_EQ(matrici.value(QStringLiteral("mia.qvm")), MatriceUtente);
+    const SuDiscoPiccolo e = aggiornaSuDiscoPiccolo(QStringLiteral("size=8m"));
+    if (!e.montato) GTEST_SKIP() << e.perche.toStdString();
+    const QMap<QString, QByteArray>& appDopo = e.applicazione;
+    EXPECT_EQ(testi(e.messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
+    EXPECT_TRUE(e.matrici == prima) << differenza(e.matrici, prima);
+    EXPECT_EQ(e.matrici.value(QStringLiteral("mia.qvm")), MatriceUtente);
     // The whole application folder of the child's file system, hidden entries included:
     // the archive as it was, no working folder, journal or unpacked folder left.
     EXPECT_TRUE(appDopo == app) << differenza(appDopo, app);
@@ -1795,29 +1813,20 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
     for (int i = 0; i < 300; ++i) matrice(QStringLiteral("u%1.qvm").arg(i, 3, 10, QLatin1Char('0')), MatriceUtente);
     prima = albero(CartellaMatrici());
     QTemporaryDir esiti;
-    const QString file = esiti.filePath(QStringLiteral("esito"));
     const QMap<QString, QByteArray> app = applicazione();
     // The entries copied onto it (the folder itself, the archive of the draws and what
     // SQLite keeps beside it counted in full), and room for the update's own: its lock,
     // journal, working folder and download, the new folder and the six files unpacked.
     const qsizetype voci = albero(cartellaApplicazione()).size() + 4;
     QProcessEnvironment ambiente;
-    ambiente.insert(QStringLiteral("QV_FIGLIO_DISCO"), QStringLiteral("size=8m,nr_inodes=%1").arg(voci + 40));
-    ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
     const QString passi = esiti.filePath(QStringLiteral("passi"));
     ambiente.insert(QStringLiteral("QV_FIGLIO_PASSI"), passi);
-    const Figlio f = figlio(ambiente);
-    EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
-    QStringList messaggi;
-    QMap<QString, QByteArray> matrici, appDopo;
-    {
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
-        QDataStream s(&in);
-        s >> messaggi >> matrici >> appDopo;
-    }
-    if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
-        GTEST_SKIP() << messaggi[0].toStdString();
+    const SuDiscoPiccolo e =
+        aggiornaSuDiscoPiccolo(QStringLiteral("size=8m,nr_inodes=%1").arg(voci + 40), ambiente);
+    if (!e.montato) GTEST_SKIP() << e.perche.toStdString();
+    const QStringList& messaggi = e.messaggi;
+    const QMap<QString, QByteArray>& matrici = e.matrici;
+    const QMap<QString, QByteArray>& appDopo = e.applicazione;
     // The archive was unpacked and checked in full; adding the user's items filled the disk.
     EXPECT_EQ(contenutoFile(passi), "giornale\nscaricato\nestratta\n");
     EXPECT_EQ(testi(messaggi), "Impossibile effettuare unzip! (Spazio su disco esaurito)");
