@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,23 @@ protected:
     // Runs a command through its menu item, toolbar key or button.
     QAction* voce(const char* nome) { return w->findChild<QAction*>(QString::fromLatin1(nome)); }
     void tasto(const char* chiave) { w->comandi->Toolbar1_ButtonClick(QString::fromLatin1(chiave)); }
+
+    // The road the user takes to the command, as one call: its menu item, else its
+    // toolbar key, else its command button; empty when it has none.
+    std::function<void()> strada(Comando c)
+    {
+        if (QAction* a = w->comandi->azioneMenu(c)) return [a] { a->trigger(); };
+        for (const VoceToolbar& t : TabellaToolbar())
+            if (t.comando == c && *t.chiave)
+                if (QAction* a = w->comandi->azioneToolbar(QString::fromLatin1(t.chiave)))
+                    return [a] { a->trigger(); };
+        for (const VoceBottone& b : TabellaBottoni())
+            if (b.comando == c) {
+                QPushButton* p = w->axButton[static_cast<size_t>(b.indice)];
+                return [p] { p->click(); };
+            }
+        return {};
+    }
 
     // The outcome window: read it and close it with "OK".
     static void leggiEsito(ui::Copione& copione, std::optional<EsitoMostrato>& esito)

@@ -116,22 +116,6 @@ protected:
         ASSERT_TRUE(esito.has_value());
     }
 
-    // The road the user takes to the command, as one trigger: its menu item, else its
-    // toolbar key, else its command button.
-    std::function<void()> strada(Comando c)
-    {
-        if (QAction* a = w->comandi->azioneMenu(c)) return [a] { a->trigger(); };
-        for (const VoceToolbar& t : TabellaToolbar())
-            if (t.comando == c && *t.chiave)
-                if (QAction* a = w->comandi->azioneToolbar(QString::fromLatin1(t.chiave)))
-                    return [a] { a->trigger(); };
-        for (const VoceBottone& b : TabellaBottoni())
-            if (b.comando == c) {
-                QPushButton* p = w->axButton[static_cast<size_t>(b.indice)];
-                return [p] { p->click(); };
-            }
-        return {};
-    }
 
     struct Esito {
         Istantanea prima, dopo;

@@ -78,18 +78,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(sviluppoRidotto());
     }
 
-    // The road the user takes to the command, as one queued trigger: its menu item,
-    // else its command button.
-    std::function<void()> strada(Comando c)
-    {
-        if (QAction* a = w->comandi->azioneMenu(c)) return [a] { a->trigger(); };
-        for (const VoceBottone& b : TabellaBottoni())
-            if (b.comando == c) {
-                QPushButton* p = w->axButton[static_cast<size_t>(b.indice)];
-                return [p] { p->click(); };
-            }
-        return {};
-    }
 
     struct Esito {
         std::vector<ui::Mostrato> mostrati;
