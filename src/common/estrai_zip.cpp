@@ -479,6 +479,14 @@ bool radiceDiMontaggio(const QString& cartella, dev_t dispositivoGenitore)
     return false;
 }
 
+// Why a file or folder of the update could not be made, to follow the message's text:
+// " (Spazio su disco esaurito)"; empty when the failing call left no errno.
+QString perche(int errore)
+{
+    if (errore == 0) return {};
+    return QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, errore) + u')';
+}
+
 QString testoSolaLettura(const QString& cartella, int errore)
 {
     if (errore == EROFS)
@@ -538,40 +546,50 @@ const QByteArray IntestazioneGiornale1 = "Quorvantel: aggiornamento di una carte
 // Writes the whole journal under a name that must be free, then flushes it and its folder
 // to disk. Where the system can, the file is made unnamed and given its name only once
 // complete, so that a program killed on the way leaves either no journal or a whole one.
-bool scriviGiornale(const QString& percorso, const QByteArray& testo)
+// `errore`: on failure, the errno of the call that failed (a full disk), else 0.
+bool scriviGiornale(const QString& percorso, const QByteArray& testo, int& errore)
 {
+    errore = 0;
     const QByteArray p = nativo(percorso);
     const QString cartella = QFileInfo(percorso).path();
-    const auto scriviTutto = [&testo](int fd) {
+    const auto scriviTutto = [&testo, &errore](int fd) {
         qsizetype fatto = 0;
         while (fatto < testo.size()) {
             const ssize_t n = ::write(fd, testo.constData() + fatto, static_cast<size_t>(testo.size() - fatto));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                errore = n < 0 ? errno : ENOSPC;
+                return false;
+            }
             fatto += n;
         }
-        return ::fsync(fd) == 0;
+        if (::fsync(fd) == 0) return true;
+        errore = errno;
+        return false;
     };
 #if defined(O_TMPFILE)
     const int anonimo = ::open(nativo(cartella).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (anonimo >= 0) {
         bool ok = scriviTutto(anonimo);
-        int errore = 0;
         if (ok) {
             const std::string proc = "/proc/self/fd/" + std::to_string(anonimo);
             ok = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, p.constData(), AT_SYMLINK_FOLLOW) == 0;
-            errore = errno;
+            if (!ok) errore = errno;
         }
         ::close(anonimo);
         if (ok) {
             sincronizzaCartella(cartella);
+            errore = 0;
             return true;
         }
         if (errore == EEXIST) return false;
     }
 #endif
     const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        errore = errno;
+        return false;
+    }
     const bool ok = scriviTutto(fd);
     ::close(fd);
     if (!ok) ::unlink(p.constData());
@@ -1012,11 +1030,15 @@ bool AggiornamentoCartella::prendiBlocco()
             return rifiuta(testoEstraneo(nome));
     }
     togliRimozioneInterrotta(rimozione);
+    // The errno of the last attempt that could not make the lock file (a full disk).
+    int errore = 0;
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.
         blocco_->setStaleLockTime(0);
+        errno = 0;
         if (blocco_->tryLock(0)) return true;
+        errore = errno;
         if (blocco_->error() != QLockFile::LockFailedError) break;
         const EsameBlocco e = esaminaBlocco(percorso);
         qint64 soglia = 0;
@@ -1032,7 +1054,9 @@ bool AggiornamentoCartella::prendiBlocco()
         // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
         // copies doing so at once only one does.
         blocco_->setStaleLockTime(static_cast<int>(soglia));
+        errno = 0;
         const bool preso = blocco_->tryLock(0);
+        errore = errno;
         blocco_->setStaleLockTime(0);
         if (preso) return true;
     }
@@ -1040,8 +1064,9 @@ bool AggiornamentoCartella::prendiBlocco()
     if (esiste(percorso)) return rifiuta(testoEstraneo(percorso));
     const QString genitore = QFileInfo(percorso).path();
     int e = 0;
-    return rifiuta(modificabile(genitore, e) ? QStringLiteral("impossibile creare il file ") + percorso + QStringLiteral(".")
-                                             : testoSolaLettura(genitore, e));
+    return rifiuta(modificabile(genitore, e)
+                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(errore) + QStringLiteral(".")
+                       : testoSolaLettura(genitore, e));
 }
 
 bool AggiornamentoCartella::occupata(const QString& nota)
@@ -1154,12 +1179,15 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     } else {
         g.archivio = QDir::cleanPath(QDir(archivio).absolutePath());
     }
-    if (!scriviGiornale(percorsoGiornale, g.testo(base)))
-        return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + QStringLiteral("."));
+    if (!scriviGiornale(percorsoGiornale, g.testo(base), errore))
+        return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + perche(errore) +
+                       QStringLiteral("."));
     giornale_ = std::make_unique<GiornaleAggiornamento>(g);
     if (!g.lavoro.isEmpty() && ::mkdir(nativo(g.lavoro).constData(), 0700) != 0) {
+        errore = errno;
         annulla();
-        return rifiuta(QStringLiteral("non è possibile creare la cartella ") + g.lavoro + QStringLiteral("."));
+        return rifiuta(QStringLiteral("non è possibile creare la cartella ") + g.lavoro + perche(errore) +
+                       QStringLiteral("."));
     }
     if (!g.lavoro.isEmpty()) sincronizzaCartella(QFileInfo(g.lavoro).path());
     scaricato_ = g.archivio;

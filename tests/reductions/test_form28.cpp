@@ -29,6 +29,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -1835,6 +1836,69 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
     EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
 }
 
+// The same small file system, full before the unpacking: so full that, in turn, the lock
+// file, the journal, the working folder or the download into it cannot be made (no room
+// for its data, or none for one more entry). The update is refused, or fails, with the
+// message it has for that step followed by why, as the unpacking's does; the matrices,
+// the archive and the whole application folder stay byte for byte, and nothing of the
+// update (lock, journal, working folder) is left behind.
+TEST_F(AggiornamentoInterrotto, DiscoPienoPrimaDelloScompattamento)
+{
+    prepara(4000);
+    ripristina();
+    const QMap<QString, QByteArray> app = applicazione();
+    const QString spazio = QStringLiteral(" (Spazio su disco esaurito).");
+    const QString lavoro = QDir(cartellaApplicazione()).filePath(QStringLiteral(".quorvantel_matrici.zip-XXXXXXXX"));
+    // The archive needs more pages than the room left after the lock and the journal.
+    const int pagineArchivio = static_cast<int>((nuovo.size() + 4095) / 4096);
+    ASSERT_GT(pagineArchivio, 8);
+    struct Caso {
+        const char* nome;
+        int pagine, voci;  // room left once the window is open
+        QString messaggio;
+        bool scaricato;    // the server was asked
+    };
+    const std::vector<Caso> casi = {
+        {"il blocco, senza spazio per i dati", 0, 100,
+         rifiuto(QStringLiteral("impossibile creare il file ") + AggiornamentoCartella::blocco(CartellaMatrici())) + spazio,
+         false},
+        {"il blocco, senza voci libere", 100, 0,
+         rifiuto(QStringLiteral("impossibile creare il file ") + AggiornamentoCartella::blocco(CartellaMatrici())) + spazio,
+         false},
+        {"il giornale, senza spazio per i dati", 1, 100,
+         rifiuto(QStringLiteral("non è possibile scrivere il file ") + AggiornamentoCartella::giornale(CartellaMatrici())) +
+             spazio,
+         false},
+        {"il giornale, senza voci libere", 100, 1,
+         rifiuto(QStringLiteral("non è possibile scrivere il file ") + AggiornamentoCartella::giornale(CartellaMatrici())) +
+             spazio,
+         false},
+        {"la cartella di lavoro", 100, 2, rifiuto(QStringLiteral("non è possibile creare la cartella ") + lavoro) + spazio,
+         false},
+        // The file is made before the server is asked.
+        {"lo scaricamento, senza voci libere", pagineArchivio + 100, 3,
+         QStringLiteral("Impossibile aggiornare le matrici") + spazio, false},
+        {"lo scaricamento, più grande dello spazio", 2 + pagineArchivio / 2, 100,
+         QStringLiteral("Impossibile aggiornare le matrici") + spazio, true},
+    };
+    static const QRegularExpression casuale(QStringLiteral("(\\.quorvantel_matrici\\.zip-)[A-Za-z0-9]{8}"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int richieste = server.richiesteTotali();
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("QV_FIGLIO_LIBERI"), QStringLiteral("%1,%2").arg(c.pagine).arg(c.voci));
+        const SuDiscoPiccolo e = aggiornaSuDiscoPiccolo(QStringLiteral("size=64m"), ambiente);
+        if (!e.montato) GTEST_SKIP() << e.perche.toStdString();
+        QStringList messaggi = e.messaggi;
+        for (QString& m : messaggi) m.replace(casuale, QStringLiteral("\\1XXXXXXXX"));
+        EXPECT_EQ(testi(messaggi), testi(QStringList{c.messaggio}));
+        EXPECT_TRUE(e.matrici == prima) << differenza(e.matrici, prima);
+        EXPECT_TRUE(e.applicazione == app) << differenza(e.applicazione, app);
+        EXPECT_EQ(e.applicazione.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
+        EXPECT_EQ(server.richiesteTotali() - richieste, c.scaricato ? 1 : 0);
+    }
+}
+
 // Run only as the child of the tests above: the update through the window on the
 // parent's application folder (QV_FIGLIO_CARTELLA). Besides:
 // - QV_FIGLIO_PASSO: the step at which it kills itself;
@@ -1845,6 +1909,10 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
 //   matrix folder, which holds the user's matrix "mia.qvm";
 // - QV_FIGLIO_DISCO: in a mount namespace of its own, a tmpfs with these options mounted
 //   on the application folder, with the folder's content copied onto it;
+// - QV_FIGLIO_LIBERI: with QV_FIGLIO_DISCO, "<pages>,<entries>": once the window is open,
+//   the file system is made as small as what it holds plus that much room (pages of data
+//   and entries, each file's name and each folder taking one), so that the disk is full
+//   at a chosen point of the update;
 // - QV_FIGLIO_PASSI: the name of each step done is added to that file, a line each;
 // - QV_FIGLIO_ESITO: the messages shown, the matrix folder's content after the update and
 //   the application folder's are written to that file (else the update must end with
@@ -1912,6 +1980,21 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
         }
     };
     Form28& f = Forms::get<Form28>();
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_LIBERI")) {
+        // tmpfs takes a smaller size and count of entries on a remount, down to what it holds.
+        const QList<QByteArray> liberi = qgetenv("QV_FIGLIO_LIBERI").split(',');
+        ASSERT_EQ(liberi.size(), 2);
+        struct statvfs sv {};
+        ASSERT_EQ(::statvfs(cartella.constData(), &sv), 0);
+        const unsigned long long pagine = sv.f_blocks - sv.f_bfree + liberi[0].toULongLong();
+        const unsigned long long voci = sv.f_files - sv.f_ffree + liberi[1].toULongLong();
+        const QByteArray opzioni = "size=" + QByteArray::number(pagine * sv.f_bsize) + ",nr_inodes=" + QByteArray::number(voci);
+        ASSERT_EQ(::mount("quorvantel", cartella.constData(), "tmpfs", MS_REMOUNT, opzioni.constData()), 0)
+            << opzioni.constData() << ": " << std::strerror(errno);
+        ASSERT_EQ(::statvfs(cartella.constData(), &sv), 0);
+        ASSERT_EQ(sv.f_bfree, liberi[0].toULongLong());
+        ASSERT_EQ(sv.f_ffree, liberi[1].toULongLong());
+    }
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     f.axButton3->click();
