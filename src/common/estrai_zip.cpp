@@ -193,13 +193,17 @@ void passo(const char* nome)
     if (PassoEstrazioneZip) PassoEstrazioneZip(nome);
 }
 
-// Flushes a folder's entries (a rename, a new name) to disk.
-void sincronizzaCartella(const QString& cartella)
+// Flushes a folder's entries (a rename, a new name) to disk. False, with errno set, when
+// the disk did not take them (an input/output error: the rename may not be on disk).
+bool sincronizzaCartella(const QString& cartella)
 {
     const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return false;
+    const int esito = ::fsync(fd);
+    const int codice = errno;
     ::close(fd);
+    errno = codice;
+    return esito == 0;
 }
 
 // Flushes to disk what was written on the file system of `cartella`, so that after a
@@ -949,12 +953,13 @@ QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e
 }
 
 // The new folder is in place: the downloaded archive takes its final name (a failure
-// removes it, leaving the earlier archive).
-void archivioAlSuoPosto(const GiornaleAggiornamento& g)
+// removes it, leaving the earlier archive). False, with errno set, when the name could not
+// be flushed to disk.
+bool archivioAlSuoPosto(const GiornaleAggiornamento& g)
 {
-    if (g.definitivo.isEmpty()) return;
+    if (g.definitivo.isEmpty()) return true;
     if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
-    sincronizzaCartella(QFileInfo(g.definitivo).path());
+    return sincronizzaCartella(QFileInfo(g.definitivo).path());
 }
 
 // Brings what the journal names to the old folder or to the new one, and removes what
@@ -1215,32 +1220,53 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (ok) passo("estratta");
     ok = ok && completa(g.cartella, g.nuova, errore);
     if (ok) passo("completa");
+    // Each rename is flushed to disk before the next step. A flush that fails (an
+    // input/output error: the disk may not hold the rename, and may take nothing more) before
+    // the new folder's place is on disk fails the update, with the old folder put back; after
+    // it, the update is done and the journal stays, for the next start to finish the work.
+    bool tieniGiornale = false;
     if (ok) {
         if (!rinomina(g.cartella, g.vecchia)) {
             if (errno == EBUSY || errno == EXDEV) perche = testoMontaggio(g.cartella);
             ok = false;
-        } else {
+        } else if (!sincronizzaCartella(genitore)) {
+            errore = errno;
+            // The old folder back; should even that fail, the journal puts it back.
+            rinomina(g.vecchia, g.cartella);
             sincronizzaCartella(genitore);
+            ok = false;
+        } else {
             passo("vecchia-da-parte");
             if (!rinomina(g.nuova, g.cartella)) {
                 // The old folder back; should even that fail, the journal puts it back.
                 rinomina(g.vecchia, g.cartella);
                 ok = false;
+            } else if (!sincronizzaCartella(genitore)) {
+                errore = errno;
+                // The new folder's place is not known to be on disk: the old folder back where
+                // the disk still takes it, else the journal stays and the next start puts back
+                // whichever folder the disk holds.
+                tieniGiornale = !rinomina(g.cartella, g.nuova) || !rinomina(g.vecchia, g.cartella) ||
+                                !sincronizzaCartella(genitore);
+                ok = false;
             } else {
-                sincronizzaCartella(genitore);
                 passo("nuova-al-suo-posto");
             }
         }
     }
     if (ok) {
-        archivioAlSuoPosto(g);
+        // The rest is tidying: should a flush fail, the journal finishes it at the next start.
+        tieniGiornale = !archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
-        passo("vecchia-rimossa");
+        if (!tieniGiornale) {
+            if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
+            passo("vecchia-rimossa");
+        }
     }
     // What is left of the update goes (should something stay, the journal stays with it
     // and the next update finishes the work).
-    annulla();
+    if (tieniGiornale) giornale_.reset();
+    else annulla();
     if (!ok) {
         if (perche.isEmpty()) {
             // A write that failed says why, as the file's other messages do: "(Spazio su
