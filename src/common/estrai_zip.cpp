@@ -193,13 +193,17 @@ void passo(const char* nome)
     if (PassoEstrazioneZip) PassoEstrazioneZip(nome);
 }
 
-// Flushes a folder's entries (a rename, a new name) to disk.
-void sincronizzaCartella(const QString& cartella)
+// Flushes a folder's entries (a rename, a new name) to disk. False, with errno set, when
+// the disk did not take them (an input/output error: the rename may not be on disk).
+bool sincronizzaCartella(const QString& cartella)
 {
     const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return false;
+    const int esito = ::fsync(fd);
+    const int codice = errno;
     ::close(fd);
+    errno = codice;
+    return esito == 0;
 }
 
 // Flushes to disk what was written on the file system of `cartella`, so that after a
@@ -479,6 +483,14 @@ bool radiceDiMontaggio(const QString& cartella, dev_t dispositivoGenitore)
     return false;
 }
 
+// Why a file or folder of the update could not be made, to follow the message's text:
+// " (Spazio su disco esaurito)"; empty when the failing call left no errno.
+QString perche(int errore)
+{
+    if (errore == 0) return {};
+    return QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, errore) + u')';
+}
+
 QString testoSolaLettura(const QString& cartella, int errore)
 {
     if (errore == EROFS)
@@ -538,40 +550,50 @@ const QByteArray IntestazioneGiornale1 = "Quorvantel: aggiornamento di una carte
 // Writes the whole journal under a name that must be free, then flushes it and its folder
 // to disk. Where the system can, the file is made unnamed and given its name only once
 // complete, so that a program killed on the way leaves either no journal or a whole one.
-bool scriviGiornale(const QString& percorso, const QByteArray& testo)
+// `errore`: on failure, the errno of the call that failed (a full disk), else 0.
+bool scriviGiornale(const QString& percorso, const QByteArray& testo, int& errore)
 {
+    errore = 0;
     const QByteArray p = nativo(percorso);
     const QString cartella = QFileInfo(percorso).path();
-    const auto scriviTutto = [&testo](int fd) {
+    const auto scriviTutto = [&testo, &errore](int fd) {
         qsizetype fatto = 0;
         while (fatto < testo.size()) {
             const ssize_t n = ::write(fd, testo.constData() + fatto, static_cast<size_t>(testo.size() - fatto));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                errore = n < 0 ? errno : ENOSPC;
+                return false;
+            }
             fatto += n;
         }
-        return ::fsync(fd) == 0;
+        if (::fsync(fd) == 0) return true;
+        errore = errno;
+        return false;
     };
 #if defined(O_TMPFILE)
     const int anonimo = ::open(nativo(cartella).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (anonimo >= 0) {
         bool ok = scriviTutto(anonimo);
-        int errore = 0;
         if (ok) {
             const std::string proc = "/proc/self/fd/" + std::to_string(anonimo);
             ok = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, p.constData(), AT_SYMLINK_FOLLOW) == 0;
-            errore = errno;
+            if (!ok) errore = errno;
         }
         ::close(anonimo);
         if (ok) {
             sincronizzaCartella(cartella);
+            errore = 0;
             return true;
         }
         if (errore == EEXIST) return false;
     }
 #endif
     const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        errore = errno;
+        return false;
+    }
     const bool ok = scriviTutto(fd);
     ::close(fd);
     if (!ok) ::unlink(p.constData());
@@ -931,12 +953,13 @@ QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e
 }
 
 // The new folder is in place: the downloaded archive takes its final name (a failure
-// removes it, leaving the earlier archive).
-void archivioAlSuoPosto(const GiornaleAggiornamento& g)
+// removes it, leaving the earlier archive). False, with errno set, when the name could not
+// be flushed to disk.
+bool archivioAlSuoPosto(const GiornaleAggiornamento& g)
 {
-    if (g.definitivo.isEmpty()) return;
+    if (g.definitivo.isEmpty()) return true;
     if (fileRegolare(g.archivio) && !rinomina(g.archivio, g.definitivo)) rimuoviFile(g.archivio);
-    sincronizzaCartella(QFileInfo(g.definitivo).path());
+    return sincronizzaCartella(QFileInfo(g.definitivo).path());
 }
 
 // Brings what the journal names to the old folder or to the new one, and removes what
@@ -1012,11 +1035,15 @@ bool AggiornamentoCartella::prendiBlocco()
             return rifiuta(testoEstraneo(nome));
     }
     togliRimozioneInterrotta(rimozione);
+    // The errno of the last attempt that could not make the lock file (a full disk).
+    int errore = 0;
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.
         blocco_->setStaleLockTime(0);
+        errno = 0;
         if (blocco_->tryLock(0)) return true;
+        errore = errno;
         if (blocco_->error() != QLockFile::LockFailedError) break;
         const EsameBlocco e = esaminaBlocco(percorso);
         qint64 soglia = 0;
@@ -1032,7 +1059,9 @@ bool AggiornamentoCartella::prendiBlocco()
         // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
         // copies doing so at once only one does.
         blocco_->setStaleLockTime(static_cast<int>(soglia));
+        errno = 0;
         const bool preso = blocco_->tryLock(0);
+        errore = errno;
         blocco_->setStaleLockTime(0);
         if (preso) return true;
     }
@@ -1040,8 +1069,9 @@ bool AggiornamentoCartella::prendiBlocco()
     if (esiste(percorso)) return rifiuta(testoEstraneo(percorso));
     const QString genitore = QFileInfo(percorso).path();
     int e = 0;
-    return rifiuta(modificabile(genitore, e) ? QStringLiteral("impossibile creare il file ") + percorso + QStringLiteral(".")
-                                             : testoSolaLettura(genitore, e));
+    return rifiuta(modificabile(genitore, e)
+                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(errore) + QStringLiteral(".")
+                       : testoSolaLettura(genitore, e));
 }
 
 bool AggiornamentoCartella::occupata(const QString& nota)
@@ -1154,12 +1184,15 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     } else {
         g.archivio = QDir::cleanPath(QDir(archivio).absolutePath());
     }
-    if (!scriviGiornale(percorsoGiornale, g.testo(base)))
-        return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + QStringLiteral("."));
+    if (!scriviGiornale(percorsoGiornale, g.testo(base), errore))
+        return rifiuta(QStringLiteral("non è possibile scrivere il file ") + percorsoGiornale + perche(errore) +
+                       QStringLiteral("."));
     giornale_ = std::make_unique<GiornaleAggiornamento>(g);
     if (!g.lavoro.isEmpty() && ::mkdir(nativo(g.lavoro).constData(), 0700) != 0) {
+        errore = errno;
         annulla();
-        return rifiuta(QStringLiteral("non è possibile creare la cartella ") + g.lavoro + QStringLiteral("."));
+        return rifiuta(QStringLiteral("non è possibile creare la cartella ") + g.lavoro + perche(errore) +
+                       QStringLiteral("."));
     }
     if (!g.lavoro.isEmpty()) sincronizzaCartella(QFileInfo(g.lavoro).path());
     scaricato_ = g.archivio;
@@ -1187,32 +1220,53 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (ok) passo("estratta");
     ok = ok && completa(g.cartella, g.nuova, errore);
     if (ok) passo("completa");
+    // Each rename is flushed to disk before the next step. A flush that fails (an
+    // input/output error: the disk may not hold the rename, and may take nothing more) before
+    // the new folder's place is on disk fails the update, with the old folder put back; after
+    // it, the update is done and the journal stays, for the next start to finish the work.
+    bool tieniGiornale = false;
     if (ok) {
         if (!rinomina(g.cartella, g.vecchia)) {
             if (errno == EBUSY || errno == EXDEV) perche = testoMontaggio(g.cartella);
             ok = false;
-        } else {
+        } else if (!sincronizzaCartella(genitore)) {
+            errore = errno;
+            // The old folder back; should even that fail, the journal puts it back.
+            rinomina(g.vecchia, g.cartella);
             sincronizzaCartella(genitore);
+            ok = false;
+        } else {
             passo("vecchia-da-parte");
             if (!rinomina(g.nuova, g.cartella)) {
                 // The old folder back; should even that fail, the journal puts it back.
                 rinomina(g.vecchia, g.cartella);
                 ok = false;
+            } else if (!sincronizzaCartella(genitore)) {
+                errore = errno;
+                // The new folder's place is not known to be on disk: the old folder back where
+                // the disk still takes it, else the journal stays and the next start puts back
+                // whichever folder the disk holds.
+                tieniGiornale = !rinomina(g.cartella, g.nuova) || !rinomina(g.vecchia, g.cartella) ||
+                                !sincronizzaCartella(genitore);
+                ok = false;
             } else {
-                sincronizzaCartella(genitore);
                 passo("nuova-al-suo-posto");
             }
         }
     }
     if (ok) {
-        archivioAlSuoPosto(g);
+        // The rest is tidying: should a flush fail, the journal finishes it at the next start.
+        tieniGiornale = !archivioAlSuoPosto(g);
         passo("archivio-al-suo-posto");
-        if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
-        passo("vecchia-rimossa");
+        if (!tieniGiornale) {
+            if (aggiungiArrivate(g.vecchia, g.cartella, &estratti)) rimuoviCartella(g.vecchia);
+            passo("vecchia-rimossa");
+        }
     }
     // What is left of the update goes (should something stay, the journal stays with it
     // and the next update finishes the work).
-    annulla();
+    if (tieniGiornale) giornale_.reset();
+    else annulla();
     if (!ok) {
         if (perche.isEmpty()) {
             // A write that failed says why, as the file's other messages do: "(Spazio su

@@ -73,11 +73,22 @@
 // file unpacked is read back from the disk and compared with the data read from the
 // archive (size and CRC-32).
 //
+// Each rename of the swap is flushed to disk (its folder's fsync) before the next step. A
+// flush that fails (an input/output error: the rename may not be on disk) before the new
+// folder's place is on disk fails the update with the old folder put back (where the disk
+// no longer takes even that, the journal stays and the next start puts back whichever folder
+// the disk holds); after it the update is done, and a failed flush of the rest (the
+// archive's new name) leaves the journal for the next start to finish the work.
+//
 // On a failure of the unpacking or of the swap estrai shows "Impossibile effettuare
-// unzip!" (critical icon, OK, title "Quorvantel"), followed, when a write failed, by why
-// in parentheses ("Impossibile effettuare unzip! (Spazio su disco esaurito)"), or the
+// unzip!" (critical icon, OK, title "Quorvantel"), followed, when a write or a flush failed,
+// by why in parentheses ("Impossibile effettuare unzip! (Spazio su disco esaurito)"), or the
 // refusal's message when the swap finds a mount point, and returns false with the folder
 // and the final archive as they were.
+//
+// A refusal because the lock file, the journal or the working folder cannot be made says
+// why the same way, before the message's period ("...non è possibile scrivere il file
+// <giornale> (Spazio su disco esaurito).").
 #pragma once
 
 #include <QLockFile>

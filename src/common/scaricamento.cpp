@@ -13,6 +13,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <cerrno>
 #include <exception>
 #include <functional>
 #include <map>
@@ -748,15 +749,21 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
         // Written aside and renamed over the target only when complete; never written in place.
         QSaveFile file(percorso);
         file.setDirectWriteFallback(false);
+        // The errno of the file call that failed, taken right after it.
+        int codice = 0;
+        errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             RispostaRichiesta r;
             r.esito = EsitoRichiesta::ErroreFile;
+            r.codiceFile = errno;
             r.indirizzoFinale = indirizzo;
             r.descrizione = file.errorString();
             return r;
         }
         const auto scriviBlocco = [&] {
+            errno = 0;
             const bool scritto = file.write(blocco) == blocco.size();
+            if (!scritto) codice = errno;
             blocco.resize(0);  // the room stays for the next block
             return scritto;
         };
@@ -770,13 +777,26 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
             r.descrizione = QStringLiteral("Risposta %1 senza contenuto da salvare").arg(r.statoHttp);
         }
         if (!r.riuscita()) {
+            if (r.esito == EsitoRichiesta::ErroreFile) r.codiceFile = codice;
             file.cancelWriting();
             return r;
         }
         // The last block, then flush() before commit(): a short write must fail the download.
-        if (!scriviBlocco() || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+        bool scritto = scriviBlocco();
+        if (scritto) {
+            errno = 0;
+            scritto = file.flush() && file.error() == QFileDevice::NoError;
+            if (!scritto) codice = errno;
+        }
+        if (scritto) {
+            errno = 0;
+            scritto = file.commit();
+            if (!scritto) codice = errno;
+        }
+        if (!scritto) {
             file.cancelWriting();
             r.esito = EsitoRichiesta::ErroreFile;
+            r.codiceFile = codice;
             r.descrizione = file.errorString();
         }
         return r;

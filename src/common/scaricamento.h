@@ -128,6 +128,9 @@ struct RispostaRichiesta {
     QUrl indirizzoFinale;
     // A description of the failure, for logs and messages (empty on success).
     QString descrizione;
+    // ErroreFile from the target file: the errno of the file call that failed (ENOSPC for
+    // a full disk), 0 when none is known.
+    int codiceFile = 0;
 
     // A complete answer with a 2xx status.
     bool riuscita() const { return esito == EsitoRichiesta::Completata && statoHttp >= 200 && statoHttp < 300; }

@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -15,6 +17,7 @@
 
 #include "common/archivio.h"
 #include "common/cartella.h"
+#include "common/descrizione_errore.h"
 #include "common/estrai_zip.h"
 #include "common/forms.h"
 #include "common/principale.h"
@@ -216,9 +219,16 @@ void Form28::AggiornaMatrici()
         return;
     }
     bool ok = false;
+    // Why the archive could not be kept, when its file could not be written (a full disk).
+    QString perche;
     try {
-        ok = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), aggiornamento.archivio(),
-                         ParametriScaricamentoMatrici());
+        // As ScaricaFile, with the answer's file error.
+        const RispostaRichiesta r =
+            richiestaGetInFile(QUrl(leggiImpostazione(Impostazione::IndirizzoMatrici), QUrl::StrictMode),
+                               aggiornamento.archivio(), ParametriScaricamentoMatrici());
+        ok = r.riuscita();
+        if (r.esito == EsitoRichiesta::ErroreFile && r.codiceFile != 0)
+            perche = QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, r.codiceFile) + u')';
     } catch (const std::exception&) {
         ok = false;
     }
@@ -226,7 +236,8 @@ void Form28::AggiornaMatrici()
     if (!ok) {
         aggiornamento.annulla();
         ui::puntatoreNormale(*this);
-        ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici."), ui::Pulsanti::Ok, ui::Icona::Critica);
+        ui::msgBox(QStringLiteral("Impossibile aggiornare le matrici") + perche + u'.', ui::Pulsanti::Ok,
+                   ui::Icona::Critica);
         return;
     }
     const bool estratto = aggiornamento.estrai(LimitiZip{});

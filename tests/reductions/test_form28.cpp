@@ -29,6 +29,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -51,6 +52,7 @@
 #include "ambiente_riduzioni.h"
 #include "common/archivio.h"
 #include "common/cartella.h"
+#include "common/descrizione_errore.h"
 #include "common/estrai_zip.h"
 #include "common/form17.h"
 #include "common/form2.h"
@@ -1835,6 +1837,129 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
     EXPECT_EQ(appDopo.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
 }
 
+// The same small file system, full before the unpacking: so full that, in turn, the lock
+// file, the journal, the working folder or the download into it cannot be made (no room
+// for its data, or none for one more entry). The update is refused, or fails, with the
+// message it has for that step followed by why, as the unpacking's does; the matrices,
+// the archive and the whole application folder stay byte for byte, and nothing of the
+// update (lock, journal, working folder) is left behind.
+TEST_F(AggiornamentoInterrotto, DiscoPienoPrimaDelloScompattamento)
+{
+    prepara(4000);
+    ripristina();
+    const QMap<QString, QByteArray> app = applicazione();
+    const QString spazio = QStringLiteral(" (Spazio su disco esaurito).");
+    const QString lavoro = QDir(cartellaApplicazione()).filePath(QStringLiteral(".quorvantel_matrici.zip-XXXXXXXX"));
+    // The archive needs more pages than the room left after the lock and the journal.
+    const int pagineArchivio = static_cast<int>((nuovo.size() + 4095) / 4096);
+    ASSERT_GT(pagineArchivio, 8);
+    struct Caso {
+        const char* nome;
+        int pagine, voci;  // room left once the window is open
+        QString messaggio;
+        bool scaricato;    // the server was asked
+    };
+    const std::vector<Caso> casi = {
+        {"il blocco, senza spazio per i dati", 0, 100,
+         rifiuto(QStringLiteral("impossibile creare il file ") + AggiornamentoCartella::blocco(CartellaMatrici())) + spazio,
+         false},
+        {"il blocco, senza voci libere", 100, 0,
+         rifiuto(QStringLiteral("impossibile creare il file ") + AggiornamentoCartella::blocco(CartellaMatrici())) + spazio,
+         false},
+        {"il giornale, senza spazio per i dati", 1, 100,
+         rifiuto(QStringLiteral("non è possibile scrivere il file ") + AggiornamentoCartella::giornale(CartellaMatrici())) +
+             spazio,
+         false},
+        {"il giornale, senza voci libere", 100, 1,
+         rifiuto(QStringLiteral("non è possibile scrivere il file ") + AggiornamentoCartella::giornale(CartellaMatrici())) +
+             spazio,
+         false},
+        {"la cartella di lavoro", 100, 2, rifiuto(QStringLiteral("non è possibile creare la cartella ") + lavoro) + spazio,
+         false},
+        // The file is made before the server is asked.
+        {"lo scaricamento, senza voci libere", pagineArchivio + 100, 3,
+         QStringLiteral("Impossibile aggiornare le matrici") + spazio, false},
+        {"lo scaricamento, più grande dello spazio", 2 + pagineArchivio / 2, 100,
+         QStringLiteral("Impossibile aggiornare le matrici") + spazio, true},
+    };
+    static const QRegularExpression casuale(QStringLiteral("(\\.quorvantel_matrici\\.zip-)[A-Za-z0-9]{8}"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int richieste = server.richiesteTotali();
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("QV_FIGLIO_LIBERI"), QStringLiteral("%1,%2").arg(c.pagine).arg(c.voci));
+        const SuDiscoPiccolo e = aggiornaSuDiscoPiccolo(QStringLiteral("size=64m"), ambiente);
+        if (!e.montato) GTEST_SKIP() << e.perche.toStdString();
+        QStringList messaggi = e.messaggi;
+        for (QString& m : messaggi) m.replace(casuale, QStringLiteral("\\1XXXXXXXX"));
+        EXPECT_EQ(testi(messaggi), testi(QStringList{c.messaggio}));
+        EXPECT_TRUE(e.matrici == prima) << differenza(e.matrici, prima);
+        EXPECT_TRUE(e.applicazione == app) << differenza(e.applicazione, app);
+        EXPECT_EQ(e.applicazione.value(QFileInfo(ArchivioMatrici()).fileName()), vecchio);
+        EXPECT_EQ(server.richiesteTotali() - richieste, c.scaricato ? 1 : 0);
+    }
+}
+
+// The application folder on an ext4 whose disk stops taking writes (its image on a full
+// tmpfs) from a step of the swap on: the next flush to disk of a rename then fails with an
+// input/output error, and the file system turns read-only. Then a restart (the ext4
+// mounted again, as the disk holds it) and the window's opening. Where the flush of the old
+// folder set aside, or of the new one put in its place, fails, the update fails and says
+// why, and the restart finds the old matrices (the user's among them) and the old archive
+// byte for byte. Where the new folder's place reached the disk and a later flush fails (the
+// archive's new name, the old folder's removal), the update is done: the restart finds the
+// new matrices with the user's and the new archive. Nothing of the update is left.
+TEST_F(AggiornamentoInterrotto, DiscoGuastoDopoUnoScambio)
+{
+    prepara(3);
+    ripristina();
+    const QMap<QString, QByteArray> app = applicazione();
+    const QString guasto =
+        QStringLiteral("Impossibile effettuare unzip! (") + descrizioneErrore(QFileDevice::WriteError, EIO) + u')';
+    struct Caso {
+        const char* passo;  // the disk takes nothing more after it
+        QString messaggio;
+        bool nuova;  // the new set after the restart
+    };
+    const std::vector<Caso> casi = {
+        {"completa", guasto, false},  // the old folder set aside
+        {"vecchia-da-parte", guasto, false},  // the new folder put in its place
+        {"nuova-al-suo-posto", QStringLiteral("Aggiornamento completato"), true},  // the archive in its place
+        {"archivio-al-suo-posto", QStringLiteral("Aggiornamento completato"), true},  // the old folder removed
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.passo);
+        QTemporaryDir esiti;
+        const QString file = esiti.filePath(QStringLiteral("esito"));
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("QV_FIGLIO_EXT4"), QString::fromLatin1(c.passo));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
+        const Figlio f = figlio(ambiente);
+        EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.uscita.toStdString();
+        QDataStream d(&in);
+        QStringList messaggi;
+        QMap<QString, QByteArray> matrici, appDopo;
+        d >> messaggi >> matrici >> appDopo;
+        if (messaggi.size() == 1 && messaggi[0].startsWith(QLatin1String("<senza montaggio>")))
+            GTEST_SKIP() << messaggi[0].toStdString();
+        appDopo.remove(QStringLiteral("lost+found"));
+        EXPECT_EQ(testi(messaggi), testi({c.messaggio}));
+        EXPECT_TRUE(matrici == (c.nuova ? dopo : prima)) << differenza(matrici, c.nuova ? dopo : prima);
+        EXPECT_EQ(matrici.value(QStringLiteral("mia.qvm")), MatriceUtente);
+        QMap<QString, QByteArray> attesa = app;
+        attesa.remove(QStringLiteral("matrici"));
+        for (auto it = appDopo.begin(); it != appDopo.end();)
+            it = it.key().startsWith(QLatin1String("matrici/")) || it.key() == QLatin1String("matrici") ? appDopo.erase(it)
+                                                                                                           : std::next(it);
+        for (auto it = attesa.begin(); it != attesa.end();)
+            it = it.key().startsWith(QLatin1String("matrici/")) ? attesa.erase(it) : std::next(it);
+        attesa.insert(QFileInfo(ArchivioMatrici()).fileName(), c.nuova ? nuovo : vecchio);
+        EXPECT_TRUE(appDopo == attesa) << differenza(appDopo, attesa);
+    }
+}
+
 // Run only as the child of the tests above: the update through the window on the
 // parent's application folder (QV_FIGLIO_CARTELLA). Besides:
 // - QV_FIGLIO_PASSO: the step at which it kills itself;
@@ -1845,6 +1970,17 @@ TEST_F(AggiornamentoInterrotto, DiscoPienoMentreSiAggiungonoLeMatriciDellUtente)
 //   matrix folder, which holds the user's matrix "mia.qvm";
 // - QV_FIGLIO_DISCO: in a mount namespace of its own, a tmpfs with these options mounted
 //   on the application folder, with the folder's content copied onto it;
+// - QV_FIGLIO_LIBERI: with QV_FIGLIO_DISCO, "<pages>,<entries>": once the window is open,
+//   the file system is made as small as what it holds plus that much room (pages of data
+//   and entries, each file's name and each folder taking one), so that the disk is full
+//   at a chosen point of the update;
+// - QV_FIGLIO_EXT4: in a mount namespace of its own, an ext4 file system mounted on the
+//   application folder (with the folder's content copied onto it), on a loop device whose
+//   image lies, sparse, on a tmpfs. The update runs in a child of its own, which makes that
+//   tmpfs full at the step so named (QV_FIGLIO_PIENO, the tmpfs QV_FIGLIO_SOTTO), so that
+//   every later write of the ext4's journal fails: the next flush to disk of a folder gives
+//   an input/output error, and the ext4 turns read-only. Then, as at the next start, the
+//   ext4 is mounted again (what reached the disk) and the window opened, which shows nothing;
 // - QV_FIGLIO_PASSI: the name of each step done is added to that file, a line each;
 // - QV_FIGLIO_ESITO: the messages shown, the matrix folder's content after the update and
 //   the application folder's are written to that file (else the update must end with
@@ -1886,6 +2022,91 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
                   0);
         ::close(sotto);
     }
+    // QV_FIGLIO_EXT4: the tmpfs under the image, and the loop device.
+    QByteArray sottoImmagine, immagine;
+    const auto montaExt4 = [&cartella, &immagine] {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop,errors=remount-ro"),
+                                                           QString::fromLocal8Bit(immagine), QString::fromLocal8Bit(cartella)}) == 0;
+    };
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_EXT4")) {
+        const int sotto = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY);
+        char modello[] = "/tmp/quorvantel-disco-XXXXXX";
+        sottoImmagine = ::mkdtemp(modello);
+        immagine = sottoImmagine + "/immagine";
+        bool ok = sotto >= 0 && !sottoImmagine.isEmpty() && ::unshare(CLONE_NEWNS) == 0 &&
+                  ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                  ::mount("quorvantel", sottoImmagine.constData(), "tmpfs", 0, "size=64m") == 0;
+        QString perche = QString::fromLocal8Bit(std::strerror(errno));
+        // The journal is left unwritten (sparse), so that its later blocks need room on the tmpfs.
+        if (ok) {
+            const int fd = ::open(immagine.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ok = fd >= 0 && ::ftruncate(fd, 32 << 20) == 0;
+            perche = QString::fromLocal8Bit(std::strerror(errno));
+            if (fd >= 0) ::close(fd);
+        }
+        if (ok && QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-E"),
+                                                                  QStringLiteral("lazy_itable_init=1,lazy_journal_init=1"),
+                                                                  QString::fromLocal8Bit(immagine)}) != 0) {
+            ok = false;
+            perche = QStringLiteral("mkfs.ext4");
+        }
+        if (ok && !montaExt4()) {
+            ok = false;
+            perche = QStringLiteral("no loop device");
+        }
+        if (!ok) {
+            ::umount(sottoImmagine.constData());
+            ::rmdir(sottoImmagine.constData());
+            scriviEsito({QStringLiteral("<senza montaggio> ") + perche});
+            return;
+        }
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("/proc/self/fd/%1/.").arg(sotto),
+                                                           QString::fromLocal8Bit(cartella)}),
+                  0);
+        ::close(sotto);
+        ::sync();
+        // The update, in a process of its own (that ends, as a program does before its next
+        // start), in this mount namespace; it makes the tmpfs full at the step named.
+        QTemporaryDir esitoAggiornamento;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QV_FIGLIO_EXT4"));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_PIENO"), qEnvironmentVariable("QV_FIGLIO_EXT4"));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_SOTTO"), QString::fromLocal8Bit(sottoImmagine));
+        ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), esitoAggiornamento.filePath(QStringLiteral("esito")));
+        QProcess aggiornamento;
+        aggiornamento.setProcessEnvironment(ambiente);
+        aggiornamento.setProcessChannelMode(QProcess::ForwardedChannels);
+        aggiornamento.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--gtest_filter=AggiornaMatriciFiglio.DISABLED_Aggiorna"),
+                             QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(aggiornamento.waitForFinished(120'000));
+        ASSERT_EQ(aggiornamento.exitCode(), 0);
+        QStringList messaggi;
+        {
+            QFile in(esitoAggiornamento.filePath(QStringLiteral("esito")));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QDataStream d(&in);
+            d >> messaggi;
+        }
+        // The next start: the ext4 as the disk holds it (the tmpfs given room again), and the
+        // window opened, which shows nothing.
+        ASSERT_EQ(::umount(cartella.constData()), 0) << std::strerror(errno);
+        ASSERT_EQ(::mount("quorvantel", sottoImmagine.constData(), "tmpfs", MS_REMOUNT, "size=64m"), 0);
+        ASSERT_TRUE(montaExt4());
+        apriArchivio();
+        {
+            ui::Copione copione;
+            Forms::get<Form28>();
+            EXPECT_TRUE(copione.mostrati().empty()) << testi(copione.messaggi());
+            Forms::unload<Form28>();
+        }
+        scriviEsito(messaggi);
+        chiudiArchivio();
+        ASSERT_EQ(::umount(cartella.constData()), 0) << std::strerror(errno);
+        ASSERT_EQ(::umount(sottoImmagine.constData()), 0) << std::strerror(errno);
+        ::rmdir(sottoImmagine.constData());
+        return;
+    }
     if (qEnvironmentVariableIsSet("QV_FIGLIO_UTENTE") && ::geteuid() == 0) {
         const passwd* utente = ::getpwnam(qgetenv("QV_FIGLIO_UTENTE").constData());
         ASSERT_NE(utente, nullptr);
@@ -1900,7 +2121,17 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
     static const QByteArray sosta = qgetenv("QV_FIGLIO_SOSTA");
     static const QString segnali = qEnvironmentVariable("QV_FIGLIO_SEGNALI");
     static const QString passi = qEnvironmentVariable("QV_FIGLIO_PASSI");
+    static const QByteArray pieno = qgetenv("QV_FIGLIO_PIENO");
+    static const QByteArray sottoPieno = qgetenv("QV_FIGLIO_SOTTO");
     PassoEstrazioneZip = [](const char* p) {
+        if (!pieno.isEmpty() && pieno == p) {
+            // The tmpfs as small as what it holds: no room for one more page.
+            struct statvfs sv {};
+            if (::statvfs(sottoPieno.constData(), &sv) == 0) {
+                const QByteArray opzioni = "size=" + QByteArray::number(qulonglong(sv.f_blocks - sv.f_bfree) * sv.f_bsize);
+                ::mount("quorvantel", sottoPieno.constData(), "tmpfs", MS_REMOUNT, opzioni.constData());
+            }
+        }
         if (!passi.isEmpty()) {
             QFile f(passi);
             if (f.open(QIODevice::Append)) f.write(QByteArray(p) + '\n');
@@ -1912,6 +2143,21 @@ TEST_F(AggiornaMatriciFiglio, DISABLED_Aggiorna)
         }
     };
     Form28& f = Forms::get<Form28>();
+    if (qEnvironmentVariableIsSet("QV_FIGLIO_LIBERI")) {
+        // tmpfs takes a smaller size and count of entries on a remount, down to what it holds.
+        const QList<QByteArray> liberi = qgetenv("QV_FIGLIO_LIBERI").split(',');
+        ASSERT_EQ(liberi.size(), 2);
+        struct statvfs sv {};
+        ASSERT_EQ(::statvfs(cartella.constData(), &sv), 0);
+        const unsigned long long pagine = sv.f_blocks - sv.f_bfree + liberi[0].toULongLong();
+        const unsigned long long voci = sv.f_files - sv.f_ffree + liberi[1].toULongLong();
+        const QByteArray opzioni = "size=" + QByteArray::number(pagine * sv.f_bsize) + ",nr_inodes=" + QByteArray::number(voci);
+        ASSERT_EQ(::mount("quorvantel", cartella.constData(), "tmpfs", MS_REMOUNT, opzioni.constData()), 0)
+            << opzioni.constData() << ": " << std::strerror(errno);
+        ASSERT_EQ(::statvfs(cartella.constData(), &sv), 0);
+        ASSERT_EQ(sv.f_bfree, liberi[0].toULongLong());
+        ASSERT_EQ(sv.f_ffree, liberi[1].toULongLong());
+    }
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     f.axButton3->click();
