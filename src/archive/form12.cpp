@@ -183,8 +183,6 @@ void Form12::Command2_Click()
 
 void ApriForm12()
 {
-    // On screen already: brought to the front, neither replaced nor unloaded.
-    if (ui::portaDavanti(Forms::instance<Form12>())) return;
     Forms::unload<Form12>();
     ui::mostraModale(Forms::get<Form12>());
     Forms::unload<Form12>();

@@ -203,8 +203,6 @@ servizi::EtichettePercentuali Form9::etichette() const
 
 void ApriForm9()
 {
-    // On screen already: brought to the front, its figures as they are.
-    if (ui::portaDavanti(Forms::instance<Form9>())) return;
     Form9& f = Forms::get<Form9>();
     const Risultato r = f.esitoCalcolo();
     if (r.esito == Esito::MemoriaEsaurita || r.esito == Esito::Fallito) {

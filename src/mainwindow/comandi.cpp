@@ -73,8 +73,6 @@ const PresetRiduzione Preset[] = {
 // public interface, so that its own handling of each choice runs as for a click.
 void apriForm4(int riga)
 {
-    // On screen already: brought to the front with the user's choices, no preset over them.
-    if (ui::portaDavanti(Forms::instance<Form4>())) return;
     if (riga >= 0 && riga < static_cast<int>(std::size(Preset))) {
         const PresetRiduzione& p = Preset[static_cast<size_t>(riga)];
         Form4& f = Forms::get<Form4>();
@@ -87,21 +85,6 @@ void apriForm4(int riga)
 }
 
 void apriForm23(int) { MostraForm23(); }
-
-// Spoglio and the win statistics: a window on screen is brought to the front; else the
-// progress window of an earlier job, or the statistics of an earlier showing, go first.
-void apriForm6(int)
-{
-    if (ui::portaDavanti(Forms::instance<Form6>())) return;
-    Forms::unload<Form2>();
-    ui::mostraModale(Forms::get<Form6>());
-}
-void apriForm18(int)
-{
-    if (ui::portaDavanti(Forms::instance<Form18>())) return;
-    Forms::unload<Form18>();
-    ui::mostraModale(Forms::get<Form18>());
-}
 
 void completaGaranzia(int g)
 {
@@ -129,11 +112,11 @@ const VoceDestinazione Destinazioni[] = {
     {D::Form19, "Form19", "reductions: reduced development", [](int) { MostraForm19(); }, nullptr},
     {D::Form28, "Form28", "reductions: matrix reduction", [](int) { MostraForm28(); }, nullptr},
     {D::ListaColonne, "Visualizza colonne", "main window: column list", [](int) { MostraColonne(); }, nullptr},
-    {D::Form6, "Form6", "win checking: spoglio", &apriForm6, nullptr},
+    {D::Form6, "Form6", "win checking: spoglio", [](int) { Forms::unload<Form2>(); ui::mostraModale(Forms::get<Form6>()); }, nullptr},
     {D::Form12, "Form12", "draw archive: archive browser", [](int) { ApriForm12(); }, nullptr},
     {D::Form16, "Form16", "draw archive: archive parameters", &apriParametriArchivio, &parametriArchivioRegistrati},
     {D::Form14, "Form14", "predictions: forecast generator", [](int) { ApriForm14(); }, nullptr},
-    {D::Form18, "Form18", "win checking: win statistics", &apriForm18, nullptr},
+    {D::Form18, "Form18", "win checking: win statistics", [](int) { Forms::unload<Form18>(); ui::mostraModale(Forms::get<Form18>()); }, nullptr},
     {D::AggiornamentoArchivio, "Aggiorna archivio", "draw archive: archive update", [](int) { AggiornaArchivio(); },
      nullptr},
     {D::Form7, "Form7", "main window: add-column window", [](int) { ApriAggiungiColonna(); }, nullptr},

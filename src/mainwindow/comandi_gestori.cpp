@@ -9,7 +9,6 @@
 
 #include <optional>
 
-#include "archive/form16.h"
 #include "common/archivio.h"
 #include "common/cartella.h"
 #include "common/form2.h"
@@ -25,7 +24,6 @@
 #include "mainwindow/form11.h"
 #include "mainwindow/form24.h"
 #include "mainwindow/frmownmnu.h"
-#include "reductions/form19.h"
 
 namespace gestori {
 
@@ -115,8 +113,6 @@ void DividiQuote_Click(const VoceComando& v)
 
 void ApriCondizioni_Click(const VoceComando&)
 {
-    // On screen already: brought to the front, the system's flags as they are.
-    if (ui::portaDavanti(Forms::instance<Form3>())) return;
     if (!pronosticoImpostato()) {
         rifiuta(PronosticoConPunto);
         return;
@@ -197,8 +193,6 @@ void RiduzioneOrtogonale_Click(const VoceComando& v)
 
 void SviluppoRidotto_Click(const VoceComando& v)
 {
-    // On screen already: brought to the front, no question about the conditions.
-    if (ui::portaDavanti(Forms::instance<Form19>())) return;
     if (!pronosticoImpostato()) {
         rifiuta(PronosticoConPunto);
         return;
@@ -229,8 +223,6 @@ void Informazioni_Click(const VoceComando&)
 
 void StatisticheCondizioni_Click(const VoceComando& v)
 {
-    // On screen already: brought to the front, its range of draws as it is.
-    if (ui::portaDavanti(Forms::instance<Form16>())) return;
     // Any failure on the way ends the command silently.
     int32_t rc = 0;
     try {

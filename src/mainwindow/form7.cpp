@@ -146,8 +146,6 @@ void Form7::AggiungiColonna()
 void ApriAggiungiColonna()
 {
     if (Form2Visibile()) return;
-    // On screen already: brought to the front, neither replaced nor unloaded.
-    if (ui::portaDavanti(Forms::instance<Form7>())) return;
     Forms::unload<Form7>();
     ui::mostraModale(Forms::get<Form7>());
     Forms::unload<Form7>();

@@ -82,8 +82,6 @@ void Form22::reject()
 
 int MostraForm22()
 {
-    // On screen already: brought to the front, not replaced by a fresh one.
-    if (ui::portaDavanti(Forms::instance<Form22>())) return QDialog::Rejected;
     Forms::unload<Form22>();
     return ui::mostraModale(Forms::get<Form22>());
 }

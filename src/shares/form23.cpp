@@ -620,8 +620,6 @@ void Form23::showEvent(QShowEvent* e)
 
 void MostraForm23()
 {
-    // On screen already: brought to the front, not replaced by a fresh one.
-    if (ui::portaDavanti(Forms::instance<Form23>())) return;
     Forms::unload<Form23>();
     ui::mostraModale(Forms::get<Form23>());
 }
