@@ -85,6 +85,19 @@ protected:
     }
 
     void tasto(const char* chiave) { w->comandi->Toolbar1_ButtonClick(QString::fromLatin1(chiave)); }
+
+    // The spoglio's "Salva esito" from an empty record, each message answered with OK:
+    // the messages shown.
+    static QStringList salvaEsito()
+    {
+        scriviVincite({});
+        Form6& s = Forms::get<Form6>();
+        ui::Copione c;
+        c.rispondi(ui::Risposta::Ok);
+        QTest::mouseClick(s.axButton3, Qt::LeftButton);
+        Forms::unload<Form6>();
+        return c.messaggi();
+    }
     QAction* voce(const char* nome) { return w->findChild<QAction*>(QString::fromLatin1(nome)); }
 
     // Numbers 5 10 15 20 26 31, SVILUPPO, "Aggiungi colonna" 1 2 3 4 5, Accorpa: the
@@ -168,14 +181,8 @@ protected:
         }
         // The spoglio's "Salva esito", from an empty record.
         {
-            scriviVincite({});
-            Form6& s = Forms::get<Form6>();
-            ui::Copione c;
-            c.rispondi(ui::Risposta::Ok);
-            QTest::mouseClick(s.axButton3, Qt::LeftButton);
-            EXPECT_EQ(c.messaggi(), QStringList{"Salvataggio eseguito con successo."});
+            EXPECT_EQ(salvaEsito(), QStringList{"Salvataggio eseguito con successo."});
             f.spesa = formattaQ(leggiVincite().sommaspesa, "##,##0.00");
-            Forms::unload<Form6>();
         }
         return f;
     }
@@ -544,16 +551,8 @@ TEST_F(UnCosto, SviluppoCompletoAlPrezzoMassimo)
         EXPECT_EQ(scritto(r, Costo), "Overflow");
         Forms::unload<Form21>();
     }
-    {
-        scriviVincite({});
-        Form6& s = Forms::get<Form6>();
-        ui::Copione c;
-        c.rispondi(ui::Risposta::Ok);
-        QTest::mouseClick(s.axButton3, Qt::LeftButton);
-        EXPECT_EQ(c.messaggi(), QStringList{QString::fromUtf8("Si è verificato l'errore seguente: Overflow")});
-        EXPECT_EQ(leggiVincite().sommaspesa, Currency());
-        Forms::unload<Form6>();
-    }
+    EXPECT_EQ(salvaEsito(), QStringList{QString::fromUtf8("Si è verificato l'errore seguente: Overflow")});
+    EXPECT_EQ(leggiVincite().sommaspesa, Currency());
 }
 
 // Every money label of every window at the largest figure it can meet shows the whole
