@@ -33,7 +33,7 @@ namespace {
 QString testoCostoMemorizzato(const CostoMemorizzato& c)
 {
     const QString euro = QStringLiteral(" €");
-    if (c.prezzo) return formattaQ(*c.prezzo, "##,##0.00") + euro;
+    if (c.prezzo) return testoImporto(*c.prezzo) + euro;
     switch (c.valore.typeId()) {
     case QMetaType::Double: {
         const double d = c.valore.toDouble();
