@@ -483,8 +483,8 @@ bool radiceDiMontaggio(const QString& cartella, dev_t dispositivoGenitore)
     return false;
 }
 
-// Why a file or folder of the update could not be made, to follow the message's text:
-// " (Spazio su disco esaurito)"; empty when the failing call left no errno.
+// Why a file or folder of the update could not be made or written, to follow the message's
+// text: " (Spazio su disco esaurito)"; empty when the failing call left no errno.
 QString perche(int errore)
 {
     if (errore == 0) return {};
@@ -1207,7 +1207,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     const QString genitore = QFileInfo(g.cartella).path();
     passo("scaricato");
     Estratti estratti;
-    QString perche;
+    QString montaggio;  // the refusal when the swap finds a mount point
     // The errno of a write (or of reading back what was written) that failed, 0 if none.
     int errore = 0;
     bool ok = fileRegolare(g.archivio);
@@ -1227,7 +1227,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     bool tieniGiornale = false;
     if (ok) {
         if (!rinomina(g.cartella, g.vecchia)) {
-            if (errno == EBUSY || errno == EXDEV) perche = testoMontaggio(g.cartella);
+            if (errno == EBUSY || errno == EXDEV) montaggio = testoMontaggio(g.cartella);
             ok = false;
         } else if (!sincronizzaCartella(genitore)) {
             errore = errno;
@@ -1268,15 +1268,13 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (tieniGiornale) giornale_.reset();
     else annulla();
     if (!ok) {
-        if (perche.isEmpty()) {
+        if (montaggio.isEmpty()) {
             // A write that failed says why, as the file's other messages do: "(Spazio su
             // disco esaurito)".
-            QString testo = QStringLiteral("Impossibile effettuare unzip!");
-            if (errore != 0)
-                testo += QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, errore) + u')';
-            ui::msgBox(testo, ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Quorvantel"));
+            ui::msgBox(QStringLiteral("Impossibile effettuare unzip!") + perche(errore), ui::Pulsanti::Ok,
+                       ui::Icona::Critica, QStringLiteral("Quorvantel"));
         } else {
-            rifiuta(perche);
+            rifiuta(montaggio);
             ui::msgBox(motivo_, ui::Pulsanti::Ok, ui::Icona::Critica);
         }
     }
