@@ -937,6 +937,31 @@ void togliRimozioneInterrotta(const QString& percorso)
     if (lasciato) rimuoviFile(percorso);
 }
 
+// Why the lock file cannot be made, for the refusal's message: QLockFile does not say, and
+// errno once it returns may be any later call's. So the file is made here as QLockFile
+// makes it (a new entry, then its few lines flushed to disk) and removed at once: the
+// errno of the call that fails (ENOSPC for a full disk), 0 when none does (the cause has
+// gone meanwhile) or when the name was taken meanwhile.
+int motivoBloccoMancato(const QString& percorso)
+{
+    const QByteArray p = nativo(percorso);
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? 0 : errno;
+    const QByteArray righe = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n';
+    int errore = 0;
+    for (qsizetype fatto = 0; errore == 0 && fatto < righe.size();) {
+        const ssize_t n = ::write(fd, righe.constData() + fatto, static_cast<size_t>(righe.size() - fatto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) errore = n < 0 ? errno : ENOSPC;
+        else fatto += n;
+    }
+    if (errore == 0 && ::fsync(fd) != 0) errore = errno;
+    ::close(fd);
+    ::unlink(p.constData());
+    return errore;
+}
+
 // For a lock this copy cannot check: the sentence that names it and says when it will be
 // taken over.
 QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
@@ -1035,15 +1060,11 @@ bool AggiornamentoCartella::prendiBlocco()
             return rifiuta(testoEstraneo(nome));
     }
     togliRimozioneInterrotta(rimozione);
-    // The errno of the last attempt that could not make the lock file (a full disk).
-    int errore = 0;
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.
         blocco_->setStaleLockTime(0);
-        errno = 0;
         if (blocco_->tryLock(0)) return true;
-        errore = errno;
         if (blocco_->error() != QLockFile::LockFailedError) break;
         const EsameBlocco e = esaminaBlocco(percorso);
         qint64 soglia = 0;
@@ -1059,9 +1080,7 @@ bool AggiornamentoCartella::prendiBlocco()
         // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
         // copies doing so at once only one does.
         blocco_->setStaleLockTime(static_cast<int>(soglia));
-        errno = 0;
         const bool preso = blocco_->tryLock(0);
-        errore = errno;
         blocco_->setStaleLockTime(0);
         if (preso) return true;
     }
@@ -1070,7 +1089,8 @@ bool AggiornamentoCartella::prendiBlocco()
     const QString genitore = QFileInfo(percorso).path();
     int e = 0;
     return rifiuta(modificabile(genitore, e)
-                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(errore) + QStringLiteral(".")
+                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(motivoBloccoMancato(percorso)) +
+                             QStringLiteral(".")
                        : testoSolaLettura(genitore, e));
 }
 
