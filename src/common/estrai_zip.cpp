@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -147,11 +146,7 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
                 if (totale > limiti.byteTotali) return false;
                 if (archive_write_data_block(scrittura.get(), blocco, dimensione, posizione) != ARCHIVE_OK)
                     return fallita();
-                for (size_t fatto = 0; fatto < dimensione;) {
-                    const uInt parte = static_cast<uInt>(std::min<size_t>(dimensione - fatto, 1u << 30));
-                    crc = ::crc32(crc, static_cast<const Bytef*>(blocco) + fatto, parte);
-                    fatto += parte;
-                }
+                crc = ::crc32_z(crc, static_cast<const Bytef*>(blocco), dimensione);
             }
             estratto.crc = static_cast<uint32_t>(crc);
         }
@@ -447,7 +442,7 @@ bool contiene(const QString& cartella, const Estratti& estratti, int& errore)
                 ok = false;
             }
             if (n <= 0) break;
-            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(dati.data()), static_cast<uInt>(n));
+            crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(dati.data()), static_cast<size_t>(n));
             letti += n;
         }
         ok = ok && letti == it->byte && static_cast<uint32_t>(crc) == it->crc;
