@@ -113,6 +113,8 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
         archive_entry* e = nullptr;
         const int esito = archive_read_next_header(lettura.get(), &e);
         if (esito == ARCHIVE_EOF) break;
+        // A warning is let through: a name that could not be converted comes out empty
+        // and the entry is skipped below, as an unsafe name is.
         if (esito < ARCHIVE_WARN) return false;
         if (++voci > limiti.voci) return false;
 
