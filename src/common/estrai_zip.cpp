@@ -295,16 +295,17 @@ bool rimuoviFile(const QString& percorso)
 // --- Merging the folder's own items into the new folder ----------------------------------
 // Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
 // a link, never followed); where hard links cannot be made, a copy of a file or a link.
-// `errore`: on failure, the errno of the last attempt (a full disk refuses both).
+// `errore`: on failure only, the errno of the last attempt (a full disk refuses both); a
+// refused link that a copy makes good is no failure.
 bool collega(const fs::path& da, const fs::path& a, int& errore)
 {
     if (::linkat(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), 0) == 0) return true;
-    errore = errno;
+    const int collegamento = errno;
     std::error_code ec;
     const fs::file_status tipo = fs::symlink_status(da, ec);
     if (fs::is_symlink(tipo)) fs::copy_symlink(da, a, ec);
     else if (fs::is_regular_file(tipo)) fs::copy_file(da, a, ec);
-    else return false;
+    else ec.assign(collegamento, std::generic_category());
     if (ec) errore = ec.value();
     return !ec;
 }
