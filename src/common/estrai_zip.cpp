@@ -19,7 +19,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,6 +113,8 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
         archive_entry* e = nullptr;
         const int esito = archive_read_next_header(lettura.get(), &e);
         if (esito == ARCHIVE_EOF) break;
+        // A warning is let through: a name that could not be converted comes out empty
+        // and the entry is skipped below, as an unsafe name is.
         if (esito < ARCHIVE_WARN) return false;
         if (++voci > limiti.voci) return false;
 
@@ -147,11 +148,7 @@ bool scompatta(const QString& archivio, const QString& cartella, const LimitiZip
                 if (totale > limiti.byteTotali) return false;
                 if (archive_write_data_block(scrittura.get(), blocco, dimensione, posizione) != ARCHIVE_OK)
                     return fallita();
-                for (size_t fatto = 0; fatto < dimensione;) {
-                    const uInt parte = static_cast<uInt>(std::min<size_t>(dimensione - fatto, 1u << 30));
-                    crc = ::crc32(crc, static_cast<const Bytef*>(blocco) + fatto, parte);
-                    fatto += parte;
-                }
+                crc = ::crc32_z(crc, static_cast<const Bytef*>(blocco), dimensione);
             }
             estratto.crc = static_cast<uint32_t>(crc);
         }
@@ -298,16 +295,17 @@ bool rimuoviFile(const QString& percorso)
 // --- Merging the folder's own items into the new folder ----------------------------------
 // Puts `da` (anything but a folder) in as `a`: a hard link to the same file (a link stays
 // a link, never followed); where hard links cannot be made, a copy of a file or a link.
-// `errore`: on failure, the errno of the last attempt (a full disk refuses both).
+// `errore`: on failure only, the errno of the last attempt (a full disk refuses both); a
+// refused link that a copy makes good is no failure.
 bool collega(const fs::path& da, const fs::path& a, int& errore)
 {
     if (::linkat(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), 0) == 0) return true;
-    errore = errno;
+    const int collegamento = errno;
     std::error_code ec;
     const fs::file_status tipo = fs::symlink_status(da, ec);
     if (fs::is_symlink(tipo)) fs::copy_symlink(da, a, ec);
     else if (fs::is_regular_file(tipo)) fs::copy_file(da, a, ec);
-    else return false;
+    else ec.assign(collegamento, std::generic_category());
     if (ec) errore = ec.value();
     return !ec;
 }
@@ -447,7 +445,7 @@ bool contiene(const QString& cartella, const Estratti& estratti, int& errore)
                 ok = false;
             }
             if (n <= 0) break;
-            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(dati.data()), static_cast<uInt>(n));
+            crc = ::crc32_z(crc, reinterpret_cast<const Bytef*>(dati.data()), static_cast<size_t>(n));
             letti += n;
         }
         ok = ok && letti == it->byte && static_cast<uint32_t>(crc) == it->crc;
@@ -483,8 +481,8 @@ bool radiceDiMontaggio(const QString& cartella, dev_t dispositivoGenitore)
     return false;
 }
 
-// Why a file or folder of the update could not be made, to follow the message's text:
-// " (Spazio su disco esaurito)"; empty when the failing call left no errno.
+// Why a file or folder of the update could not be made or written, to follow the message's
+// text: " (Spazio su disco esaurito)"; empty when the failing call left no errno.
 QString perche(int errore)
 {
     if (errore == 0) return {};
@@ -937,6 +935,31 @@ void togliRimozioneInterrotta(const QString& percorso)
     if (lasciato) rimuoviFile(percorso);
 }
 
+// Why the lock file cannot be made, for the refusal's message: QLockFile does not say, and
+// errno once it returns may be any later call's. So the file is made here as QLockFile
+// makes it (a new entry, then its few lines flushed to disk) and removed at once: the
+// errno of the call that fails (ENOSPC for a full disk), 0 when none does (the cause has
+// gone meanwhile) or when the name was taken meanwhile.
+int motivoBloccoMancato(const QString& percorso)
+{
+    const QByteArray p = nativo(percorso);
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? 0 : errno;
+    const QByteArray righe = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n';
+    int errore = 0;
+    for (qsizetype fatto = 0; errore == 0 && fatto < righe.size();) {
+        const ssize_t n = ::write(fd, righe.constData() + fatto, static_cast<size_t>(righe.size() - fatto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) errore = n < 0 ? errno : ENOSPC;
+        else fatto += n;
+    }
+    if (errore == 0 && ::fsync(fd) != 0) errore = errno;
+    ::close(fd);
+    ::unlink(p.constData());
+    return errore;
+}
+
 // For a lock this copy cannot check: the sentence that names it and says when it will be
 // taken over.
 QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
@@ -1035,15 +1058,11 @@ bool AggiornamentoCartella::prendiBlocco()
             return rifiuta(testoEstraneo(nome));
     }
     togliRimozioneInterrotta(rimozione);
-    // The errno of the last attempt that could not make the lock file (a full disk).
-    int errore = 0;
     for (int volta = 0; volta < 3; ++volta) {
         // A lock of this computer is QLockFile's to judge: it takes one over when its
         // process is gone, never while it runs, however long an update takes.
         blocco_->setStaleLockTime(0);
-        errno = 0;
         if (blocco_->tryLock(0)) return true;
-        errore = errno;
         if (blocco_->error() != QLockFile::LockFailedError) break;
         const EsameBlocco e = esaminaBlocco(percorso);
         qint64 soglia = 0;
@@ -1059,9 +1078,7 @@ bool AggiornamentoCartella::prendiBlocco()
         // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
         // copies doing so at once only one does.
         blocco_->setStaleLockTime(static_cast<int>(soglia));
-        errno = 0;
         const bool preso = blocco_->tryLock(0);
-        errore = errno;
         blocco_->setStaleLockTime(0);
         if (preso) return true;
     }
@@ -1070,7 +1087,8 @@ bool AggiornamentoCartella::prendiBlocco()
     const QString genitore = QFileInfo(percorso).path();
     int e = 0;
     return rifiuta(modificabile(genitore, e)
-                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(errore) + QStringLiteral(".")
+                       ? QStringLiteral("impossibile creare il file ") + percorso + perche(motivoBloccoMancato(percorso)) +
+                             QStringLiteral(".")
                        : testoSolaLettura(genitore, e));
 }
 
@@ -1207,7 +1225,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     const QString genitore = QFileInfo(g.cartella).path();
     passo("scaricato");
     Estratti estratti;
-    QString perche;
+    QString montaggio;  // the refusal when the swap finds a mount point
     // The errno of a write (or of reading back what was written) that failed, 0 if none.
     int errore = 0;
     bool ok = fileRegolare(g.archivio);
@@ -1227,7 +1245,7 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     bool tieniGiornale = false;
     if (ok) {
         if (!rinomina(g.cartella, g.vecchia)) {
-            if (errno == EBUSY || errno == EXDEV) perche = testoMontaggio(g.cartella);
+            if (errno == EBUSY || errno == EXDEV) montaggio = testoMontaggio(g.cartella);
             ok = false;
         } else if (!sincronizzaCartella(genitore)) {
             errore = errno;
@@ -1268,15 +1286,13 @@ bool AggiornamentoCartella::estrai(const LimitiZip& limiti)
     if (tieniGiornale) giornale_.reset();
     else annulla();
     if (!ok) {
-        if (perche.isEmpty()) {
+        if (montaggio.isEmpty()) {
             // A write that failed says why, as the file's other messages do: "(Spazio su
             // disco esaurito)".
-            QString testo = QStringLiteral("Impossibile effettuare unzip!");
-            if (errore != 0)
-                testo += QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, errore) + u')';
-            ui::msgBox(testo, ui::Pulsanti::Ok, ui::Icona::Critica, QStringLiteral("Quorvantel"));
+            ui::msgBox(QStringLiteral("Impossibile effettuare unzip!") + perche(errore), ui::Pulsanti::Ok,
+                       ui::Icona::Critica, QStringLiteral("Quorvantel"));
         } else {
-            rifiuta(perche);
+            rifiuta(montaggio);
             ui::msgBox(motivo_, ui::Pulsanti::Ok, ui::Icona::Critica);
         }
     }

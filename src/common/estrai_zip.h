@@ -68,10 +68,12 @@
 // takes a stale lock over, left by a copy killed meanwhile, is removed.
 //
 // What is written is checked before the swap: any answer of libarchive's but a plain
-// success (a warning too: the disk writer reports a write the full disk refused as one;
-// the reader, data that do not match the archive's CRC-32) fails the unpacking, and every
-// file unpacked is read back from the disk and compared with the data read from the
-// archive (size and CRC-32).
+// success while writing an entry or reading its data (a warning too: the disk writer
+// reports a write the full disk refused as one; the reader, data that do not match the
+// archive's CRC-32) fails the unpacking, and every file unpacked is read back from the
+// disk and compared with the data read from the archive (size and CRC-32). A warning with
+// an entry's header is let through: a name it could not convert is left empty, and the
+// entry is skipped as an unsafe name is.
 //
 // Each rename of the swap is flushed to disk (its folder's fsync) before the next step. A
 // flush that fails (an input/output error: the rename may not be on disk) before the new

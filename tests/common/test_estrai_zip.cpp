@@ -10,7 +10,10 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -506,6 +509,58 @@ TEST_F(EstraiZipTest, VociArrivateDuranteLAggiornamentoRestano)
         EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "uno");
         EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
     }
+}
+
+// Sets or clears the file's immutable flag; the errno when it cannot (no
+// CAP_LINUX_IMMUTABLE, a file system without the flag).
+int immutabile(const QString& percorso, bool si)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int attributi = 0;
+    int errore = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &attributi) != 0) errore = errno;
+    if (errore == 0) {
+        attributi = si ? attributi | FS_IMMUTABLE_FL : attributi & ~FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &attributi) != 0) errore = errno;
+    }
+    ::close(fd);
+    return errore;
+}
+
+// A matrix of the user's that cannot be hard-linked (immutable: link() refuses it) is
+// copied into the new content instead, and that succeeds; then the swap fails for a
+// reason that is no write (the folder moved away just before it). The message is the
+// plain one: the refused link, which the copy made good, is not given as the reason.
+TEST_F(EstraiZipTest, UnCollegamentoSostituitoDaUnaCopiaNonEIlMotivoDiUnFallimentoSeguente)
+{
+    creaZip(zip(), {file("m1.qvm", "uno")});
+    ASSERT_TRUE(QDir().mkpath(destPulita()));
+    scriviFile(destPulita() + "/m1.qvm", "vecchio");
+    const QString mia = destPulita() + "/mia.qvm";
+    scriviFile(mia, "mia");
+    if (const int e = immutabile(mia, true); e != 0)
+        GTEST_SKIP() << "the immutable flag cannot be set here: " << std::strerror(e);
+    const QStringList prima = albero(destPulita());
+    const QString spostata = radice.filePath(QStringLiteral("spostata"));
+    PassoEstrazioneZip = [&](const char* passo) {
+        if (std::string_view(passo) == "completa") {
+            ASSERT_TRUE(QDir().rename(destPulita(), spostata));
+        }
+    };
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok);
+    const bool estratto = EstraiZip(zip(), dest());
+    PassoEstrazioneZip = nullptr;
+    const QString dove = QFileInfo::exists(spostata + "/mia.qvm") ? spostata : destPulita();
+    EXPECT_EQ(immutabile(dove + "/mia.qvm", false), 0);
+    EXPECT_FALSE(estratto);
+    verificaMessaggio(copione);
+    ASSERT_TRUE(QDir().rename(spostata, destPulita()));
+    EXPECT_EQ(albero(destPulita()), prima);
+    EXPECT_EQ(contenutoFile(destPulita() + "/m1.qvm"), "vecchio");
+    EXPECT_EQ(contenutoFile(mia), "mia");
+    EXPECT_EQ(nascosteAccanto(destPulita()), QStringList());
 }
 
 TEST_F(EstraiZipTest, ArchivioMancanteCreaSoloLaCartella)
