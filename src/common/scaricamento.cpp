@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -808,8 +809,12 @@ bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile)
     return ScaricaFile(indirizzo, percorsoFile, ParametriRichiesta{});
 }
 
-bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri)
+bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri,
+                 RispostaRichiesta* risposta)
 {
     const QUrl url(indirizzo, QUrl::StrictMode);
-    return richiestaGetInFile(url, percorsoFile, parametri).riuscita();
+    RispostaRichiesta r = richiestaGetInFile(url, percorsoFile, parametri);
+    const bool riuscita = r.riuscita();
+    if (risposta) *risposta = std::move(r);
+    return riuscita;
 }

@@ -151,6 +151,8 @@ RispostaRichiesta richiestaGetInFile(const QUrl& indirizzo, const QString& perco
 
 // Downloads `indirizzo` into the file `percorsoFile`, replacing it: true only when a
 // 200 answer with a body was written in full. On failure an earlier file stays whole. An address
-// that is not a valid URL or breaks the rule gives false without any request.
+// that is not a valid URL or breaks the rule gives false without any request. Given
+// `risposta`, the whole answer goes there too (the file's errno of a failed write).
 bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile);
-bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri);
+bool ScaricaFile(const QString& indirizzo, const QString& percorsoFile, const ParametriRichiesta& parametri,
+                 RispostaRichiesta* risposta = nullptr);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -222,11 +221,9 @@ void Form28::AggiornaMatrici()
     // Why the archive could not be kept, when its file could not be written (a full disk).
     QString perche;
     try {
-        // As ScaricaFile, with the answer's file error.
-        const RispostaRichiesta r =
-            richiestaGetInFile(QUrl(leggiImpostazione(Impostazione::IndirizzoMatrici), QUrl::StrictMode),
-                               aggiornamento.archivio(), ParametriScaricamentoMatrici());
-        ok = r.riuscita();
+        RispostaRichiesta r;
+        ok = ScaricaFile(leggiImpostazione(Impostazione::IndirizzoMatrici), aggiornamento.archivio(),
+                         ParametriScaricamentoMatrici(), &r);
         if (r.esito == EsitoRichiesta::ErroreFile && r.codiceFile != 0)
             perche = QStringLiteral(" (") + descrizioneErrore(QFileDevice::WriteError, r.codiceFile) + u')';
     } catch (const std::exception&) {
