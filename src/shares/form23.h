@@ -96,7 +96,7 @@ public:
     QPushButton* axButton5 = nullptr;  // "Chiudi finestra"
     ModelloQuote* modello = nullptr;
 
-    // The cost of one share: the cost of the system (CostoSistema, as the status bar
+    // The cost of one share: the cost of the system (CostoSistemaEntro, as the status bar
     // shows it) divided by the number of shares in force, rounded half to even to a
     // multiple of 0,10 (exactly, in integers), into lblCostoQuota; 0,00 while there is
     // no number of shares, "Overflow" when the cost or the share does not fit the
