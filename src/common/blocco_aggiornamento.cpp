@@ -7,8 +7,13 @@
 // over once a few seconds old; one this copy cannot check (written on another computer, as
 // on a disk shared by two, or that cannot be read) once older than the longest an update
 // can last, and until then notaBlocco() names it. The ".rmlock" QLockFile holds while it
-// takes a stale lock over, left by a copy killed meanwhile, is removed. Anything at the
-// lock's names but a file (a FIFO, a link, a folder) is refused and never opened.
+// takes a stale lock over, left by a copy killed meanwhile, is removed. A stale lock that
+// QLockFile cannot remove (another user's file: the program once run as the superuser) is
+// removed under that ".rmlock" too, where the folder lets this user remove it (writable and,
+// if sticky, theirs or the file theirs); else the update is refused with a message that
+// names it, and notaBlocco() says it must be removed rather than when it will be ignored.
+// Anything at the lock's names but a file (a FIFO, a link, a folder) is refused and never
+// opened.
 #include "common/estrai_zip.h"
 
 #include <QDateTime>
@@ -19,6 +24,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +139,41 @@ void togliRimozioneInterrotta(const QString& percorso)
     if (lasciato) rimuoviFile(percorso);
 }
 
+// Whether this user may remove the lock file: the folder lets them create and remove
+// entries and, when sticky, it or the file is theirs. Else false, with the errno in `errore`.
+bool bloccoRimovibile(const QString& percorso, int& errore)
+{
+    const QString cartella = QFileInfo(percorso).path();
+    if (!modificabile(cartella, errore)) return false;
+    struct stat sc {}, sf {};
+    const uid_t utente = ::geteuid();
+    if (::stat(nativo(cartella).constData(), &sc) != 0 || ::lstat(nativo(percorso).constData(), &sf) != 0 ||
+        !(sc.st_mode & S_ISVTX) || utente == 0 || sc.st_uid == utente || sf.st_uid == utente)
+        return true;
+    errore = EPERM;
+    return false;
+}
+
+// QLockFile removes a stale lock through a descriptor opened for writing, so one that
+// another user wrote (the program once run as the superuser) it never removes. It is
+// removed here as QLockFile does it: under "<lock>.rmlock" (of two copies only one does),
+// when what stands there now is still as stale as `e` was (past `sogliaMs`, or its process
+// gone), never while its owner holds its file locks (a copy at work), by name.
+void togliBloccoAltrui(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
+{
+    QLockFile rimozione(percorso + QStringLiteral(".rmlock"));
+    if (!rimozione.tryLock(0)) return;
+    const EsameBlocco ora = esaminaBlocco(percorso);
+    if (ora.tipo != e.tipo || (ora.tipo == EsameBlocco::Tipo::Qui ? !ora.finito : ora.etaMs <= sogliaMs)) return;
+    const QByteArray p = nativo(percorso);
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct flock f {};
+    f.l_type = F_RDLCK;
+    f.l_whence = SEEK_SET;
+    if (fd < 0 || (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_SETLK, &f) == 0)) ::unlink(p.constData());
+    if (fd >= 0) ::close(fd);
+}
+
 // Why the lock file cannot be made, for the refusal's message: QLockFile does not say, and
 // errno once it returns may be any later call's. So the file is made here as QLockFile
 // makes it (a new entry, then its few lines flushed to disk) and removed at once: the
@@ -159,14 +200,20 @@ int motivoBloccoMancato(const QString& percorso)
 }
 
 // For a lock this copy cannot check: the sentence that names it and says when it will be
-// taken over.
+// taken over, or, where this user may not remove it, that it must be removed.
 QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
 {
+    const QString chi = e.computer.isEmpty() ? QStringLiteral(", che non è possibile verificare")
+                                             : QStringLiteral(", scritto da un altro computer (") + e.computer + u')';
+    int errore = 0;
+    if (!bloccoRimovibile(percorso, errore))
+        return QStringLiteral("Lo segnala il file ") + percorso + chi + QStringLiteral(" e non può essere eliminato") +
+               perche(errore) +
+               QStringLiteral(": se nessuna copia del programma sta aggiornando la cartella, farlo eliminare da chi ne "
+                              "ha il permesso, poi riprovare.");
     QDateTime quando = e.scritto.toLocalTime().addMSecs(sogliaMs);
     const QTime ora = quando.time();
     if (ora.second() != 0 || ora.msec() != 0) quando = quando.addMSecs(60'000 - ora.second() * 1'000 - ora.msec());
-    const QString chi = e.computer.isEmpty() ? QStringLiteral(", che non è possibile verificare")
-                                             : QStringLiteral(", scritto da un altro computer (") + e.computer + u')';
     return QStringLiteral("Lo segnala il file ") + percorso + chi +
            QStringLiteral(": se nessuna copia del programma sta aggiornando la cartella, il file sarà ignorato dalle ") +
            quando.toString(QStringLiteral("HH:mm")) + QStringLiteral(" del ") +
@@ -205,11 +252,13 @@ bool AggiornamentoCartella::prendiBlocco()
         switch (e.tipo) {
         case Tipo::Assente: continue;  // released meanwhile
         case Tipo::Estraneo: return rifiuta(testoEstraneo(percorso));
-        case Tipo::Qui: return occupata({});
+        case Tipo::Qui:
+            if (!e.finito) return occupata({});
+            break;  // its process gone, yet QLockFile could not take it over
         case Tipo::Vuoto: soglia = AttesaBloccoVuotoMs; break;
         case Tipo::NonVerificabile: soglia = durataMassimaAggiornamentoMs(); break;
         }
-        if (e.etaMs <= soglia)
+        if (e.tipo != Tipo::Qui && e.etaMs <= soglia)
             return occupata(e.tipo == Tipo::Vuoto ? QString() : testoBloccoNonVerificabile(percorso, e, soglia));
         // Older than that: QLockFile takes it over, under its ".rmlock", so that of two
         // copies doing so at once only one does.
@@ -217,6 +266,15 @@ bool AggiornamentoCartella::prendiBlocco()
         const bool preso = blocco_->tryLock(0);
         blocco_->setStaleLockTime(0);
         if (preso) return true;
+        // Where QLockFile could not remove it (another user's file), it is removed here if
+        // the folder lets this user, else named.
+        int errore = 0;
+        if (!bloccoRimovibile(percorso, errore))
+            return rifiuta(QStringLiteral("il file ") + percorso +
+                           QStringLiteral(" è stato lasciato da una copia del programma che non è più in esecuzione e "
+                                          "non può essere eliminato") +
+                           perche(errore) + QStringLiteral(". Farlo eliminare da chi ne ha il permesso, poi riprovare."));
+        togliBloccoAltrui(percorso, e, soglia);
     }
     if (blocco_->error() == QLockFile::LockFailedError) return occupata({});
     if (esiste(percorso)) return rifiuta(testoEstraneo(percorso));

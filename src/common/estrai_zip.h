@@ -60,7 +60,8 @@ public:
     // Why the update is refused: "Impossibile aggiornare la cartella <cartella>: ...".
     QString motivo() const { return motivo_; }
     // Occupata by a lock this copy cannot check: a sentence that names the lock file and
-    // says when it will be taken over. Empty otherwise.
+    // says when it will be taken over (or, where this user may not remove it, that it must
+    // be removed). Empty otherwise.
     QString notaBlocco() const { return nota_; }
 
     // Checks the set-up (creating a missing folder) and writes the journal. Refused, with

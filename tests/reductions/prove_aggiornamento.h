@@ -1,0 +1,76 @@
+// Helpers of the matrix-update tests: a zip archive made in memory, a file aged, and the
+// lock file of a copy of the program killed while it held it.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QString>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include <utility>
+#include <vector>
+
+// A zip archive of the files named, each 0644.
+inline QByteArray zip(const std::vector<std::pair<QByteArray, QByteArray>>& file)
+{
+    qsizetype spazio = 4096;
+    for (const auto& [nome, dati] : file) spazio += 256 + 2 * nome.size() + dati.size();
+    QByteArray out(spazio, '\0');
+    size_t usati = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &usati);
+    for (const auto& [nome, dati] : file) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, nome.constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, dati.size());
+        archive_write_header(a, e);
+        archive_write_data(a, dati.constData(), static_cast<size_t>(dati.size()));
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    out.truncate(static_cast<qsizetype>(usati));
+    return out;
+}
+
+// Sets a file's times `secondi` seconds in the past (in the future when negative).
+inline void invecchia(const QString& percorso, qint64 secondi)
+{
+    const time_t t = ::time(nullptr) - static_cast<time_t>(secondi);
+    const utimbuf tempi{t, t};
+    ASSERT_EQ(::utime(QFile::encodeName(percorso).constData(), &tempi), 0) << std::strerror(errno);
+}
+
+// A QLockFile taken under `percorso` by a child process that is then killed: the lock
+// file of a copy of the program stopped with it held.
+inline void bloccoDiUnaCopiaUccisa(const QString& percorso)
+{
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        QLockFile blocco(percorso);
+        if (!blocco.tryLock(0)) ::_exit(1);
+        std::raise(SIGKILL);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << stato;
+    ASSERT_TRUE(QFileInfo(percorso).isFile());
+}
