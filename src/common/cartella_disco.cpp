@@ -115,7 +115,10 @@ QString doveConduce(const QString& percorso)
             char verso[PATH_MAX];
             const ssize_t n = ::readlink(nativo(p).constData(), verso, sizeof verso);
             if (n <= 0 || n >= static_cast<ssize_t>(sizeof verso)) return {};
-            const QString t = QFile::decodeName(QByteArray(verso, static_cast<qsizetype>(n)));
+            QString t = QFile::decodeName(QByteArray(verso, static_cast<qsizetype>(n)));
+            // "real/" and "real/." (as a shell's completion writes a link) lead to "real":
+            // its name is the last one, followed in turn where it is a link.
+            while (t.size() > 1 && (t.endsWith(u'/') || t.endsWith(QLatin1String("/.")))) t.chop(1);
             p = t.startsWith(u'/') ? t : dentro(QFileInfo(p).path(), t);
             continue;
         }

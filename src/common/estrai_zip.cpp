@@ -221,9 +221,12 @@ void AggiornamentoCartella::annulla()
     giornale_.reset();
 }
 
-void RiprendiEstrazioneZip(const QString& cartella)
+QString RiprendiEstrazioneZip(const QString& cartella)
 {
-    AggiornamentoCartella a(cartella);
+    const AggiornamentoCartella a(cartella);
+    // A journal still there is an interrupted update that could not be finished or undone.
+    const bool interrotto = esiste(AggiornamentoCartella::giornale(cartella));
+    return a.stato() == AggiornamentoCartella::Stato::Rifiutata && interrotto ? a.motivo() : QString();
 }
 
 bool EstraiZip(const QString& archivio, const QString& cartella)

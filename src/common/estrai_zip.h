@@ -116,7 +116,9 @@ bool EstraiZip(const QString& archivio, const QString& cartella, const LimitiZip
 
 // Finishes or undoes an interrupted update of `cartella` (see AggiornamentoCartella),
 // silently; while another copy of the program holds the folder's lock it does nothing.
-void RiprendiEstrazioneZip(const QString& cartella);
+// Where an interrupted update's journal stays because it is refused, returns why (motivo());
+// else empty.
+QString RiprendiEstrazioneZip(const QString& cartella);
 
 // When set, called with the name of each step of an update once it is done: "giornale"
 // (the journal on disk, the working folder made), "scaricato" (the archive there, about to

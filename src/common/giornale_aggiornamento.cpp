@@ -88,11 +88,11 @@ GiornaleAggiornamento::Esito GiornaleAggiornamento::leggi(const QByteArray& dati
     if (nomeLavoro.isEmpty() ? !nomeArchivio.isEmpty()
                              : !semplice(nomeArchivio) || !nomeDellAggiornamento(nomeLavoro, nomeArchivio))
         return Esito::Estraneo;
+    vecchia = dentro(QFileInfo(intera).path(), valori[3]);
     if (intera != dove) return Esito::Altrove;
     nome = nomeCartella;
     cartella = intera;
     nuova = dentro(QFileInfo(intera).path(), valori[2]);
-    vecchia = dentro(QFileInfo(intera).path(), valori[3]);
     lavoro = nomeLavoro.isEmpty() ? QString() : dentro(base, nomeLavoro);
     definitivo = nomeLavoro.isEmpty() ? QString() : dentro(base, nomeArchivio);
     archivio = nomeLavoro.isEmpty() ? QString() : dentro(lavoro, nomeArchivio);
@@ -137,8 +137,12 @@ GiornaleAggiornamento::Esito GiornaleAggiornamento::leggiVersione1(const QByteAr
             return Esito::Estraneo;
     }
     const QString qui = dentro(base, nomeCartella);
+    // That version named the folder by its real path, the archive as the program names it
+    // (through a linked application folder): one folder under two names.
+    const QString accantoArchivio = QFileInfo(definitivo).path(), accantoCartella = QFileInfo(cartella).path();
     if (nomeRegistrato != nomeCartella || dove != qui ||
-        (!lavoro.isEmpty() && QFileInfo(definitivo).path() != QFileInfo(cartella).path()))
+        (!lavoro.isEmpty() && accantoArchivio != accantoCartella &&
+         (doveConduce(accantoArchivio).isEmpty() || doveConduce(accantoArchivio) != doveConduce(accantoCartella))))
         return Esito::Altrove;
     nome = nomeCartella;
     cartella = qui;
@@ -326,8 +330,12 @@ void AggiornamentoCartella::riprendi()
     case Lettura::Assente: return;
     case Lettura::Estraneo: rifiuta(testoEstraneo(percorso)); return;
     case Lettura::Altrove:
+        // Where its old folder stands, moving the journal would leave it there for good: it is named.
         rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ +
-                QStringLiteral(". Spostarlo o rinominarlo, poi riprovare."));
+                (cartellaVera(g.vecchia)
+                     ? QStringLiteral(". L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella ") +
+                           g.vecchia + u'.'
+                     : QStringLiteral(". Spostarlo o rinominarlo, poi riprovare.")));
         return;
     case Lettura::Incompiuto:
         if (!rimuoviFile(percorso)) rifiuta(testoEstraneo(percorso));

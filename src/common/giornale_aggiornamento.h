@@ -17,7 +17,9 @@
 // archive sits in the journal's folder. An application folder moved or copied after a
 // crash recovers itself and nothing else. A journal that names anything else is refused
 // with nothing touched; so is one of the previous version (whole names) unless its names
-// are all siblings of the folder, which are then taken as names in the journal's folder.
+// are all siblings of the folder (folders compared as the folders they lead to), which are
+// then taken as names in the journal's folder. A journal refused where its set-aside folder
+// stands names that folder, which holds the previous content.
 // A journal cut short while written (empty, zeros, the start of one: a power cut where it
 // cannot be made whole before it is named) is removed, as the update changed nothing yet.
 #pragma once
@@ -44,7 +46,7 @@ struct GiornaleAggiornamento {
     enum class Esito {
         Letto,
         Estraneo,  // not a journal of the program's
-        Altrove,   // a journal of another folder than the one beside it
+        Altrove,   // a journal of another folder than the one beside it (`vecchia` is read)
     };
 
     // The journal's text, its names relative to `base` (a real path).

@@ -41,9 +41,9 @@ QString ArchivioMatrici()
     return fileApplicazione(QStringLiteral("quorvantel_matrici.zip"));
 }
 
-void RiprendiAggiornamentoMatrici()
+QString RiprendiAggiornamentoMatrici()
 {
-    RiprendiEstrazioneZip(CartellaMatrici());
+    return RiprendiEstrazioneZip(CartellaMatrici());
 }
 
 void CreaCartellaMatrici()
@@ -96,8 +96,10 @@ Form28::Form28()
     connect(axButton3, &QPushButton::clicked, this, &Form28::AggiornaMatrici);
     connect(axButton2, &QPushButton::clicked, this, [] { Forms::unload<Form28>(); });
 
-    // Window load: an update interrupted earlier is finished or undone first.
-    RiprendiAggiornamentoMatrici();
+    // Window load: an update interrupted earlier is finished or undone first; one that cannot
+    // be is said here (naming, where it set the previous matrices aside, that folder).
+    const QString rifiuto = RiprendiAggiornamentoMatrici();
+    if (!rifiuto.isEmpty()) ui::msgBox(rifiuto, ui::Pulsanti::Ok, ui::Icona::Critica);
     CaricaListaMatrici();
 }
 

@@ -50,8 +50,9 @@ QString ArchivioMatrici();
 // killed during "AGGIORNA MATRICI") by the update's journal and clears what the journal
 // names: the folder is then the old one with the old archive or the new one with the new
 // archive. While another copy of the program updates the folder it does nothing. The
-// window runs it as it opens (each update does the same under its lock).
-void RiprendiAggiornamentoMatrici();
+// window runs it as it opens (each update does the same under its lock). Returns why an
+// interrupted update could not be finished or undone (the refusal's message), else empty.
+QString RiprendiAggiornamentoMatrici();
 // The same, then, under the update's lock and with nothing of an update left, makes the
 // matrix folder when missing (a fresh application folder has none until an update). An
 // interrupted update that set the folder aside gets it back instead of an empty one.

@@ -1,12 +1,23 @@
-// Helpers of the matrix-update tests: a zip archive made in memory, a file aged, and the
-// lock file of a copy of the program killed while it held it.
+// What the tests of the matrix update share: the archives they serve, the trees they
+// compare, a file aged, the lock file of a copy of the program killed while it held it, and
+// the update run in a child process of the test program that a test kills.
+//
+//   const Figlio f = figlio(ambiente);   // AggiornaMatriciFiglio.DISABLED_Aggiorna on this
+//                                        // test's application folder (QV_FIGLIO_PASSO...)
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -21,8 +32,12 @@
 #include <cstring>
 #include <ctime>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include "common/cartella.h"
+#include "support/file_prova.h"
 
 // A zip archive of the files named, each 0644.
 inline QByteArray zip(const std::vector<std::pair<QByteArray, QByteArray>>& file)
@@ -73,4 +88,79 @@ inline void bloccoDiUnaCopiaUccisa(const QString& percorso)
     ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
     ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << stato;
     ASSERT_TRUE(QFileInfo(percorso).isFile());
+}
+
+// Everything below a folder, hidden entries included: relative path -> the file's bytes,
+// "<cartella>" for a folder, "<link> " and the target for a link (never followed).
+inline QMap<QString, QByteArray> albero(const QString& cartella)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString relativo = QDir(cartella).relativeFilePath(p);
+        if (fi.isSymLink()) m.insert(relativo, "<link> " + QFile::encodeName(fi.symLinkTarget()));
+        else if (fi.isDir()) m.insert(relativo, "<cartella>");
+        // A FIFO or a device is listed, never opened (opening a FIFO waits for a writer).
+        else if (!fi.isFile()) m.insert(relativo, "<speciale>");
+        else m.insert(relativo, contenutoFile(p));
+    }
+    return m;
+}
+
+// The update of the matrices run through the window by a child process of this test
+// program (AggiornaMatriciFiglio.DISABLED_Aggiorna) on this test's application folder.
+struct Figlio {
+    bool ucciso = false;  // by the parent
+    QProcess::ExitStatus fine = QProcess::NormalExit;
+    int codice = 0;
+    QByteArray uscita;
+};
+
+// Runs the child with its own environment variables (see AggiornaMatriciFiglio);
+// `uccidiQuando` is asked about every millisecond and, once it holds, the child is
+// killed (SIGKILL).
+inline Figlio figlio(const QProcessEnvironment& altre, const std::function<bool()>& uccidiQuando = {})
+{
+    Figlio esito;
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
+    for (const QString& k : altre.keys()) ambiente.insert(k, altre.value(k));
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({QStringLiteral("--gtest_filter=AggiornaMatriciFiglio.DISABLED_Aggiorna"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    QEventLoop ciclo;
+    QTimer sonda;
+    sonda.setTimerType(Qt::PreciseTimer);
+    sonda.setInterval(1);
+    QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
+        if (uccidiQuando && p.state() == QProcess::Running && uccidiQuando()) {
+            p.kill();
+            esito.ucciso = true;
+            sonda.stop();
+        }
+    });
+    QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    QTimer::singleShot(240'000, &ciclo, &QEventLoop::quit);
+    p.start();
+    if (!p.waitForStarted()) {
+        ADD_FAILURE() << "the child did not start";
+        return esito;
+    }
+    sonda.start();
+    ciclo.exec();
+    if (p.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the child did not end";
+        p.kill();
+        p.waitForFinished();
+    }
+    esito.fine = p.exitStatus();
+    esito.codice = p.exitCode();
+    esito.uscita = p.readAll();
+    return esito;
 }

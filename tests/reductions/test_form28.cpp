@@ -443,26 +443,6 @@ TEST_F(Form28Test, AggiornamentoNonRiuscitoTieneArchivioEMatrici)
 
 // --- An update interrupted ---------------------------------------------------------------------
 
-// Everything below a folder, hidden entries included: relative path -> the file's bytes,
-// "<cartella>" for a folder, "<link> " and the target for a link (never followed).
-QMap<QString, QByteArray> albero(const QString& cartella)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QFileInfo fi = it.fileInfo();
-        const QString relativo = QDir(cartella).relativeFilePath(p);
-        if (fi.isSymLink()) m.insert(relativo, "<link> " + QFile::encodeName(fi.symLinkTarget()));
-        else if (fi.isDir()) m.insert(relativo, "<cartella>");
-        // A FIFO or a device is listed, never opened (opening a FIFO waits for a writer).
-        else if (!fi.isFile()) m.insert(relativo, "<speciale>");
-        else m.insert(relativo, contenutoFile(p));
-    }
-    return m;
-}
-
 // How two trees differ, briefly (they may hold thousands of files).
 std::string differenza(const QMap<QString, QByteArray>& ora, const QMap<QString, QByteArray>& attesa)
 {
@@ -543,12 +523,6 @@ protected:
         ASSERT_EQ(residui().join(QStringLiteral(", ")).toStdString(), "");
     }
 
-    struct Figlio {
-        bool ucciso = false;  // by the parent
-        QProcess::ExitStatus fine = QProcess::NormalExit;
-        int codice = 0;
-        QByteArray uscita;
-    };
     // Runs the child; `uccidiQuando` is asked about every millisecond and, once it holds,
     // the child is killed (SIGKILL). `passo`: the step at which the child kills itself.
     Figlio aggiornaInUnFiglio(const QByteArray& passo, const std::function<bool()>& uccidiQuando = {})
@@ -556,49 +530,6 @@ protected:
         QProcessEnvironment ambiente;
         if (!passo.isEmpty()) ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo));
         return figlio(ambiente, uccidiQuando);
-    }
-    // The same with the child's own environment variables (see AggiornaMatriciFiglio).
-    static Figlio figlio(const QProcessEnvironment& altre, const std::function<bool()>& uccidiQuando = {})
-    {
-        Figlio esito;
-        QProcess p;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
-        for (const QString& k : altre.keys()) ambiente.insert(k, altre.value(k));
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--gtest_filter=AggiornaMatriciFiglio.DISABLED_Aggiorna"),
-                        QStringLiteral("--gtest_also_run_disabled_tests")});
-        QEventLoop ciclo;
-        QTimer sonda;
-        sonda.setTimerType(Qt::PreciseTimer);
-        sonda.setInterval(1);
-        QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
-            if (uccidiQuando && p.state() == QProcess::Running && uccidiQuando()) {
-                p.kill();
-                esito.ucciso = true;
-                sonda.stop();
-            }
-        });
-        QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
-        QTimer::singleShot(240'000, &ciclo, &QEventLoop::quit);
-        p.start();
-        if (!p.waitForStarted()) {
-            ADD_FAILURE() << "the child did not start";
-            return esito;
-        }
-        sonda.start();
-        ciclo.exec();
-        if (p.state() != QProcess::NotRunning) {
-            ADD_FAILURE() << "the child did not end";
-            p.kill();
-            p.waitForFinished();
-        }
-        esito.fine = p.exitStatus();
-        esito.codice = p.exitCode();
-        esito.uscita = p.readAll();
-        return esito;
     }
 
     // What a child updating on a tmpfs of its own (mounted with `opzioni`) saw and left:
@@ -955,14 +886,23 @@ TEST_F(AggiornaMatrici, NomiDelGiornaleOccupatiRifiutati)
             }
             const QMap<QString, QByteArray> prima = applicazione();
             const int richieste = server.richiesteTotali();
-            Form28& f = Forms::get<Form28>();
+            const QString motivo =
+                rifiuto(percorso + QStringLiteral(" non è stato creato dal programma. Spostarlo o rinominarlo, poi riprovare."));
+            // The journal's name taken leaves what stands there unread as an interrupted
+            // update, which the window's opening says; the lock's is said by the update.
+            const bool giornale = nome == QLatin1String(".matrici-aggiornamento");
+            Form28* f = nullptr;
+            {
+                ui::Copione apertura;
+                if (giornale) apertura.rispondi(ui::Risposta::Ok);
+                f = &Forms::get<Form28>();
+                EXPECT_EQ(testi(apertura.messaggi()), giornale ? testi({motivo}) : "");
+            }
             EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
             ui::Copione copione;
             copione.rispondi(ui::Risposta::Ok);
-            f.axButton3->click();
-            EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{rifiuto(percorso + QStringLiteral(
-                                                          " non è stato creato dal programma. Spostarlo o rinominarlo, "
-                                                          "poi riprovare."))}));
+            f->axButton3->click();
+            EXPECT_EQ(testi(copione.messaggi()), testi(QStringList{motivo}));
             EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
             EXPECT_EQ(server.richiesteTotali(), richieste);
             Forms::unload<Form28>();
@@ -1094,8 +1034,8 @@ TEST_F(AggiornamentoInterrotto, UccisoAOgniPassoConCatena)
 
 // Killed once the old folder was set aside; before the next start the user made a new
 // "matrici" of their own. The journal's old folder is not put back over it and nothing is
-// removed: opening the window changes nothing, and the update is refused with a message
-// that says where the old matrices are.
+// removed: opening the window changes nothing and says why, with a message that says where
+// the old matrices are, and the update is refused with the same.
 TEST_F(AggiornamentoInterrotto, CartellaDellUtenteDopoLaMessaDaParte)
 {
     prepara(5);
@@ -1113,27 +1053,28 @@ TEST_F(AggiornamentoInterrotto, CartellaDellUtenteDopoLaMessaDaParte)
         if (n.startsWith(QLatin1String(".matrici-vecchia-"))) vecchia = QDir(cartellaApplicazione()).filePath(n);
     ASSERT_FALSE(vecchia.isEmpty());
     EXPECT_TRUE(albero(vecchia) == prima) << differenza(albero(vecchia), prima);
+    const QString motivo = QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
+                           QStringLiteral(": un aggiornamento interrotto non può essere concluso: la cartella ") +
+                           CartellaMatrici() + QStringLiteral(" è stata messa da parte come ") + vecchia +
+                           QStringLiteral(" e al suo posto c'è un'altra cartella.");
     {
         ui::Copione apertura;
+        apertura.rispondi(ui::Risposta::Ok);
         Forms::get<Form28>();
-        EXPECT_TRUE(apertura.mostrati().empty());
+        EXPECT_EQ(apertura.messaggi().join(QStringLiteral(" | ")), motivo);
     }
     EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     Forms::get<Form28>().axButton3->click();
-    EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")),
-              QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
-                  QStringLiteral(": un aggiornamento interrotto non può essere concluso: la cartella ") + CartellaMatrici() +
-                  QStringLiteral(" è stata messa da parte come ") + vecchia +
-                  QStringLiteral(" e al suo posto c'è un'altra cartella."));
+    EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")), motivo);
     EXPECT_TRUE(applicazione() == lasciata) << differenza(applicazione(), lasciata);
 }
 
 // Killed once the archive was unpacked into the update's new folder; before the next start
 // that folder's name was taken by a link to a folder of the user's. Nothing is removed
 // through the link: opening the window leaves the user's folder and the matrices as they
-// were, and the update is refused with a message that names the link.
+// were and says why, with a message that names the link, and the update is refused so.
 TEST_F(AggiornamentoInterrotto, LinkAlPostoDellaCartellaNuova)
 {
     prepara(5);
@@ -1149,19 +1090,20 @@ TEST_F(AggiornamentoInterrotto, LinkAlPostoDellaCartellaNuova)
     scriviFile(utente.filePath(QStringLiteral("cara.qvm")), MatriceUtente);
     ASSERT_TRUE(QFile::link(utente.path(), nuova));
     const QMap<QString, QByteArray> dellUtente = albero(utente.path());
+    const QString motivo = rifiuto(QStringLiteral("un aggiornamento interrotto non può essere concluso: la cartella ") +
+                                   nuova + QStringLiteral(" non può essere eliminata."));
     {
         ui::Copione apertura;
+        apertura.rispondi(ui::Risposta::Ok);
         Forms::get<Form28>();
-        EXPECT_TRUE(apertura.mostrati().empty());
+        EXPECT_EQ(testi(apertura.messaggi()), testi({motivo}));
     }
     EXPECT_TRUE(albero(utente.path()) == dellUtente);
     EXPECT_TRUE(QFileInfo(nuova).isSymLink());
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
     Forms::get<Form28>().axButton3->click();
-    EXPECT_EQ(testi(copione.messaggi()),
-              testi({rifiuto(QStringLiteral("un aggiornamento interrotto non può essere concluso: la cartella ") + nuova +
-                             QStringLiteral(" non può essere eliminata."))}));
+    EXPECT_EQ(testi(copione.messaggi()), testi({motivo}));
     EXPECT_TRUE(albero(utente.path()) == dellUtente);
     EXPECT_TRUE(albero(CartellaMatrici()) == prima) << differenza(albero(CartellaMatrici()), prima);
     EXPECT_EQ(contenutoFile(ArchivioMatrici()), vecchio);
@@ -1273,7 +1215,8 @@ TEST_F(AggiornamentoInterrotto, CollegamentoECartellaSpostata)
 // application folder: a folder "X" with a matrix, its set-aside ".X-vecchia-ABCDEFGH" with
 // the user's matrix, a working folder with a file. Opening the window and pressing the
 // update touch none of them, nor anything in the application folder; nothing is
-// downloaded and the update is refused with a message that names the journal.
+// downloaded; the opening and the update say that the journal is not the folder's, and name
+// its set-aside folder where it stands (else advise to move the journal).
 TEST_F(AggiornaMatrici, GiornaleCheNominaCartelleFuoriRifiutato)
 {
     server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));
@@ -1288,24 +1231,33 @@ TEST_F(AggiornaMatrici, GiornaleCheNominaCartelleFuoriRifiutato)
     scriviFile(lavoro + QStringLiteral("/quorvantel_matrici.zip"), "suo");
     const QString app = cartellaApplicazione();
     const auto c = [](const QString& p) { return QFile::encodeName(p).toPercentEncoding(); };
+    // What the refusal says after the journal's name: its old folder where that stands.
+    const QString nominaVecchia =
+        QStringLiteral(". L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella ") + vecchia +
+        u'.';
+    const QString spostarlo = QStringLiteral(". Spostarlo o rinominarlo, poi riprovare.");
     struct Caso {
         const char* nome;
         QByteArray giornale;
+        QString seguito;
     };
     const std::vector<Caso> casi = {
         {"cartella fuori, con i nomi interi",
          "Quorvantel: aggiornamento di una cartella, 1\ncartella " + c(x) + "\nnuova " +
              c(esterna.filePath(QStringLiteral(".X-nuova-ABCDEFGH"))) + "\nvecchia " + c(vecchia) + "\nlavoro \narchivio " +
-             c(esterna.filePath(QStringLiteral("x.zip"))) + "\ndefinitivo \nfine\n"},
+             c(esterna.filePath(QStringLiteral("x.zip"))) + "\ndefinitivo \nfine\n",
+         nominaVecchia},
         {"cartella di lavoro fuori, con i nomi interi",
          "Quorvantel: aggiornamento di una cartella, 1\ncartella " + c(CartellaMatrici()) + "\nnuova " +
              c(app + QStringLiteral("/.matrici-nuova-ABCDEFGH")) + "\nvecchia " +
              c(app + QStringLiteral("/.matrici-vecchia-ABCDEFGH")) + "\nlavoro " + c(lavoro) + "\narchivio " +
              c(lavoro + QStringLiteral("/quorvantel_matrici.zip")) + "\ndefinitivo " +
-             c(esterna.filePath(QStringLiteral("quorvantel_matrici.zip"))) + "\nfine\n"},
+             c(esterna.filePath(QStringLiteral("quorvantel_matrici.zip"))) + "\nfine\n",
+         spostarlo},
         {"cartella fuori, con i nomi relativi",
          "Quorvantel: aggiornamento di una cartella, 2\ncartella matrici\nreale " + c(x) +
-             "\nnuova .X-nuova-ABCDEFGH\nvecchia .X-vecchia-ABCDEFGH\nlavoro \ndefinitivo \nfine\n"},
+             "\nnuova .X-nuova-ABCDEFGH\nvecchia .X-vecchia-ABCDEFGH\nlavoro \ndefinitivo \nfine\n",
+         nominaVecchia},
     };
     const QString giornale = QDir(app).filePath(QStringLiteral(".matrici-aggiornamento"));
     for (const Caso& caso : casi) {
@@ -1314,19 +1266,19 @@ TEST_F(AggiornaMatrici, GiornaleCheNominaCartelleFuoriRifiutato)
         const QMap<QString, QByteArray> fuori = albero(esterna.path());
         const QMap<QString, QByteArray> prima = applicazione();
         const int richieste = server.richiesteTotali();
+        const QString motivo = rifiuto(giornale + QStringLiteral(" non riguarda la cartella ") + CartellaMatrici() + caso.seguito);
         {
             ui::Copione apertura;
+            apertura.rispondi(ui::Risposta::Ok);
             Forms::get<Form28>();
-            EXPECT_TRUE(apertura.mostrati().empty());
+            EXPECT_EQ(testi(apertura.messaggi()), testi({motivo}));
         }
         EXPECT_TRUE(albero(esterna.path()) == fuori) << differenza(albero(esterna.path()), fuori);
         EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
         ui::Copione copione;
         copione.rispondi(ui::Risposta::Ok);
         Forms::get<Form28>().axButton3->click();
-        EXPECT_EQ(testi(copione.messaggi()),
-                  testi({rifiuto(giornale + QStringLiteral(" non riguarda la cartella ") + CartellaMatrici() +
-                                 QStringLiteral(". Spostarlo o rinominarlo, poi riprovare."))}));
+        EXPECT_EQ(testi(copione.messaggi()), testi({motivo}));
         EXPECT_TRUE(albero(esterna.path()) == fuori) << differenza(albero(esterna.path()), fuori);
         EXPECT_TRUE(applicazione() == prima) << differenza(applicazione(), prima);
         EXPECT_EQ(server.richiesteTotali(), richieste);
