@@ -28,12 +28,13 @@ std::function<void(int)> FineApplicazione = [](int stato) { QCoreApplication::ex
 namespace {
 
 // What the archive holds as the price of one column, as the start-up's notice names it:
-// an amount in euro ("1.234,50 €", a real with every decimal it has), a text as stored
+// an amount in euro ("1.234,50 €", "-0,0001 €", a real with every decimal it has; the
+// "€" after a no-break space, never parted from it at a line's end), a text as stored
 // (its first 40 characters), or what the field lacks.
 QString testoCostoMemorizzato(const CostoMemorizzato& c)
 {
-    const QString euro = QStringLiteral(" €");
-    if (c.prezzo) return testoImporto(*c.prezzo) + euro;
+    const QString euro = QStringLiteral("\u00A0€");
+    if (c.prezzo) return formattaQ(*c.prezzo, "##,##0.00##") + euro;
     switch (c.valore.typeId()) {
     case QMetaType::Double: {
         const double d = c.valore.toDouble();
@@ -101,9 +102,13 @@ int Avvia(const OpzioniAvvio& opzioni)
         // is no number, is below zero or whose cost for the whole development does not
         // fit the currency (an archive written by hand or by an earlier version) is not
         // used: the design price 1 stands in for it until the user sets one, and the
-        // archive keeps what it holds.
+        // archive keeps what it holds. The notice gives a number below zero (whole or
+        // not) that reason.
         const CostoMemorizzato memorizzato = leggiCostoMemorizzato();
         const bool prezzoAmmesso = memorizzato.prezzo && PrezzoAmmesso(*memorizzato.prezzo);
+        const bool negativo = memorizzato.prezzo ? *memorizzato.prezzo < Currency()
+                                                 : memorizzato.valore.typeId() == QMetaType::Double &&
+                                                       memorizzato.valore.toDouble() < 0;
         sistema.CostoColonna = prezzoAmmesso ? *memorizzato.prezzo : Currency::daIntero(1);
 
         w->Carica();
@@ -112,8 +117,8 @@ int Avvia(const OpzioniAvvio& opzioni)
         if (!prezzoAmmesso)
             ui::msgBox(QStringLiteral("Il costo di una colonna memorizzato nell'archivio (") +
                            testoCostoMemorizzato(memorizzato) + QStringLiteral(") non può essere usato.\n") +
-                           Form11::TestoPrezzoMassimo() +
-                           QStringLiteral("\nViene usato il costo di 1 €: per cambiarlo utilizzare la voce "
+                           Form11::TestoPrezzoNonAmmesso(negativo) +
+                           QStringLiteral("\nViene usato il costo di 1\u00A0€: per cambiarlo utilizzare la voce "
                                           "'Informazioni sistema' del menù 'Visualizza'."),
                        ui::Pulsanti::Ok, ui::Icona::Esclamazione, QStringLiteral("Attenzione"));
         if (opzioni.controllaAggiornamenti) w->Timer1->start();

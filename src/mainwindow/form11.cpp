@@ -215,14 +215,19 @@ void Form11::UpDown1_UpClick()
     Text1->setText(TestoCosto(*v > DieciEuro - MezzoEuro ? DieciEuro : *v + MezzoEuro));
 }
 
-QString Form11::TestoPrezzoMassimo()
+QString Form11::TestoPrezzoNonAmmesso(bool negativo)
 {
-    const QString massimo = formattaQ(PrezzoMassimo, "##,##0.####");
+    // The amount and its "€" joined by a no-break space: a wrapped box never leaves
+    // "€." alone on its last line.
+    const QString intervallo =
+        QStringLiteral("tra 0 e ") + formattaQ(PrezzoMassimo, "##,##0.####") + QStringLiteral("\u00A0€.");
+    if (negativo)
+        return QStringLiteral("Il costo di una colonna non può essere negativo: deve essere compreso ") + intervallo;
     return QStringLiteral("Il costo dello sviluppo completo dei 55 numeri (") +
            formattaQ(ColonneSviluppoCompleto, "##,##0") +
            QStringLiteral(" colonne) supererebbe l'importo massimo che il programma può calcolare: il costo di una "
-                          "colonna deve essere compreso tra 0 e ") +
-           massimo + QStringLiteral(" €.");
+                          "colonna deve essere compreso ") +
+           intervallo;
 }
 
 void Form11::axButton1_Click()
@@ -239,8 +244,8 @@ void Form11::axButton1_Click()
     //    development, and the system in memory, which may hold more (columns added by
     //    hand to a whole development, or a file written by hand).
     if (!PrezzoAmmesso(*p)) {
-        ui::msgBox(QStringLiteral("Costo non valido.\n") + TestoPrezzoMassimo(), ui::Pulsanti::Ok, ui::Icona::Critica,
-                   Attenzione);
+        ui::msgBox(QStringLiteral("Costo non valido.\n") + TestoPrezzoNonAmmesso(*p < Currency()), ui::Pulsanti::Ok,
+                   ui::Icona::Critica, Attenzione);
         return;
     }
     if (!CostoSistemaEntro(sistema, *p)) {

@@ -48,9 +48,10 @@ public:
     static std::optional<Currency> LeggiCosto(const QString& testo);
     // An amount as the program writes it in Text1: "1", "1,5", "0,25".
     static QString TestoCosto(Currency c);
-    // Why a price beyond 0..PrezzoMassimo is not taken, and which prices are:
-    // the sentence of OK's refusal and of the start-up's notice of such a stored price.
-    static QString TestoPrezzoMassimo();
+    // Why a price beyond 0..PrezzoMassimo is not taken (below zero, or the whole
+    // development's cost), and which prices are: the sentence of OK's refusal and of
+    // the start-up's notice of such a stored price.
+    static QString TestoPrezzoNonAmmesso(bool negativo);
 
 protected:
     void showEvent(QShowEvent* e) override;

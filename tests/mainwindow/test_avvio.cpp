@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <string>
 #include <utility>
 
 #include "ambiente.h"
@@ -17,6 +18,7 @@
 #include "common/form17.h"
 #include "mainwindow/frmsplash.h"
 #include "mainwindow/modello_colonne.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -170,11 +172,11 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
     chiudiArchivio();
 
     const QString avviso = QString::fromUtf8(
-        "Il costo di una colonna memorizzato nell'archivio (900.000.000.000.000,00 €) non può essere usato.\n"
+        "Il costo di una colonna memorizzato nell'archivio (900.000.000.000.000,00\u00A0€) non può essere usato.\n"
         "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
         "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e "
-        "265.133.823,1299 €.\n"
-        "Viene usato il costo di 1 €: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
+        "265.133.823,1299\u00A0€.\n"
+        "Viene usato il costo di 1\u00A0€: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
         "'Visualizza'.");
     for (int giro = 1; giro <= 2; ++giro) {
         SCOPED_TRACE(giro);
@@ -189,7 +191,7 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
         frmOwnMnu& w = *finestra;
         EXPECT_EQ(mostrati.size(), 1u);
         if (!mostrati.empty()) {
-            EXPECT_EQ(mostrati[0].testo, avviso);
+            EXPECT_EQ(mostrati[0].testo.toStdString(), avviso.toStdString());
             EXPECT_EQ(mostrati[0].titolo, "Attenzione");
             EXPECT_EQ(mostrati[0].icona, ui::Icona::Esclamazione);
         }
@@ -219,24 +221,58 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
 
 // The stored prices at the ends of the range 0..PrezzoMassimo: both ends are used as
 // stored, without a message; one ten-thousandth beyond either is not, nor is any price
-// below zero, and the archive keeps it.
+// below zero, and the archive keeps it. The notice gives the reason (the whole
+// development's cost, or a price below zero) and the range, each amount with its "€"
+// on the same line of the box.
 TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
 {
     const int64_t massimo = PrezzoMassimo.decimillesimi();
-    const std::pair<int64_t, bool> casi[] = {{massimo, true},       {0, true},      {15000, true},
-                                             {massimo + 1, false},  {-1, false},    {-50000, false},
-                                             {-massimo, false},     {-massimo - 1, false}};
-    for (const auto& [decimillesimi, usato] : casi) {
-        SCOPED_TRACE(decimillesimi);
-        const Currency memorizzato = Currency::daDecimillesimi(decimillesimi);
+    const char* oltre =
+        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* negativo =
+        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    struct Caso {
+        int64_t decimillesimi;
+        const char* mostrato;  // the stored amount in the notice; nullptr: used without one
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {massimo, nullptr, nullptr},
+        {0, nullptr, nullptr},
+        {15000, nullptr, nullptr},
+        {massimo + 1, "265.133.823,13", oltre},
+        {-1, "-0,0001", negativo},
+        {-50000, "-5,00", negativo},
+        {-massimo, "-265.133.823,1299", negativo},
+        {-massimo - 1, "-265.133.823,13", negativo},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.decimillesimi);
+        const bool usato = !k.mostrato;
+        const Currency memorizzato = Currency::daDecimillesimi(k.decimillesimi);
         apriArchivio();
         scriviCostoColonna(memorizzato);
         chiudiArchivio();
         {
+            std::string aCapo;  // where the box shown parts an amount from its "€"
             ui::Copione c;
-            if (!usato) c.rispondi(ui::Risposta::Ok);
+            if (!usato)
+                c.rispondi(ui::Risposta::Ok, [&aCapo](QWidget& box) {
+                    const QLabel* testo = etichettaDelMessaggio(box);
+                    ASSERT_NE(testo, nullptr);
+                    aCapo = euroACapo(*testo).toStdString();
+                });
             frmOwnMnu& w = avvia();
             EXPECT_EQ(c.mostrati().size(), usato ? 0u : 1u);
+            if (!usato) {
+                EXPECT_EQ(c.messaggi().join(u'|').toStdString(),
+                          std::string("Il costo di una colonna memorizzato nell'archivio (") + k.mostrato +
+                              "\u00A0€) non può essere usato.\n" + k.motivo +
+                              "\nViene usato il costo di 1\u00A0€: per cambiarlo utilizzare la voce 'Informazioni "
+                              "sistema' del menù 'Visualizza'.");
+                EXPECT_EQ(aCapo, "");
+            }
             EXPECT_EQ(sistema.CostoColonna, usato ? memorizzato : Currency::daIntero(1));
             EXPECT_EQ(w.testoPannello(4), "Costo Sistema (€):  0");
         }
@@ -248,33 +284,37 @@ TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
 // A price table made by hand, whose field holds no whole number of ten-thousandths (a
 // text, no value, a real beyond the 64-bit range or with a fraction, a number below
 // zero): at start the notice names what the archive holds and the price 1 stands in,
-// the archive kept as it was. A whole number stored as a real is a price like any
-// other.
+// the archive kept as it was; a number below zero is named as such. A whole number
+// stored as a real is a price like any other.
 TEST_F(Avvio, UnPrezzoMemoratoCheNonEUnNumero)
 {
-    const QString coda = QString::fromUtf8(
-        " non può essere usato.\n"
+    const char* coda =
+        "\nViene usato il costo di 1\u00A0€: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
+        "'Visualizza'.";
+    const char* oltre =
         "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299 €.\n"
-        "Viene usato il costo di 1 €: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
-        "'Visualizza'.");
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* negativo =
+        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
     struct Caso {
         QVariant valore;        // bound into costocol as it is
         const char* tipo;       // typeof() of what is stored
         const char* mostrato;   // the figure in the notice; nullptr: used without a notice
         int64_t usato;          // the price in memory, ten-thousandths
+        const char* motivo;     // the notice's reason
     };
     const Caso casi[] = {
-        {QStringLiteral("abc"), "text", "(abc)", 10000},
-        {QStringLiteral("15000"), "text", "(15000)", 10000},
-        {QVariant(), "null", "(nessun valore)", 10000},
-        {1e30, "real", "(100.000.000.000.000.000.000.000.000,00 €)", 10000},
-        {-1e30, "real", "(-100.000.000.000.000.000.000.000.000,00 €)", 10000},
-        {15000.5, "real", "(1,50005 €)", 10000},
-        {qlonglong{-50000}, "integer", "(-5,00 €)", 10000},
-        {QByteArray("\x00\xff", 2), "blob", "(dati non leggibili)", 10000},
-        {25000.0, "real", nullptr, 25000},
-        {qlonglong{25000}, "integer", nullptr, 25000},
+        {QStringLiteral("abc"), "text", "(abc)", 10000, oltre},
+        {QStringLiteral("15000"), "text", "(15000)", 10000, oltre},
+        {QVariant(), "null", "(nessun valore)", 10000, oltre},
+        {1e30, "real", "(100.000.000.000.000.000.000.000.000,00\u00A0€)", 10000, oltre},
+        {-1e30, "real", "(-100.000.000.000.000.000.000.000.000,00\u00A0€)", 10000, negativo},
+        {15000.5, "real", "(1,50005\u00A0€)", 10000, oltre},
+        {-0.5, "real", "(-0,00005\u00A0€)", 10000, negativo},
+        {qlonglong{-50000}, "integer", "(-5,00\u00A0€)", 10000, negativo},
+        {QByteArray("\x00\xff", 2), "blob", "(dati non leggibili)", 10000, oltre},
+        {25000.0, "real", nullptr, 25000, nullptr},
+        {qlonglong{25000}, "integer", nullptr, 25000, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.valore.toString().toStdString() + " " + c.tipo);
@@ -291,9 +331,9 @@ TEST_F(Avvio, UnPrezzoMemoratoCheNonEUnNumero)
             if (c.mostrato) k.rispondi(ui::Risposta::Ok);
             frmOwnMnu& w = avvia();
             if (c.mostrato) {
-                EXPECT_EQ(k.messaggi(),
-                          QStringList{QStringLiteral("Il costo di una colonna memorizzato nell'archivio ") +
-                                      QString::fromUtf8(c.mostrato) + coda});
+                EXPECT_EQ(k.messaggi().join(u'|').toStdString(),
+                          std::string("Il costo di una colonna memorizzato nell'archivio ") + c.mostrato +
+                              " non può essere usato.\n" + c.motivo + coda);
                 if (!k.mostrati().empty()) {
                     EXPECT_EQ(k.mostrati()[0].icona, ui::Icona::Esclamazione);
                 }

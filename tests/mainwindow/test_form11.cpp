@@ -5,12 +5,15 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include <string>
+
 #include "common/archivio.h"
 #include "conditions/form3.h"
 #include "conditions/frecce_spin.h"
 #include "mainwindow/form11.h"
 #include "mainwindow/modello_colonne.h"
 #include "supporto_comandi.h"
+#include "support/testo_intero.h"
 
 namespace {
 
@@ -238,32 +241,34 @@ TEST_F(InfoSistema, ChiusuraEPrezzoNonValidoNonMemorizzanoNulla)
 
 // A typed price is stored as typed when it is not below zero and the whole development
 // of the 55 numbers (3,478,761 columns) costs an amount the currency holds at that
-// price; any other is refused with the reason and the range, the window open, the
-// archive, the price and panel 4 unchanged. SVILUPPO afterwards prices its columns at
-// the price stored.
+// price; any other is refused with its reason (below zero, or the whole development's
+// cost) and the range, the window open, the archive, the price and panel 4 unchanged.
+// The box shows the range's top with its "€" on the same line. SVILUPPO afterwards
+// prices its columns at the price stored.
 TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
 {
-    const QString rifiuto = QString::fromUtf8(
-        "Costo non valido.\n"
+    const char* oltre =
         "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e "
-        "265.133.823,1299 €.");
+        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* negativo =
+        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
     struct Caso {
         const char* testo;
         std::optional<int64_t> preso;  // ten-thousandths stored; nullopt: refused
         const char* costo12;           // panel 4 after SVILUPPO of 12 numbers (792 columns)
+        const char* motivo;            // the refusal's reason, after "Costo non valido.\n"
     };
     const Caso casi[] = {
-        {"900000000000000,00", std::nullopt, "792,00"},
-        {"265133823,13", std::nullopt, "792,00"},
-        {"-265133823,13", std::nullopt, "792,00"},
-        {"265133823,1299", 2651338231299, "209.985.987.918,88"},
-        {"-265133823,1299", std::nullopt, "792,00"},
-        {"-5", std::nullopt, "792,00"},
-        {"-0,0001", std::nullopt, "792,00"},
-        {"0", 0, "0,00"},
-        {"0,0001", 1, "0,08"},
-        {"1000000", 10000000000, "792.000.000,00"},
+        {"900000000000000,00", std::nullopt, "792,00", oltre},
+        {"265133823,13", std::nullopt, "792,00", oltre},
+        {"-265133823,13", std::nullopt, "792,00", negativo},
+        {"265133823,1299", 2651338231299, "209.985.987.918,88", nullptr},
+        {"-265133823,1299", std::nullopt, "792,00", negativo},
+        {"-5", std::nullopt, "792,00", negativo},
+        {"-0,0001", std::nullopt, "792,00", negativo},
+        {"0", 0, "0,00", nullptr},
+        {"0,0001", 1, "0,08", nullptr},
+        {"1000000", 10000000000, "792.000.000,00", nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -273,12 +278,18 @@ TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
         ASSERT_EQ(sistema.CostoColonna, prima);
         ASSERT_EQ(w->testoPannello(4), "Costo Sistema (€):  0");
         QStringList messaggi;
+        std::string aCapo;  // where the box shown parts an amount from its "€"
         bool aperta = false;
         apri([&](Form11& f) {
             f.Text1->selectAll();
             QTest::keyClicks(f.Text1, QString::fromLatin1(c.testo));
             ui::Copione copione;
-            if (!c.preso) copione.rispondi(ui::Risposta::Ok);
+            if (!c.preso)
+                copione.rispondi(ui::Risposta::Ok, [&aCapo](QWidget& box) {
+                    const QLabel* testo = etichettaDelMessaggio(box);
+                    ASSERT_NE(testo, nullptr);
+                    aCapo = euroACapo(*testo).toStdString();
+                });
             QTest::mouseClick(f.axButton1, Qt::LeftButton);
             messaggi = copione.messaggi();
             if (!messaggi.isEmpty()) {
@@ -294,7 +305,8 @@ TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
             EXPECT_EQ(sistema.CostoColonna, Currency::daDecimillesimi(*c.preso));
             EXPECT_EQ(leggiCostoColonna(), Currency::daDecimillesimi(*c.preso));
         } else {
-            EXPECT_EQ(messaggi, QStringList{rifiuto});
+            EXPECT_EQ(messaggi.join(u'|').toStdString(), std::string("Costo non valido.\n") + c.motivo);
+            EXPECT_EQ(aCapo, "");
             EXPECT_TRUE(aperta);
             EXPECT_EQ(sistema.CostoColonna, prima);
             EXPECT_EQ(leggiCostoColonna(), prima);

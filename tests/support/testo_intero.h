@@ -1,6 +1,7 @@
 // Whether a control shows a text whole: the room its style leaves for the text
 // (inside a button's frame, a box's frame and margins, a combo box's field beside
-// its arrow, a label's frame, margin and indent) against the text's width in the control's font.
+// its arrow, a label's frame, margin and indent) against the text's width in the control's font;
+// and where a word-wrapped label, a message box's text, breaks its lines.
 #pragma once
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +75,47 @@ inline void verificaInFila(std::initializer_list<const QWidget*> fila)
         }
         prima = c;
     }
+}
+
+// The lines in which a label shows its plain text in its font with `larghezza` pixels
+// for the text: its paragraphs, each broken, when the label wraps, where the words
+// fit, as the label lays it out.
+inline QStringList righeMostrate(const QLabel& l, int larghezza)
+{
+    QStringList righe;
+    for (const QString& paragrafo : l.text().split(u'\n')) {
+        QTextLayout impaginazione(paragrafo, l.font());
+        QTextOption opzione;
+        opzione.setWrapMode(l.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        impaginazione.setTextOption(opzione);
+        impaginazione.beginLayout();
+        for (QTextLine riga = impaginazione.createLine(); riga.isValid(); riga = impaginazione.createLine()) {
+            riga.setLineWidth(larghezza);
+            righe << paragrafo.mid(riga.textStart(), riga.textLength());
+        }
+        impaginazione.endLayout();
+    }
+    return righe;
+}
+
+// The text of a message box (its label), or nullptr.
+inline const QLabel* etichettaDelMessaggio(const QWidget& box)
+{
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+// Whether a label parts an amount from its "€" at a line's end, at its present width
+// or at any narrower one down to half of it (a box is as wide as its screen and font
+// make it): empty when it never does, else the first such width and its lines, the
+// "€" at the start of one.
+inline QString euroACapo(const QLabel& l)
+{
+    const int larghezza = spazioPerIlTesto(l);
+    for (int w = larghezza; w >= larghezza / 2; --w) {
+        const QStringList righe = righeMostrate(l, w);
+        for (const QString& riga : righe) {
+            if (riga.startsWith(u'€')) return QStringLiteral("%1 px: ").arg(w) + righe.join(u'|');
+        }
+    }
+    return QString();
 }
