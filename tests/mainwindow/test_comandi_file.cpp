@@ -1128,7 +1128,8 @@ namespace {
 // The system's dialogs: the menu's, and the save dialog of every save question.
 enum class DialogoSistema { SalvaConNome, Apri, DomandaNuovo, DomandaApri, DomandaEsci };
 // What the session did before the export.
-enum class Storia { Niente, ApertoDaA, SalvatoInB, ApertoDaAPoiNuovo, SalvatoInBPoiNuovo };
+// BSparita: saved in B, then B removed (the dialog cannot start there).
+enum class Storia { Niente, ApertoDaA, SalvatoInB, ApertoDaAPoiNuovo, SalvatoInBPoiNuovo, BSparita };
 
 struct CasoDialogo {
     const char* nome;
@@ -1164,9 +1165,13 @@ TEST_P(CartellaDeiDialoghi, NonSegueLaMatriceEsportata)
         ASSERT_TRUE(QFile::copy(percorso("s.qvt"), a + "/s.qvt"));
         apri(a + "/s.qvt");
         attesa = a;
-        if (storia.storia == Storia::SalvatoInB || storia.storia == Storia::SalvatoInBPoiNuovo) {
+        if (storia.storia != Storia::ApertoDaA && storia.storia != Storia::ApertoDaAPoiNuovo) {
             salvaConNome(b + "/t.qvt");
             attesa = b;
+        }
+        if (storia.storia == Storia::BSparita) {
+            ASSERT_TRUE(QDir(b).removeRecursively());
+            attesa = QDir::currentPath();
         }
         ASSERT_TRUE(sistema.SistemaSalvato);
         if (poiNuovo) {
@@ -1241,7 +1246,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          CasoStoria{"ApertoDaA", Storia::ApertoDaA},
                                          CasoStoria{"SalvatoInB", Storia::SalvatoInB},
                                          CasoStoria{"ApertoDaAPoiNuovo", Storia::ApertoDaAPoiNuovo},
-                                         CasoStoria{"SalvatoInBPoiNuovo", Storia::SalvatoInBPoiNuovo})),
+                                         CasoStoria{"SalvatoInBPoiNuovo", Storia::SalvatoInBPoiNuovo},
+                                         CasoStoria{"BSparita", Storia::BSparita})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).nome) + "_" + std::get<1>(info.param).nome;
     });
