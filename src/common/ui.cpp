@@ -317,21 +317,9 @@ struct OpzioniFile {
     QString estensione;
 };
 
-// One showing of the dialog, starting from `nomeFile`: the path chosen, as typed.
-std::optional<QString> mostraDialogoFile(const OpzioniFile& o, const QString& nomeFile, bool salva)
+// The program's dialog, starting from `nomeFile`: the path chosen, as typed.
+std::optional<QString> dialogoDelProgramma(const OpzioniFile& o, const QString& nomeFile, bool salva)
 {
-    Mostrato m;
-    m.tipo = salva ? Mostrato::Tipo::SalvaFile : Mostrato::Tipo::ApriFile;
-    m.testo = nomeFile;
-    m.titolo = o.titolo;
-    m.filtro = o.filtro;
-    m.confermaSovrascrittura = o.confermaSovrascrittura;
-    m.nomeInesistente = o.nomeInesistente;
-    if (scriptAttivo()) {
-        const auto v = rispostaScritta(m);
-        if (!v) return std::nullopt;
-        return v->testo;
-    }
     QString scelto;
     if (salva) {
         QFileDialog::Options opzioni;
@@ -347,6 +335,62 @@ std::optional<QString> mostraDialogoFile(const OpzioniFile& o, const QString& no
     }
     if (scelto.isEmpty()) return std::nullopt;
     return scelto;
+}
+
+// In a script: the program's dialog shown as in the program, with the script's action
+// run inside its loop as the user acting on it (reading where it starts, typing a name,
+// Enter or Esc); the answer is the dialog's own. A dialog the action leaves open is
+// reported and cancelled.
+std::optional<QString> dialogoAgito(const Mostrato& m, const std::function<void(QWidget&)>& azione,
+                                    const std::function<std::optional<QString>()>& mostra)
+{
+    QObject contesto;
+    std::exception_ptr errore;
+    QMetaObject::invokeMethod(
+        &contesto,
+        [&] {
+            QCoreApplication::processEvents();
+            QPointer<QWidget> dialogo = QApplication::activeModalWidget();
+            if (!dialogo) {
+                segnala(QStringLiteral("No %1 on screen for the scripted action").arg(descrivi(m)));
+                return;
+            }
+            try {
+                if (azione) azione(*dialogo);
+            } catch (...) {
+                errore = std::current_exception();
+            }
+            if (dialogo && dialogo->isVisible()) {
+                if (!errore) segnala(QStringLiteral("The scripted action left %1 open").arg(descrivi(m)));
+                if (auto* d = qobject_cast<QDialog*>(dialogo.data()))
+                    d->reject();
+                else
+                    dialogo->close();
+            }
+        },
+        Qt::QueuedConnection);
+    std::optional<QString> scelto = mostra();
+    if (errore) std::rethrow_exception(errore);
+    return scelto;
+}
+
+// One showing of the dialog, starting from `nomeFile`: the path chosen, as typed.
+std::optional<QString> mostraDialogoFile(const OpzioniFile& o, const QString& nomeFile, bool salva)
+{
+    Mostrato m;
+    m.tipo = salva ? Mostrato::Tipo::SalvaFile : Mostrato::Tipo::ApriFile;
+    m.testo = nomeFile;
+    m.titolo = o.titolo;
+    m.filtro = o.filtro;
+    m.confermaSovrascrittura = o.confermaSovrascrittura;
+    m.nomeInesistente = o.nomeInesistente;
+    if (scriptAttivo()) {
+        const auto v = rispostaScritta(m);
+        if (!v) return std::nullopt;
+        if (!v->agisce) return v->testo;
+        return dialogoAgito(m, v->azione, [&] { return dialogoDelProgramma(o, nomeFile, salva); });
+    }
+    return dialogoDelProgramma(o, nomeFile, salva);
 }
 
 // The path with the extension added when its file name has none ("prova" and "prova."
@@ -609,6 +653,13 @@ Copione& Copione::scegliFile(const QString& percorso)
 Copione& Copione::annullaFile()
 {
     risposte_.push_back({Mostrato::Tipo::ApriFile, Risposta::Annulla, std::nullopt, {}});
+    return *this;
+}
+Copione& Copione::agisciFile(std::function<void(QWidget&)> azione)
+{
+    Voce v{Mostrato::Tipo::ApriFile, Risposta::Ok, std::nullopt, std::move(azione)};
+    v.agisce = true;
+    risposte_.push_back(std::move(v));
     return *this;
 }
 Copione& Copione::modale(std::function<void(QWidget&)> azione)

@@ -47,6 +47,9 @@
 //          .rispondi(ui::Risposta::Ok, [](QWidget& box) { aspetto = box.grab(); })  // look at it first
 //          .scegliFile("/tmp/x/s.qvt")           // next open/save dialog: choose this path
 //          .annullaFile()                        // next open/save dialog: cancel
+//          .agisciFile([](QWidget& d) {          // next open/save dialog: the program's own,
+//              QTest::keyClick(&d, Qt::Key_Escape);   // acted on as the user would
+//          })
 //          .modale([](QWidget& w) {              // next modal window: run this while it is open
 //              QTest::mouseClick(w.findChild<QPushButton*>("axButton1"), Qt::LeftButton);
 //          });
@@ -61,6 +64,12 @@
 // program shows it, modally, and act on it inside its loop as the user would; the
 // answer is then the box's own (the button Esc presses, or the set's cancel when Esc
 // or the close button closes it without one), not one the script names.
+//
+// File dialogs: agisciFile shows the next open or save dialog as the program shows it
+// (the real QFileDialog, modal) and runs the action inside its loop, as the user
+// acting on it: it may read where the dialog starts (QFileDialog::directory()), type
+// a name, press Enter or Esc. The answer is the dialog's own: the path chosen, or
+// cancelled. A dialog the action leaves open is reported and cancelled.
 //
 // Modal windows: mostraModale(w) shows w modally as the program does (a dialog's
 // exec(), else a local loop) and runs the scripted function inside that modal loop,
@@ -209,6 +218,9 @@ public:
     Copione& esc();
     Copione& scegliFile(const QString& percorso);                 // next open/save dialog
     Copione& annullaFile();                                       // next open/save dialog: cancel
+    // Next open/save dialog: the program's own, shown modally, with `azione` run inside
+    // its loop as the user acting on it; the answer is the dialog's own.
+    Copione& agisciFile(std::function<void(QWidget&)> azione);
     Copione& modale(std::function<void(QWidget&)> azione);        // next modal window
 
     // Everything shown while this script was the active one, in order.
@@ -224,7 +236,7 @@ public:
         Risposta risposta = Risposta::Ok;
         std::optional<QString> testo;
         std::function<void(QWidget&)> azione;
-        bool agisce = false;  // message box: `azione` acts on the shown box, which answers
+        bool agisce = false;  // message box, file dialog: `azione` acts on the shown box, which answers
     };
     std::optional<Voce> prossima(const Mostrato& m);
     // Records what takes no answer (a document opened).

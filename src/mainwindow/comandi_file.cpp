@@ -1,6 +1,7 @@
 #include "mainwindow/comandi_file.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -58,6 +59,19 @@ void scaricaPercentuali()
 {
     servizi::chiama(servizi::ScaricaForm9);
     sistema.PercentualiCalcolate = false;
+}
+
+// Where the system's open and save dialogs start: the current system's file; without
+// one, the folder of the system file last opened or saved; else the working folder,
+// where a dialog given no folder starts at first. Never left to the dialog: given
+// nothing, or a folder that is gone, it would start where the last dialog of any kind
+// was left, the matrix export's in the matrix folder.
+QString inizioDialogoSistema(const frmOwnMnu& w)
+{
+    const QString& file = w.CommonDialog1_FileName;
+    if (!file.isEmpty() && QFileInfo(file).absoluteDir().exists()) return file;
+    if (QFileInfo(w.cartellaUltimoSistema).isDir()) return w.cartellaUltimoSistema;
+    return QDir::currentPath();
 }
 
 void mostraIncompatibile()
@@ -278,7 +292,7 @@ void ApriSistema()
                            QStringLiteral("ATTENZIONE")))
         return;
     // 2. A name of no existing file is accepted: its reading then fails.
-    const std::optional<QString> percorso = ui::apriFile(FiltroSistema, w->CommonDialog1_FileName, QString(), true);
+    const std::optional<QString> percorso = ui::apriFile(FiltroSistema, inizioDialogoSistema(*w), QString(), true);
     w->repaint();
     // 3.-6. Cancelled, or a file that cannot be read: everything stays as it was but the
     //       win percentages.
@@ -294,6 +308,7 @@ void ApriSistema()
     scaricaPercentuali();
     w->cursoreAttesa(false);
     w->CommonDialog1_FileName = *percorso;
+    w->cartellaUltimoSistema = QFileInfo(*percorso).absolutePath();
     AbilitaSalva(true);
     sistema.SistemaSalvato = true;
     sistema.PercentualiCalcolate = false;
@@ -315,9 +330,10 @@ bool SalvaConNome_Click()
     if (!w) return false;
     // 1. A name typed without an extension gets ".qvt", so that the open dialog lists it.
     const std::optional<QString> percorso =
-        ui::salvaFile(FiltroSistema, w->CommonDialog1_FileName, true, QString(), EstensioneSistema);
+        ui::salvaFile(FiltroSistema, inizioDialogoSistema(*w), true, QString(), EstensioneSistema);
     if (!percorso || percorso->isEmpty()) return false;
     w->CommonDialog1_FileName = *percorso;
+    w->cartellaUltimoSistema = QFileInfo(*percorso).absolutePath();
     // 2.-3.
     const bool scritto = SalvaSistema(*percorso);
     w->cursoreAttesa(false);

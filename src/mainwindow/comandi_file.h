@@ -5,7 +5,10 @@
 //
 // The current system's file is the main window's `CommonDialog1_FileName` (empty for a
 // system without a file); the reports read it through principale().fileSistema(). The
-// export has a dialog of its own, so it never changes that name.
+// export has a dialog of its own, so it never changes that name. The system's dialogs
+// (open, save-as, the save of every save question) start at that file; without one,
+// in the folder of the system file last opened or saved, else in the working folder;
+// never where the export's dialog was left (the matrix folder).
 //
 // Every command acts on the started main window (nothing without one) and may be called
 // from any menu item, button or toolbar key; none has a guard of its own beyond what is

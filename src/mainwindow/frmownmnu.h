@@ -103,6 +103,9 @@ public:
     // The file dialog's file name: the current system's file (empty for a system
     // without one), set by the file commands (mainwindow/comandi_file.h).
     QString CommonDialog1_FileName;
+    // The folder of the system file last opened or saved here: where the system's
+    // dialogs start once a new system has no file of its own.
+    QString cartellaUltimoSistema;
 
     // --- controls (object names as in the layout) ------------------------------------
     std::array<CasellaNumero*, 55> chkPron{};

@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,6 +135,51 @@ TEST(Ui, DialoghiFile)
     EXPECT_EQ(c.mostrati()[0].testo, "/tmp/x");
     EXPECT_EQ(c.mostrati()[1].tipo, Mostrato::Tipo::SalvaFile);
     EXPECT_TRUE(c.mostrati()[1].confermaSovrascrittura);
+}
+
+// The program's own file dialog, acted on: it starts in the folder given, a name typed
+// and Enter choose the file (the save dialog adds the extension), Esc cancels, and a
+// dialog left open is reported and cancelled.
+TEST(Ui, DialogoFileDelProgrammaAgito)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString dir = QDir(cartella.path()).canonicalPath();
+    QString vista;
+    const auto scrivi = [&vista](const QString& nome) {
+        return [&vista, nome](QWidget& w) {
+            auto* d = qobject_cast<QFileDialog*>(&w);
+            ASSERT_NE(d, nullptr);
+            vista = d->directory().absolutePath();
+            auto* e = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(e, nullptr);
+            e->setText(nome);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+    };
+    Copione c;
+    c.agisciFile(scrivi("m12"))
+        .agisciFile([&vista](QWidget& w) {
+            auto* d = qobject_cast<QFileDialog*>(&w);
+            ASSERT_NE(d, nullptr);
+            vista = d->directory().absolutePath();
+            QTest::keyClick(&w, Qt::Key_Escape);
+        })
+        .agisciFile([](QWidget&) {});
+    EXPECT_EQ(ui::salvaFile("Matrice Quorvantel (*.qvm)", dir, true, QString(), "qvm"), dir + "/m12.qvm");
+    EXPECT_EQ(vista, dir);
+    vista.clear();
+    EXPECT_EQ(ui::apriFile("Quorvantel files (*.qvt)", dir + "/s.qvt", QString(), true), std::nullopt);
+    EXPECT_EQ(vista, dir);
+    std::optional<QString> lasciato = QString("x");
+    EXPECT_NONFATAL_FAILURE(lasciato = ui::apriFile("Quorvantel files (*.qvt)", dir), "left open dialog");
+    EXPECT_EQ(lasciato, std::nullopt);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(c.mostrati().size(), 3u);
+    EXPECT_EQ(c.mostrati()[0].tipo, Mostrato::Tipo::SalvaFile);
+    EXPECT_EQ(c.mostrati()[0].testo, dir);
+    EXPECT_EQ(c.mostrati()[1].tipo, Mostrato::Tipo::ApriFile);
+    EXPECT_EQ(c.rimanenti(), 0);
 }
 
 // A small dialog with an OK button that asks a question before accepting.

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
@@ -1113,3 +1115,139 @@ TEST_F(ComandiFile, UscitaConSiSalvaIlSistema)
     EXPECT_TRUE(AnalizzaFileSistema(contenuto(p)).ok);
     EXPECT_EQ(fine, std::vector<int>{0});
 }
+
+// ---------------------------------------------------------------------------------------
+// Where the system's own dialogs start after a matrix was exported: the export leaves
+// the file dialog in the matrix folder, and the system's dialogs must not follow it.
+// They start in the current system's folder, else in the folder of the system last
+// opened or saved, else where a dialog given no folder starts (the working folder).
+// Every dialog here is the program's own, acted on as the user would.
+
+namespace {
+
+// The system's dialogs: the menu's, and the save dialog of every save question.
+enum class DialogoSistema { SalvaConNome, Apri, DomandaNuovo, DomandaApri, DomandaEsci };
+// What the session did before the export.
+// BSparita: saved in B, then B removed (the dialog cannot start there).
+enum class Storia { Niente, ApertoDaA, SalvatoInB, ApertoDaAPoiNuovo, SalvatoInBPoiNuovo, BSparita };
+
+struct CasoDialogo {
+    const char* nome;
+    DialogoSistema dialogo;
+};
+struct CasoStoria {
+    const char* nome;
+    Storia storia;
+};
+void PrintTo(const CasoDialogo& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoStoria& c, std::ostream* os) { *os << c.nome; }
+
+class CartellaDeiDialoghi : public StradeComando,
+                            public ::testing::WithParamInterface<std::tuple<CasoDialogo, CasoStoria>> {};
+
+// The folder as a path with no link or dot in it, as text for a readable failure.
+std::string reale(const QString& cartella) { return QFileInfo(cartella).canonicalFilePath().toStdString(); }
+
+}  // namespace
+
+TEST_P(CartellaDeiDialoghi, NonSegueLaMatriceEsportata)
+{
+    const auto& [dialogo, storia] = GetParam();
+    const QString a = percorso("A"), b = percorso("B");
+    ASSERT_TRUE(QDir().mkpath(a));
+    ASSERT_TRUE(QDir().mkpath(b));
+    const bool poiNuovo = storia.storia == Storia::ApertoDaAPoiNuovo || storia.storia == Storia::SalvatoInBPoiNuovo;
+    QString attesa = QDir::currentPath();
+    if (storia.storia != Storia::Niente) {
+        // A system file in A, then the system saved in B or opened from A: the last one counts.
+        spunta({1, 2, 3, 4, 5, 6});
+        salvaConNome(percorso("s.qvt"));
+        ASSERT_TRUE(QFile::copy(percorso("s.qvt"), a + "/s.qvt"));
+        apri(a + "/s.qvt");
+        attesa = a;
+        if (storia.storia != Storia::ApertoDaA && storia.storia != Storia::ApertoDaAPoiNuovo) {
+            salvaConNome(b + "/t.qvt");
+            attesa = b;
+        }
+        if (storia.storia == Storia::BSparita) {
+            ASSERT_TRUE(QDir(b).removeRecursively());
+            attesa = QDir::currentPath();
+        }
+        ASSERT_TRUE(sistema.SistemaSalvato);
+        if (poiNuovo) {
+            ui::Copione c;
+            voce("Nuovo")->trigger();
+            ASSERT_TRUE(w->fileSistema().isEmpty());
+        }
+    }
+    spunta({1, 2, 3, 4, 5, 6});
+    ridotte({{{1, 2, 3, 4, 5}}, {{2, 3, 4, 5, 6}}});
+    w->show();
+
+    // The export: its dialog starts in the matrix folder; a name typed and Enter.
+    QString vista;
+    const auto guarda = [&vista](QWidget& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        ASSERT_NE(f, nullptr);
+        vista = f->directory().absolutePath();
+    };
+    {
+        ui::Copione c;
+        c.agisciFile([&](QWidget& d) {
+            guarda(d);
+            auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(nome, nullptr);
+            nome->setText("m1");
+            QTest::keyClick(nome, Qt::Key_Return);
+        });
+        voce("EsportaComeMatrice")->trigger();
+    }
+    const std::string matrici = reale(percorso("matrici"));
+    EXPECT_EQ(reale(vista), matrici);
+    ASSERT_TRUE(QFileInfo::exists(percorso("matrici/m1.qvm")));
+
+    // The system's dialog, looked at and cancelled.
+    vista.clear();
+    {
+        ui::Copione c;
+        if (dialogo.dialogo == DialogoSistema::Apri) c.rispondi(ui::Risposta::No);
+        if (dialogo.dialogo != DialogoSistema::SalvaConNome && dialogo.dialogo != DialogoSistema::Apri)
+            c.rispondi(ui::Risposta::Si);
+        c.agisciFile([&](QWidget& d) {
+            guarda(d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        switch (dialogo.dialogo) {
+        case DialogoSistema::SalvaConNome: voce("SalvaConNome")->trigger(); break;
+        case DialogoSistema::Apri: premi(Strada::MenuApri); break;
+        case DialogoSistema::DomandaNuovo: premi(Strada::MenuNuovo); break;
+        case DialogoSistema::DomandaApri: premi(Strada::MenuApri); break;
+        case DialogoSistema::DomandaEsci: premi(Strada::MenuEsci); break;
+        }
+        ASSERT_FALSE(c.mostrati().empty());
+        EXPECT_EQ(c.mostrati().back().tipo, dialogo.dialogo == DialogoSistema::Apri ? ui::Mostrato::Tipo::ApriFile
+                                                                                    : ui::Mostrato::Tipo::SalvaFile);
+    }
+    EXPECT_NE(reale(vista), matrici);
+    EXPECT_EQ(reale(vista), reale(attesa));
+    // Cancelled: the program runs on with the system in memory.
+    EXPECT_TRUE(fine.empty());
+    EXPECT_EQ(sistema.ColonneRidotte.colonne(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabella, CartellaDeiDialoghi,
+    ::testing::Combine(::testing::Values(CasoDialogo{"SalvaConNome", DialogoSistema::SalvaConNome},
+                                         CasoDialogo{"Apri", DialogoSistema::Apri},
+                                         CasoDialogo{"DomandaNuovo", DialogoSistema::DomandaNuovo},
+                                         CasoDialogo{"DomandaApri", DialogoSistema::DomandaApri},
+                                         CasoDialogo{"DomandaEsci", DialogoSistema::DomandaEsci}),
+                       ::testing::Values(CasoStoria{"Niente", Storia::Niente},
+                                         CasoStoria{"ApertoDaA", Storia::ApertoDaA},
+                                         CasoStoria{"SalvatoInB", Storia::SalvatoInB},
+                                         CasoStoria{"ApertoDaAPoiNuovo", Storia::ApertoDaAPoiNuovo},
+                                         CasoStoria{"SalvatoInBPoiNuovo", Storia::SalvatoInBPoiNuovo},
+                                         CasoStoria{"BSparita", Storia::BSparita})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).nome) + "_" + std::get<1>(info.param).nome;
+    });
