@@ -4,6 +4,7 @@
 // of this test program, which sets the limit and starts the program as the executable
 // does, the limit's signal (SIGXFSZ) at its default action until the start-up.
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 
 #include <csignal>
@@ -11,15 +12,16 @@
 #include <sys/resource.h>
 
 #include "common/archivio.h"
+#include "mainwindow/form11.h"
 #include "support/file_prova.h"
 #include "supporto_comandi.h"
 
 namespace {
 
 // The child: QV_FIGLIO_CARTELLA is the application folder, QV_FIGLIO_LIMITE the limit
-// in bytes and QV_FIGLIO_PASSO what it does. "avvio": only the start-up; "sistema":
-// develops 1..16 and saves the system over QV_FIGLIO_VECCHIO with "Salva con nome",
-// then with "Salva". Every message box text it was shown goes to its output, on a line
+// in bytes and QV_FIGLIO_PASSO what it does. "archivio": stores the price of one column
+// through "Informazioni sistema"; "sistema": develops 1..16 and saves the system over
+// QV_FIGLIO_VECCHIO with "Salva con nome", then with "Salva". Every message box text it was shown goes to its output, on a line
 // of its own starting with "MOSTRATO " (line ends written as "\n"); each command is
 // named first on a line starting with "COMANDO ".
 class LimiteDimensioneFileFiglio : public ComandiTest {
@@ -56,15 +58,24 @@ protected:
 TEST_F(LimiteDimensioneFileFiglio, DISABLED_Scrivi)
 {
     const QByteArray passo = qgetenv("QV_FIGLIO_PASSO");
-    if (passo == "avvio") {
+    comando("avvio");
+    w = &avvia();
+    if (passo == "archivio") {
+        const Currency prima = sistema.CostoColonna;
         ui::Copione c;
-        c.rispondi(ui::Risposta::Ok);
-        comando("avvio");
-        EXPECT_NE(Avvia(OpzioniAvvio{0}), 0);
-        riporta(c);
-        EXPECT_EQ(FinestraPrincipale(), nullptr);
+        c.modale([](QWidget& f) {
+            auto* f11 = qobject_cast<Form11*>(&f);
+            ASSERT_NE(f11, nullptr);
+            f11->Text1->setText(QStringLiteral("2"));
+            ui::Copione messaggio;
+            messaggio.rispondi(ui::Risposta::Ok);
+            QTest::mouseClick(f11->axButton1, Qt::LeftButton);
+            riporta(messaggio);
+        });
+        comando("Informazioni");
+        voce("Informazioni")->trigger();
+        EXPECT_EQ(sistema.CostoColonna, prima);
     } else if (passo == "sistema") {
-        w = &avvia();
         scegli(1, 16);
         sviluppa();
         ASSERT_EQ(sistema.NumCondizionate, 4368);
@@ -91,6 +102,7 @@ struct CasoLimite {
     qint64 limite;
     const char* motivo;  // what follows "Si è verificato l'errore seguente: " ("%1": the file)
     int messaggi;        // how many times it is shown
+    bool archivioIntatto;  // no write reaches the archive (else the start-up's does)
 };
 
 void PrintTo(const CasoLimite& c, std::ostream* os) { *os << c.nome; }
@@ -166,19 +178,20 @@ TEST_P(LimiteDimensioneFile, ScritturaRifiutataSenzaUscire)
     EXPECT_EQ(f.mostrati, QStringList(k.messaggi, testo)) << f.uscita.toStdString();
     // Every file as it was: the earlier system, the archive (no journal left beside it).
     EXPECT_EQ(contenutoFile(vecchio), primo);
-    EXPECT_EQ(contenutoFile(percorsoArchivio()), archivio);
+    if (k.archivioIntatto) {
+        EXPECT_EQ(contenutoFile(percorsoArchivio()), archivio);
+    }
     EXPECT_EQ(QDir(cartella()).entryList(QDir::Files | QDir::Hidden), cartellaPrima);
     EXPECT_EQ(leggiCostoColonna(), costo);
 }
 
-// "avvio": a limit below what the start-up's write to the archive (emptying the share
-// rows) needs for its rollback journal; the start-up fails with its message. "sistema":
-// a limit above the archive's size and below the file of 4368 columns, which both
+// "archivio": a limit below what a write to the archive needs for its rollback journal
+// (the start-up's own, emptying the share rows, fails without a word); "sistema": a
+// limit above the archive's size and below the file of 4368 columns, which both
 // "Salva con nome" and "Salva" refuse.
 INSTANTIATE_TEST_SUITE_P(
     Tabella, LimiteDimensioneFile,
-    ::testing::Values(CasoLimite{"AvvioConArchivioOltreIlLimite", "avvio", 4096,
-                                 "File troppo grande. Se l'errore non è risolvibile contattare il fornitore del programma.", 1},
+    ::testing::Values(CasoLimite{"CostoNellArchivio", "archivio", 4096, "File troppo grande.", 1, true},
                       CasoLimite{"SalvaConNomeESalva", "sistema", 64 * 1024,
-                                 "impossibile scrivere il file %1 (File troppo grande)", 2}),
+                                 "impossibile scrivere il file %1 (File troppo grande)", 2, false}),
     [](const auto& info) { return std::string(info.param.nome); });
