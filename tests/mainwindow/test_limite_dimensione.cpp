@@ -175,7 +175,8 @@ TEST_P(LimiteDimensioneFile, ScritturaRifiutataSenzaUscire)
     EXPECT_EQ(f.codice, 0) << f.uscita.toStdString();
     QString testo = QStringLiteral("Si è verificato l'errore seguente: ") + QString::fromUtf8(k.motivo);
     if (testo.contains(QStringLiteral("%1"))) testo = testo.arg(vecchio);
-    EXPECT_EQ(f.mostrati, QStringList(k.messaggi, testo)) << f.uscita.toStdString();
+    EXPECT_EQ(f.mostrati.join(u'\n').toStdString(), QStringList(k.messaggi, testo).join(u'\n').toStdString())
+        << f.uscita.toStdString();
     // Every file as it was: the earlier system, the archive (no journal left beside it).
     EXPECT_EQ(contenutoFile(vecchio), primo);
     if (k.archivioIntatto) {
