@@ -238,11 +238,12 @@ QSqlDatabase DbArchivio()
 
 QSqlQuery esegui(Sql sql, const QVariantList& parametri)
 {
-    QSqlQuery q(DbArchivio());
+    const QSqlDatabase db = DbArchivio();
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(descrizioneErrore(q.lastError()));
+    if (!q.prepare(QString::fromUtf8(sql.testo))) throw ErroreArchivio(descrizioneErrore(q.lastError(), db));
     for (const QVariant& p : parametri) q.addBindValue(p);
-    if (!q.exec()) throw ErroreArchivio(descrizioneErrore(q.lastError()));
+    if (!q.exec()) throw ErroreArchivio(descrizioneErrore(q.lastError(), db));
     return q;
 }
 

@@ -230,7 +230,7 @@ void inTransazione(F&& lavoro)
         throw;
     }
     if (!db.commit()) {
-        const QString e = descrizioneErrore(db.lastError());
+        const QString e = descrizioneErrore(db.lastError(), db);
         db.rollback();
         throw ErroreArchivio(e);
     }

@@ -1,5 +1,10 @@
 #include "common/descrizione_errore.h"
 
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <new>
 
@@ -31,6 +36,17 @@ const QString SpazioEsaurito = QStringLiteral("Spazio su disco esaurito");
 const QString PermessoNegato = QStringLiteral("Permesso negato");
 const QString ErroreIO = QStringLiteral("Errore di I/O sul disco");
 const QString MemoriaEsaurita = QStringLiteral("Memoria esaurita");
+const QString TroppoGrande = QStringLiteral("File troppo grande");
+
+// The errno of the system call whose failure SQLite last recorded on the connection
+// `db` (sqlite3_system_errno); 0 when none, or when `db` is not SQLite's.
+int erroreSistemaSqlite(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return 0;
+    sqlite3* s = *static_cast<sqlite3* const*>(h.constData());
+    return s ? sqlite3_system_errno(s) : 0;
+}
 
 }  // namespace
 
@@ -71,12 +87,23 @@ QString descrizioneErrore(const QSqlError& e)
     }
 }
 
+QString descrizioneErrore(const QSqlError& e, const QSqlDatabase& db)
+{
+    // SQLite reports a write refused past the file-size limit as an input/output error
+    // (at the commit Qt's driver passes on no code at all); only its errno tells why.
+    const int codice = codiceSqlite(e);
+    if ((codice == SqliteIoErr || (codice == -1 && e.type() == QSqlError::TransactionError)) &&
+        erroreSistemaSqlite(db) == EFBIG)
+        return TroppoGrande + u'.';
+    return descrizioneErrore(e);
+}
+
 QString descrizioneErrore(QFileDevice::FileError tipo, int codice)
 {
     switch (codice) {
     case ENOSPC:
-    case EFBIG:  // beyond the largest file allowed: the disk takes no more of it
     case EDQUOT: return SpazioEsaurito;
+    case EFBIG: return TroppoGrande;  // past the file-size limit (ulimit -f) or the file system's largest file
     case EACCES:
     case EPERM: return PermessoNegato;
     case EROFS: return QStringLiteral("Disco in sola lettura");

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QFileDevice>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -22,6 +23,11 @@
 // The failure of a query or of the connection, from SQLite's result code (extended
 // codes count by their primary code), else from the kind of the error.
 QString descrizioneErrore(const QSqlError& e);
+
+// The same for a failure on the connection `db`: a write that the file-size limit
+// refused (the errno that SQLite recorded, EFBIG) is "File troppo grande." instead of
+// an input/output error or a failed transaction.
+QString descrizioneErrore(const QSqlError& e, const QSqlDatabase& db);
 
 // SQLite's primary result code of the failure (SQLITE_BUSY is 5...), -1 when the error
 // carries none.

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <exception>
 
 #include "common/archivio.h"
@@ -76,6 +77,10 @@ frmOwnMnu* FinestraPrincipale()
 
 int Avvia(const OpzioniAvvio& opzioni)
 {
+    // A write past the file-size limit (the shell's `ulimit -f`) fails with EFBIG as any
+    // other failed write, and gets its message: by default its signal would end the
+    // program and lose the system in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The system in memory as at program start.
     sistema.inizializza();
     // The archive, once for the whole run.

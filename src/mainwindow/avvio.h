@@ -17,12 +17,13 @@ struct OpzioniAvvio {
     bool controllaAggiornamenti = false;
 };
 
-// Runs the start-up: opens archivio.db of the application folder as DbArchivio, shows
-// the splash, then loads the main window (price of one column, the empty system, zero
-// panels, caption), closes the splash and shows the main window. Returns 0 when the
-// main window is up; on any failure shows "Si è verificato l'errore seguente: " with the
-// description, runs ChiudiApplicazione and returns the exit status (non-zero): the
-// application must end without running its event loop.
+// Runs the start-up: ignores SIGXFSZ (a write past the file-size limit then fails with
+// its message instead of ending the program), opens archivio.db of the application
+// folder as DbArchivio, shows the splash, then loads the main window (price of one
+// column, the empty system, zero panels, caption), closes the splash and shows the main
+// window. Returns 0 when the main window is up; on any failure shows "Si è verificato
+// l'errore seguente: " with the description, runs ChiudiApplicazione and returns the
+// exit status (non-zero): the application must end without running its event loop.
 int Avvia(const OpzioniAvvio& opzioni = {});
 
 // The main window of this run (null before the start-up and after the end).

@@ -1,14 +1,17 @@
 // The archive database: schema, helpers, refused writes, bound parameters.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -510,6 +513,63 @@ TEST_F(Archivio, ScritturaSuArchivioBloccatoDescrittaInItaliano)
     }
     EXPECT_EQ(numeroEstrazioni(), 1);
     EXPECT_EQ(leggiCostoColonna(), Currency::daIntero(1));
+}
+
+// A write past the file-size limit (ulimit -f): SQLite reports an input/output error (or
+// Qt's driver a failed commit, without a code); the errno SQLite recorded names the
+// limit. Each case on a connection of its own, so that none reads another's errno; the
+// signal of the limit ignored here, as the program's start-up does.
+TEST_F(Archivio, ScritturaOltreIlLimiteDescrittaInItaliano)
+{
+    const qint64 dimensione = QFileInfo(cartella.archivio()).size();
+    struct Caso {
+        const char* nome;
+        qint64 limite;
+        std::function<void()> scrivi;
+    };
+    const std::vector<Caso> casi = {
+        // The rollback journal, during the statement.
+        {"column price", 1024, [] { scriviCostoColonna(Currency::daIntero(2)); }},
+        // The archive's new pages, at the commit that ends the statement.
+        {"long setting", dimensione,
+         [] { scriviImpostazione(QStringLiteral("chiave"), QString(3 * 4096, u'x')); }},
+        // The archive's new pages, at the commit of the transaction.
+        {"draws in a transaction", dimensione,
+         [] {
+             inTransazione([] {
+                 for (int16_t n = 1; n <= 300; ++n)
+                     aggiungiEstrazione(Estrazione::nuova("2024-03-05", {1, 2, 3, 4, static_cast<int16_t>(5 + n % 50)}));
+             });
+         }},
+    };
+    const QByteArray prima = [&] {
+        QFile f(cartella.archivio());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Caso& c : casi) {
+        apriArchivio(cartella.archivio());
+        struct rlimit limite {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+        const struct rlimit senza = limite;
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        limite.rlim_cur = static_cast<rlim_t>(c.limite);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QString descrizione = QStringLiteral("<accettata>");
+        try {
+            c.scrivi();
+        } catch (const ErroreArchivio& e) {
+            descrizione = e.descrizione();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &senza);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_EQ(descrizione, "File troppo grande.") << c.nome;
+    }
+    EXPECT_EQ(numeroEstrazioni(), 0);
+    EXPECT_EQ(leggiCostoColonna(), Currency::daIntero(1));
+    EXPECT_THROW(leggiImpostazione(QStringLiteral("chiave")), ErroreArchivio);
+    QFile f(cartella.archivio());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
 }
 
 TEST(ArchivioFile, CreazioneRifiutaUnFileEsistenteENonLasciaResti)

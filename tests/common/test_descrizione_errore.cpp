@@ -54,7 +54,7 @@ TEST(DescrizioneErrore, ErroriDeiFile)
 {
     const std::vector<CasoFile> casi = {
         {QFileDevice::WriteError, ENOSPC, "Spazio su disco esaurito"},
-        {QFileDevice::WriteError, EFBIG, "Spazio su disco esaurito"},
+        {QFileDevice::WriteError, EFBIG, "File troppo grande"},  // past the file-size limit
         {QFileDevice::ResourceError, ENOSPC, "Spazio su disco esaurito"},
         {QFileDevice::OpenError, EACCES, "Permesso negato"},
         {QFileDevice::OpenError, EROFS, "Disco in sola lettura"},

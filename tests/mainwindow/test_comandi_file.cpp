@@ -534,7 +534,7 @@ TEST_F(ComandiFile, SalvaSenzaFileNonFaNulla)
 namespace {
 
 // A system of `colonne` conditioned columns saved under a file-size limit of `limite`
-// bytes (standing in for a full disk), its file between `minimo` and `massimo` bytes.
+// bytes, its file between `minimo` and `massimo` bytes.
 struct CasoLimite {
     const char* nome;
     int32_t colonne;
@@ -572,7 +572,7 @@ TEST_P(SalvataggioFallito, ConservaFileTitoloEStato)
     std::signal(SIGXFSZ, segnale);
     ASSERT_EQ(c.mostrati().size(), 1u);
     EXPECT_EQ(c.mostrati()[0].testo, QString::fromUtf8("Si è verificato l'errore seguente: impossibile scrivere il file ") +
-                                         p + QStringLiteral(" (Spazio su disco esaurito)"));
+                                         p + QStringLiteral(" (File troppo grande)"));
     EXPECT_EQ(c.mostrati()[0].icona, ui::Icona::Critica);
     EXPECT_EQ(c.mostrati()[0].titolo, "Errore di I/O");
     EXPECT_EQ(contenuto(p), vecchio);

@@ -846,7 +846,7 @@ TEST(FileSistema, SalvataggioFallitoConservaIlFileVecchio)
         EXPECT_EQ(contenuto(p), vecchio);
         soloIlFile();
     }
-    // The disk refuses the bytes (a file-size limit stands in for a full disk).
+    // The file-size limit refuses the bytes.
     {
         struct rlimit prima {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
@@ -858,7 +858,7 @@ TEST(FileSistema, SalvataggioFallitoConservaIlFileVecchio)
         ::setrlimit(RLIMIT_FSIZE, &prima);
         std::signal(SIGXFSZ, vecchioSegnale);
         EXPECT_EQ(e.stato, EsitoScrittura::Stato::Fallito);
-        EXPECT_EQ(e.descrizione, QStringLiteral("impossibile scrivere il file %1 (Spazio su disco esaurito)").arg(p));
+        EXPECT_EQ(e.descrizione, QStringLiteral("impossibile scrivere il file %1 (File troppo grande)").arg(p));
         EXPECT_EQ(contenuto(p), vecchio);
         soloIlFile();
     }

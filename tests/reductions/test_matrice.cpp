@@ -260,8 +260,8 @@ TEST_F(MatriceTest, ScritturaImpossibile)
     EXPECT_FALSE(principale_.attesa);
 }
 
-// A disk that takes only part of the file: the short write of the last buffered bytes
-// fails the export with the message, and the earlier file stays whole.
+// A disk that takes only part of the file (a file-size limit): the short write of the
+// last buffered bytes fails the export with the message, and the earlier file stays whole.
 TEST_F(MatriceTest, DiscoPienoLasciaIlVecchioFile)
 {
     test_colonne::impostaPronostico(sistema, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -288,7 +288,7 @@ TEST_F(MatriceTest, DiscoPienoLasciaIlVecchioFile)
     std::signal(SIGXFSZ, segnale);
     EXPECT_FALSE(scritto);
     ASSERT_EQ(copione.mostrati().size(), 1u);
-    EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Si è verificato l'errore seguente: Spazio su disco esaurito"));
+    EXPECT_EQ(copione.mostrati()[0].testo, QStringLiteral("Si è verificato l'errore seguente: File troppo grande"));
     EXPECT_EQ(copione.mostrati()[0].titolo, QStringLiteral("Errore di I/O"));
     EXPECT_EQ(contenutoFile(file), QByteArray("vecchio"));
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"p.qvm*"}, QDir::Files | QDir::Hidden).size(), 1);
