@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libxml2-dev libarchive-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
+  # SQLite's own library (the one Qt's driver loads): the reason of a failed archive write.
+  libsqlite3-dev
   qt6-translations-l10n
   # The user guide's fonts (DejaVu Sans and DejaVu Sans Mono, with their bold and
   # oblique faces), which the build loads from these packages' files and embeds.
