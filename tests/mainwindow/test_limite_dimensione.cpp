@@ -13,6 +13,7 @@
 
 #include "common/archivio.h"
 #include "mainwindow/form11.h"
+#include "support/figlio.h"
 #include "support/file_prova.h"
 #include "supporto_comandi.h"
 
@@ -109,32 +110,15 @@ void PrintTo(const CasoLimite& c, std::ostream* os) { *os << c.nome; }
 
 class LimiteDimensioneFile : public ComandiTest, public ::testing::WithParamInterface<CasoLimite> {
 protected:
-    struct Figlio {
-        QProcess::ExitStatus fine = QProcess::NormalExit;
-        int codice = 0;  // the exit status, or the signal that ended it
+    struct Figlio : EsitoFiglio {
         QStringList mostrati;
-        QByteArray uscita;
     };
-    Figlio figlio(const QProcessEnvironment& altre)
+    Figlio figlio(QProcessEnvironment ambiente)
     {
-        Figlio esito;
-        QProcess p;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartella());
-        for (const QString& k : altre.keys()) ambiente.insert(k, altre.value(k));
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=LimiteDimensioneFileFiglio.DISABLED_Scrivi"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-        if (!p.waitForFinished(240'000)) {
-            ADD_FAILURE() << "the child did not end";
-            p.kill();
-            p.waitForFinished();
-        }
-        esito.fine = p.exitStatus();
-        esito.codice = p.exitCode();
-        esito.uscita = p.readAll();
+        Figlio esito;
+        static_cast<EsitoFiglio&>(esito) =
+            eseguiFiglio(QStringLiteral("LimiteDimensioneFileFiglio.DISABLED_Scrivi"), ambiente);
         for (const QByteArray& riga : esito.uscita.split('\n'))
             if (riga.startsWith("MOSTRATO ")) esito.mostrati << QString::fromUtf8(riga.mid(9));
         return esito;

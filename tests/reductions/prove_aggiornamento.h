@@ -7,17 +7,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QString>
-#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -37,6 +34,7 @@
 #include <vector>
 
 #include "common/cartella.h"
+#include "support/figlio.h"
 #include "support/file_prova.h"
 
 // A zip archive of the files named, each 0644.
@@ -110,57 +108,14 @@ inline QMap<QString, QByteArray> albero(const QString& cartella)
     return m;
 }
 
-// The update of the matrices run through the window by a child process of this test
-// program (AggiornaMatriciFiglio.DISABLED_Aggiorna) on this test's application folder.
-struct Figlio {
-    bool ucciso = false;  // by the parent
-    QProcess::ExitStatus fine = QProcess::NormalExit;
-    int codice = 0;
-    QByteArray uscita;
-};
+using Figlio = EsitoFiglio;
 
-// Runs the child with its own environment variables (see AggiornaMatriciFiglio);
-// `uccidiQuando` is asked about every millisecond and, once it holds, the child is
-// killed (SIGKILL).
+// The update of the matrices run through the window by a child process of this test
+// program (AggiornaMatriciFiglio.DISABLED_Aggiorna) on this test's application folder,
+// with its own environment variables; see eseguiFiglio.
 inline Figlio figlio(const QProcessEnvironment& altre, const std::function<bool()>& uccidiQuando = {})
 {
-    Figlio esito;
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment ambiente = altre;
     ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
-    for (const QString& k : altre.keys()) ambiente.insert(k, altre.value(k));
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({QStringLiteral("--gtest_filter=AggiornaMatriciFiglio.DISABLED_Aggiorna"),
-                    QStringLiteral("--gtest_also_run_disabled_tests")});
-    QEventLoop ciclo;
-    QTimer sonda;
-    sonda.setTimerType(Qt::PreciseTimer);
-    sonda.setInterval(1);
-    QObject::connect(&sonda, &QTimer::timeout, &ciclo, [&] {
-        if (uccidiQuando && p.state() == QProcess::Running && uccidiQuando()) {
-            p.kill();
-            esito.ucciso = true;
-            sonda.stop();
-        }
-    });
-    QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
-    QTimer::singleShot(240'000, &ciclo, &QEventLoop::quit);
-    p.start();
-    if (!p.waitForStarted()) {
-        ADD_FAILURE() << "the child did not start";
-        return esito;
-    }
-    sonda.start();
-    ciclo.exec();
-    if (p.state() != QProcess::NotRunning) {
-        ADD_FAILURE() << "the child did not end";
-        p.kill();
-        p.waitForFinished();
-    }
-    esito.fine = p.exitStatus();
-    esito.codice = p.exitCode();
-    esito.uscita = p.readAll();
-    return esito;
+    return eseguiFiglio(QStringLiteral("AggiornaMatriciFiglio.DISABLED_Aggiorna"), ambiente, uccidiQuando);
 }

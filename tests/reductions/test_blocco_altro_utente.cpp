@@ -3,17 +3,14 @@
 // folder shared by two accounts): a lock no one holds is taken over where the folder lets
 // this user remove it, and named where it does not; a message never promises what the
 // program will not do.
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,35 +96,15 @@ protected:
     {
         const QString file = esiti.filePath(QStringLiteral("esito"));
         QFile::remove(file);
-        QProcess p;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment ambiente;
         ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
         ambiente.insert(QStringLiteral("QV_FIGLIO_UID"), QString::number(uid));
         ambiente.insert(QStringLiteral("QV_FIGLIO_GID"), QString::number(gid));
         ambiente.insert(QStringLiteral("QV_FIGLIO_ESITO"), file);
         // What the child leaves in its temporary folder, made before it drops the rights.
         ambiente.insert(QStringLiteral("TMPDIR"), esiti.path());
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--gtest_filter=BloccoAltroUtenteFiglio.DISABLED_Aggiorna"),
-                        QStringLiteral("--gtest_also_run_disabled_tests")});
-        // The local server answers from this thread's event loop while the child downloads.
-        QEventLoop ciclo;
-        QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
-        QTimer::singleShot(240'000, &ciclo, &QEventLoop::quit);
-        p.start();
-        if (!p.waitForStarted()) {
-            ADD_FAILURE() << "the child did not start";
-            return {};
-        }
-        ciclo.exec();
-        if (p.state() != QProcess::NotRunning) {
-            ADD_FAILURE() << "the child did not end";
-            p.kill();
-            p.waitForFinished();
-        }
-        EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAll().toStdString();
+        const EsitoFiglio f = eseguiFiglio(QStringLiteral("BloccoAltroUtenteFiglio.DISABLED_Aggiorna"), ambiente);
+        EXPECT_TRUE(f.fine == QProcess::NormalExit && f.codice == 0) << f.uscita.toStdString();
         QStringList messaggi;
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
