@@ -20,6 +20,8 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -30,6 +32,7 @@
 #include <ctime>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -118,4 +121,41 @@ inline Figlio figlio(const QProcessEnvironment& altre, const std::function<bool(
     QProcessEnvironment ambiente = altre;
     ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
     return eseguiFiglio(QStringLiteral("AggiornaMatriciFiglio.DISABLED_Aggiorna"), ambiente, uccidiQuando);
+}
+
+// Messages as one text, so that a failure shows them readably.
+inline std::string testi(const QStringList& messaggi)
+{
+    return messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The target a link holds, as written.
+inline QByteArray destinazione(const QString& link)
+{
+    char b[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), b, sizeof b);
+    return n < 0 ? QByteArray("<non è un link>") : QByteArray(b, static_cast<qsizetype>(n));
+}
+
+// Makes the link `link` holding `verso` as written.
+inline void collegamento(const QByteArray& verso, const QString& link)
+{
+    ASSERT_EQ(::symlink(verso.constData(), QFile::encodeName(link).constData()), 0) << std::strerror(errno);
+}
+
+// The user "nobody", as whom a test run by the superuser runs its child (`uid`, `gid`).
+// Empty when it can be used, else why not: no such user, or a folder on the way to the
+// application folder that it cannot cross.
+inline std::string altroUtente(uid_t& uid, gid_t& gid)
+{
+    const passwd* utente = ::getpwnam("nobody");
+    if (!utente) return "no user 'nobody' to run as";
+    uid = utente->pw_uid;
+    gid = utente->pw_gid;
+    for (QString p = QFileInfo(cartellaApplicazione()).path(); p != QLatin1String("/"); p = QFileInfo(p).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return p.toStdString() + " cannot be crossed by another user";
+    }
+    return {};
 }

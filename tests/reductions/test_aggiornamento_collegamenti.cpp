@@ -38,25 +38,6 @@ const QByteArray Matrice7 = "7\r\n3\r\n3\r\n\"1 2 3 4 5\"\r\n\"1 2 3 6 7\"\r\n\"
 const QByteArray MatriceOtto = "8\r\n1\r\n2\r\n\"1 2 3 4 8\"\r\n";
 const QByteArray MatriceUtente = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
 
-std::string testi(const QStringList& messaggi)
-{
-    return messaggi.join(QStringLiteral(" | ")).toStdString();
-}
-
-// The target a link holds, as written.
-QByteArray destinazione(const QString& link)
-{
-    char b[4096];
-    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), b, sizeof b);
-    return n < 0 ? QByteArray("<non è un link>") : QByteArray(b, static_cast<qsizetype>(n));
-}
-
-// Makes the link `link` holding `verso` as written.
-void collega(const QByteArray& verso, const QString& link)
-{
-    ASSERT_EQ(::symlink(verso.constData(), QFile::encodeName(link).constData()), 0) << std::strerror(errno);
-}
-
 // The hidden entries of a folder: what an update leaves beside the folder it works on.
 std::string nascoste(const QString& cartella)
 {
@@ -169,7 +150,7 @@ TEST_F(AggiornamentoConCollegamenti, UccisoConOgniFormaDiCollegamento)
         for (const Passo passo : {Passo{"vecchia-da-parte", false}, Passo{"nuova-al-suo-posto", true}}) {
             SCOPED_TRACE(std::string(forma.nome) + ", " + passo.nome);
             ripristina(forma.reale);
-            for (const auto& [link, verso] : forma.link) collega(verso, link);
+            for (const auto& [link, verso] : forma.link) collegamento(verso, link);
             QProcessEnvironment ambiente;
             ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo.nome));
             const Figlio f = figlio(ambiente);
@@ -267,11 +248,11 @@ TEST_F(AggiornamentoConCollegamenti, RecuperoImpossibileDettoAllApertura)
 {
     const QString reale = fuori(QStringLiteral("real"));
     const QString giornale = app() + QStringLiteral("/.matrici-aggiornamento");
-    for (const bool collegamento : {true, false}) {
-        SCOPED_TRACE(collegamento ? "collegamento rivolto altrove" : "nuova cartella dell'utente");
-        const QString cartella = collegamento ? reale : CartellaMatrici();
+    for (const bool conLink : {true, false}) {
+        SCOPED_TRACE(conLink ? "collegamento rivolto altrove" : "nuova cartella dell'utente");
+        const QString cartella = conLink ? reale : CartellaMatrici();
         ripristina(cartella);
-        if (collegamento) collega(QFile::encodeName(reale) + '/', CartellaMatrici());
+        if (conLink) collegamento(QFile::encodeName(reale) + '/', CartellaMatrici());
         QProcessEnvironment ambiente;
         ambiente.insert(QStringLiteral("QV_FIGLIO_PASSO"), QStringLiteral("vecchia-da-parte"));
         const Figlio f = figlio(ambiente);
@@ -283,16 +264,16 @@ TEST_F(AggiornamentoConCollegamenti, RecuperoImpossibileDettoAllApertura)
                 vecchia = accanto.filePath(n);
         ASSERT_FALSE(vecchia.isEmpty());
         // The user's own folder now stands where the matrices were.
-        const QString altra = collegamento ? fuori(QStringLiteral("altra")) : CartellaMatrici();
+        const QString altra = conLink ? fuori(QStringLiteral("altra")) : CartellaMatrici();
         ASSERT_TRUE(QDir().mkpath(altra));
         scriviFile(altra + QStringLiteral("/sua.qvm"), Matrice7);
-        if (collegamento) {
+        if (conLink) {
             ASSERT_TRUE(QFile::remove(CartellaMatrici()));
-            collega(QFile::encodeName(altra), CartellaMatrici());
+            collegamento(QFile::encodeName(altra), CartellaMatrici());
         }
         const QString motivo =
             QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() + QStringLiteral(": ") +
-            (collegamento ? giornale + QStringLiteral(" non riguarda la cartella ") + CartellaMatrici() +
+            (conLink ? giornale + QStringLiteral(" non riguarda la cartella ") + CartellaMatrici() +
                                 QStringLiteral(". L'aggiornamento interrotto ha messo da parte il contenuto precedente "
                                                "nella cartella ") +
                                 vecchia + QStringLiteral(".")

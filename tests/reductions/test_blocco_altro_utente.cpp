@@ -43,11 +43,6 @@ namespace {
 const QByteArray Matrice7 = "7\r\n3\r\n3\r\n\"1 2 3 4 5\"\r\n\"1 2 3 6 7\"\r\n\"1 4 5 6 7\"\r\n";
 const QByteArray MatriceOtto = "8\r\n1\r\n2\r\n\"1 2 3 4 8\"\r\n";
 
-std::string testi(const QStringList& messaggi)
-{
-    return messaggi.join(QStringLiteral(" | ")).toStdString();
-}
-
 // Gives a file or folder (the link itself) to `uid`:`gid` with the mode `modo`.
 void assegna(const QString& percorso, uid_t uid, gid_t gid, mode_t modo)
 {
@@ -73,16 +68,8 @@ protected:
     {
         AmbienteRiduzioni::SetUp();
         if (::geteuid() != 0) GTEST_SKIP() << "a lock of another user needs the superuser to make it and to run as another user";
-        const passwd* utente = ::getpwnam("nobody");
-        if (!utente) GTEST_SKIP() << "no user 'nobody' to run as";
-        uid = utente->pw_uid;
-        gid = utente->pw_gid;
-        // The user must reach the application folder.
-        for (QString p = QFileInfo(cartellaApplicazione()).path(); p != QLatin1String("/"); p = QFileInfo(p).path()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-                GTEST_SKIP() << p.toStdString() << " cannot be crossed by another user";
-        }
+        const std::string perche = altroUtente(uid, gid);
+        if (!perche.empty()) GTEST_SKIP() << perche;
         ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
         scriviImpostazione(Impostazione::IndirizzoMatrici, server.indirizzo(QStringLiteral("/matrici.zip")).toString());
         server.pubblica(QStringLiteral("/matrici.zip"), zip({{"b.qvm", Matrice7}}));

@@ -683,24 +683,6 @@ QMap<QString, QByteArray> applicazione()
     return m;
 }
 
-// Messages as one text, so that a failure shows them readably.
-std::string testi(const QStringList& messaggi)
-{
-    return messaggi.join(QStringLiteral(" | ")).toStdString();
-}
-
-QByteArray destinazione(const QString& link)
-{
-    char b[4096];
-    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), b, sizeof b);
-    return n < 0 ? QByteArray("<non è un link>") : QByteArray(b, static_cast<qsizetype>(n));
-}
-
-void collegamento(const QByteArray& verso, const QString& link)
-{
-    ASSERT_EQ(::symlink(verso.constData(), QFile::encodeName(link).constData()), 0) << std::strerror(errno);
-}
-
 QString rifiuto(const QString& motivo)
 {
     return QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() + QStringLiteral(": ") + motivo;
@@ -1617,16 +1599,8 @@ TEST_F(AggiornamentoInterrotto, CartelleDiSolaLetturaRifiutate)
     uid_t uid = ::geteuid();
     gid_t gid = ::getegid();
     if (uid == 0) {
-        const passwd* utente = ::getpwnam("nobody");
-        if (!utente) GTEST_SKIP() << "no user 'nobody' to run as";
-        uid = utente->pw_uid;
-        gid = utente->pw_gid;
-        // The user must reach the application folder.
-        for (QString p = QFileInfo(cartellaApplicazione()).path(); p != QLatin1String("/"); p = QFileInfo(p).path()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-                GTEST_SKIP() << p.toStdString() << " cannot be crossed by another user";
-        }
+        const std::string perche = altroUtente(uid, gid);
+        if (!perche.empty()) GTEST_SKIP() << perche;
     }
     QTemporaryDir esiti;
     ASSERT_EQ(::chmod(QFile::encodeName(esiti.path()).constData(), 0777), 0);
