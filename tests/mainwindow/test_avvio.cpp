@@ -19,6 +19,7 @@
 #include "mainwindow/frmsplash.h"
 #include "mainwindow/modello_colonne.h"
 #include "support/testo_intero.h"
+#include "testi_prezzo.h"
 
 namespace {
 
@@ -227,11 +228,8 @@ TEST_F(Avvio, UnPrezzoMemoratoTroppoGrandeNonSiUsa)
 TEST_F(Avvio, UnPrezzoMemoratoAiLimitiDellIntervallo)
 {
     const int64_t massimo = PrezzoMassimo.decimillesimi();
-    const char* oltre =
-        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
-    const char* negativo =
-        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* oltre = PrezzoOltreIlMassimo;
+    const char* negativo = PrezzoNegativo;
     struct Caso {
         int64_t decimillesimi;
         const char* mostrato;  // the stored amount in the notice; nullptr: used without one
@@ -291,11 +289,8 @@ TEST_F(Avvio, UnPrezzoMemoratoCheNonEUnNumero)
     const char* coda =
         "\nViene usato il costo di 1\u00A0€: per cambiarlo utilizzare la voce 'Informazioni sistema' del menù "
         "'Visualizza'.";
-    const char* oltre =
-        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
-    const char* negativo =
-        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* oltre = PrezzoOltreIlMassimo;
+    const char* negativo = PrezzoNegativo;
     struct Caso {
         QVariant valore;        // bound into costocol as it is
         const char* tipo;       // typeof() of what is stored

@@ -14,6 +14,7 @@
 #include "mainwindow/modello_colonne.h"
 #include "supporto_comandi.h"
 #include "support/testo_intero.h"
+#include "testi_prezzo.h"
 
 namespace {
 
@@ -247,11 +248,8 @@ TEST_F(InfoSistema, ChiusuraEPrezzoNonValidoNonMemorizzanoNulla)
 // prices its columns at the price stored.
 TEST_F(InfoSistema, UnPrezzoOltreLoSviluppoCompletoERifiutato)
 {
-    const char* oltre =
-        "Il costo dello sviluppo completo dei 55 numeri (3.478.761 colonne) supererebbe l'importo massimo che il "
-        "programma può calcolare: il costo di una colonna deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
-    const char* negativo =
-        "Il costo di una colonna non può essere negativo: deve essere compreso tra 0 e 265.133.823,1299\u00A0€.";
+    const char* oltre = PrezzoOltreIlMassimo;
+    const char* negativo = PrezzoNegativo;
     struct Caso {
         const char* testo;
         std::optional<int64_t> preso;  // ten-thousandths stored; nullopt: refused
