@@ -180,33 +180,49 @@ Risposta rispostaData(const QMessageBox& box, const std::vector<std::pair<QAbstr
     return rispostaDiChiusura(pulsanti);
 }
 
-// In a script: the box of the program shown modally, with the script's action run
-// inside its loop as the user acting on it; the answer is the box's own. A box the
-// action leaves open is reported and closed without a button.
-Risposta scatolaAgita(const Mostrato& m, const std::vector<Risposta>& bottoni,
-                      const std::function<void(QWidget&)>& azione)
+// In a script: the script's action run inside the modal loop that `mostra` enters, on the
+// window `trova` gives once the loop runs, as the user acting on it. A window the action
+// leaves open is reported and cancelled; the action's own failure comes out after the loop.
+void agitoNelCiclo(const Mostrato& m, const std::function<void(QWidget&)>& azione,
+                   const std::function<QWidget*()>& trova, const std::function<void()>& mostra)
 {
-    ScatolaMessaggio box(genitore(), m.pulsanti);
-    const auto mappa = preparaMessaggio(box, m, bottoni);
     QObject contesto;
     std::exception_ptr errore;
     QMetaObject::invokeMethod(
         &contesto,
         [&] {
             QCoreApplication::processEvents();
+            QPointer<QWidget> finestra = trova();
+            if (!finestra) {
+                segnala(QStringLiteral("No %1 on screen for the scripted action").arg(descrivi(m)));
+                return;
+            }
             try {
-                if (azione) azione(box);
+                if (azione) azione(*finestra);
             } catch (...) {
                 errore = std::current_exception();
             }
-            if (box.isVisible()) {
+            if (finestra && finestra->isVisible()) {
                 if (!errore) segnala(QStringLiteral("The scripted action left %1 open").arg(descrivi(m)));
-                box.done(QDialog::Rejected);
+                if (auto* d = qobject_cast<QDialog*>(finestra.data()))
+                    d->done(QDialog::Rejected);
+                else
+                    finestra->close();
             }
         },
         Qt::QueuedConnection);
-    box.exec();
+    mostra();
     if (errore) std::rethrow_exception(errore);
+}
+
+// In a script: the box of the program shown modally, with the script's action run
+// inside its loop; the answer is the box's own (see agitoNelCiclo).
+Risposta scatolaAgita(const Mostrato& m, const std::vector<Risposta>& bottoni,
+                      const std::function<void(QWidget&)>& azione)
+{
+    ScatolaMessaggio box(genitore(), m.pulsanti);
+    const auto mappa = preparaMessaggio(box, m, bottoni);
+    agitoNelCiclo(m, azione, [&box]() -> QWidget* { return &box; }, [&box] { box.exec(); });
     return rispostaData(box, mappa, m.pulsanti);
 }
 
@@ -338,39 +354,13 @@ std::optional<QString> dialogoDelProgramma(const OpzioniFile& o, const QString& 
 }
 
 // In a script: the program's dialog shown as in the program, with the script's action
-// run inside its loop as the user acting on it (reading where it starts, typing a name,
-// Enter or Esc); the answer is the dialog's own. A dialog the action leaves open is
-// reported and cancelled.
+// run inside its loop (reading where it starts, typing a name, Enter or Esc); the answer
+// is the dialog's own (see agitoNelCiclo).
 std::optional<QString> dialogoAgito(const Mostrato& m, const std::function<void(QWidget&)>& azione,
                                     const std::function<std::optional<QString>()>& mostra)
 {
-    QObject contesto;
-    std::exception_ptr errore;
-    QMetaObject::invokeMethod(
-        &contesto,
-        [&] {
-            QCoreApplication::processEvents();
-            QPointer<QWidget> dialogo = QApplication::activeModalWidget();
-            if (!dialogo) {
-                segnala(QStringLiteral("No %1 on screen for the scripted action").arg(descrivi(m)));
-                return;
-            }
-            try {
-                if (azione) azione(*dialogo);
-            } catch (...) {
-                errore = std::current_exception();
-            }
-            if (dialogo && dialogo->isVisible()) {
-                if (!errore) segnala(QStringLiteral("The scripted action left %1 open").arg(descrivi(m)));
-                if (auto* d = qobject_cast<QDialog*>(dialogo.data()))
-                    d->reject();
-                else
-                    dialogo->close();
-            }
-        },
-        Qt::QueuedConnection);
-    std::optional<QString> scelto = mostra();
-    if (errore) std::rethrow_exception(errore);
+    std::optional<QString> scelto;
+    agitoNelCiclo(m, azione, [] { return QApplication::activeModalWidget(); }, [&] { scelto = mostra(); });
     return scelto;
 }
 
