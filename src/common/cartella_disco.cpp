@@ -37,17 +37,27 @@ bool rinomina(const QString& da, const QString& a)
     return std::rename(nativo(da).constData(), nativo(a).constData()) == 0;
 }
 
-// Flushes a folder's entries (a rename, a new name) to disk. False, with errno set, when
-// the disk did not take them (an input/output error: the rename may not be on disk).
-bool sincronizzaCartella(const QString& cartella)
+namespace {
+
+// Runs `flush` on the folder opened for reading; false, with errno set, when either failed.
+bool suCartellaAperta(const QString& cartella, int (*flush)(int))
 {
     const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const int esito = ::fsync(fd);
+    const int esito = flush(fd);
     const int codice = errno;
     ::close(fd);
     errno = codice;
     return esito == 0;
+}
+
+}  // namespace
+
+// Flushes a folder's entries (a rename, a new name) to disk. False, with errno set, when
+// the disk did not take them (an input/output error: the rename may not be on disk).
+bool sincronizzaCartella(const QString& cartella)
+{
+    return suCartellaAperta(cartella, ::fsync);
 }
 
 // Flushes to disk what was written on the file system of `cartella`, so that after a
@@ -55,13 +65,7 @@ bool sincronizzaCartella(const QString& cartella)
 bool sincronizza(const QString& cartella)
 {
 #if defined(__linux__)
-    const int fd = ::open(nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const int esito = ::syncfs(fd);
-    const int codice = errno;
-    ::close(fd);
-    errno = codice;
-    return esito == 0;
+    return suCartellaAperta(cartella, ::syncfs);
 #else
     ::sync();
     return true;
