@@ -221,12 +221,15 @@ void AggiornamentoCartella::annulla()
     giornale_.reset();
 }
 
+QString AggiornamentoCartella::recuperoRifiutato() const
+{
+    // A journal still there is an interrupted update that could not be finished or undone.
+    return stato_ == Stato::Rifiutata && esiste(giornale(cartella_)) ? motivo_ : QString();
+}
+
 QString RiprendiEstrazioneZip(const QString& cartella)
 {
-    const AggiornamentoCartella a(cartella);
-    // A journal still there is an interrupted update that could not be finished or undone.
-    const bool interrotto = esiste(AggiornamentoCartella::giornale(cartella));
-    return a.stato() == AggiornamentoCartella::Stato::Rifiutata && interrotto ? a.motivo() : QString();
+    return AggiornamentoCartella(cartella).recuperoRifiutato();
 }
 
 bool EstraiZip(const QString& archivio, const QString& cartella)

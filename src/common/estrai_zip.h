@@ -63,6 +63,9 @@ public:
     // says when it will be taken over (or, where this user may not remove it, that it must
     // be removed). Empty otherwise.
     QString notaBlocco() const { return nota_; }
+    // Refused with an interrupted update's journal left (it could not be finished or
+    // undone): motivo(). Empty otherwise.
+    QString recuperoRifiutato() const;
 
     // Checks the set-up (creating a missing folder) and writes the journal. Refused, with
     // nothing changed: a link that leads to no folder (a missing name, a file, a circle), a

@@ -359,7 +359,10 @@ void EsportaComeMatrice_Click()
     //    the folder the program was started from. A matrix folder that is no folder (a
     //    file, a link to nothing) is not offered as the name to save under: the dialog
     //    opens in the application folder then.
-    CreaCartellaMatrici();
+    //    An interrupted update of the folder that cannot be concluded is said first, as the
+    //    matrix window says it, naming where the previous matrices were set aside.
+    if (const QString rifiuto = CreaCartellaMatrici(); !rifiuto.isEmpty())
+        ui::msgBox(rifiuto, ui::Pulsanti::Ok, ui::Icona::Critica);
     const QString cartella = QFileInfo(CartellaMatrici()).isDir() ? CartellaMatrici() : cartellaApplicazione();
     const std::optional<QString> percorso = ui::salvaFile(FiltroMatrice, cartella, true, QString(), EstensioneMatrice);
     if (!percorso || percorso->isEmpty()) return;

@@ -46,10 +46,11 @@ QString RiprendiAggiornamentoMatrici()
     return RiprendiEstrazioneZip(CartellaMatrici());
 }
 
-void CreaCartellaMatrici()
+QString CreaCartellaMatrici()
 {
     const AggiornamentoCartella aggiornamento(CartellaMatrici());
     if (aggiornamento.stato() == AggiornamentoCartella::Stato::Pronta) QDir().mkpath(CartellaMatrici());
+    return aggiornamento.recuperoRifiutato();
 }
 
 ParametriRichiesta& ParametriScaricamentoMatrici()

@@ -55,8 +55,9 @@ QString ArchivioMatrici();
 QString RiprendiAggiornamentoMatrici();
 // The same, then, under the update's lock and with nothing of an update left, makes the
 // matrix folder when missing (a fresh application folder has none until an update). An
-// interrupted update that set the folder aside gets it back instead of an empty one.
-void CreaCartellaMatrici();
+// interrupted update that set the folder aside gets it back instead of an empty one. Returns
+// why an interrupted update could not be finished or undone, as RiprendiAggiornamentoMatrici.
+QString CreaCartellaMatrici();
 // The parameters of the archive's download: redirects to https only; tests add the
 // certificate of their local server.
 ParametriRichiesta& ParametriScaricamentoMatrici();

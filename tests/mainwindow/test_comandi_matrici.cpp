@@ -321,6 +321,48 @@ TEST_F(ComandiMatrici, EsportaDopoUnAggiornamentoInterrotto)
               "");
 }
 
+// The same kill, and a new matrix folder made by the user meanwhile: the interrupted update
+// cannot be finished or undone. "Esporta come matrice" says so, naming where the previous
+// matrices were set aside, before its dialog; the export is written all the same and
+// nothing of the update is touched.
+TEST_F(ComandiMatrici, EsportaDiceCheUnAggiornamentoInterrottoNonSiConclude)
+{
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    const QByteArray mia = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    scriviFile(QDir(CartellaMatrici()).filePath(QStringLiteral("mia.qvm")), mia);
+    const QString archivio = QDir(cartellaApplicazione()).filePath(QStringLiteral("vuoto.zip"));
+    scriviFile(archivio, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    const pid_t figlio = ::fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        PassoEstrazioneZip = [](const char* passo) {
+            if (std::strcmp(passo, "vecchia-da-parte") == 0) ::_exit(0);
+        };
+        EstraiZip(archivio, CartellaMatrici());
+        ::_exit(1);
+    }
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    ASSERT_TRUE(QDir().mkpath(CartellaMatrici()));
+    const QStringList vecchie = QDir(cartellaApplicazione())
+                                    .entryList({QStringLiteral(".matrici-vecchia-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(vecchie.size(), 1);
+    const QString vecchia = QDir(cartellaApplicazione()).filePath(vecchie[0]);
+
+    dueColonneRidotte();
+    ui::Copione copione;
+    copione.rispondi(ui::Risposta::Ok).scegliFile(QDir(CartellaMatrici()).filePath(QStringLiteral("sette.qvm")));
+    voce("EsportaComeMatrice")->trigger();
+    EXPECT_EQ(copione.messaggi().join(QStringLiteral(" | ")).toStdString(), ("Impossibile aggiornare la cartella " + CartellaMatrici() +
+                         ": un aggiornamento interrotto non può essere concluso: la cartella " + CartellaMatrici() +
+                         " è stata messa da parte come " + vecchia + " e al suo posto c'è un'altra cartella.")
+                            .toStdString());
+    EXPECT_EQ(QDir(CartellaMatrici()).entryList(QDir::Files), QStringList{QStringLiteral("sette.qvm")});
+    EXPECT_EQ(contenutoFile(QDir(vecchia).filePath(QStringLiteral("mia.qvm"))), mia);
+    EXPECT_TRUE(QFileInfo::exists(AggiornamentoCartella::giornale(CartellaMatrici())));
+}
+
 // A matrix exported under a name typed without its extension gets ".qvm": the matrix
 // window lists it.
 TEST_F(ComandiMatrici, EsportataSenzaEstensioneElencata)
