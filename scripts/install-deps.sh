@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Quorvantel need,
-# only those that are missing.
+# only those that are missing, and generates the users' locale (it_IT.UTF-8) where the
+# machine lacks it.
 set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake g++ pkg-config
@@ -15,6 +19,8 @@ PACKAGES=(
   # oblique faces), which the build loads from these packages' files and embeds.
   fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
+  # The users' locale, it_IT.UTF-8, in which every test program runs (generated below).
+  locales
 )
 
 missing=()
@@ -25,9 +31,13 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The locale's name as the C library lists it: "it_IT.utf8".
+if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
+  echo "Generating the locale it_IT.UTF-8"
+  $SUDO localedef -i it_IT -c -f UTF-8 -A /usr/share/locale/locale.alias it_IT.UTF-8
 fi

@@ -7,9 +7,9 @@
 // " 30.519999999999996". Qt-free.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/currency.h"
@@ -45,9 +45,11 @@ inline std::string conSegno(double v)
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : " Infinity";
     if (v == 0.0) return " 0";
+    // std::to_chars writes as printf's "%.15g" does in the C locale, whatever locale the
+    // program runs in (printf would write "30,62" on an Italian desktop).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s(buf);
+    const auto fine = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    std::string s(buf, fine);
     const size_t e = s.find('e');
     if (e != std::string::npos) {
         // Exponent form: "1e+20" -> "1E+20", "1.5e-07" -> "1.5E-07".

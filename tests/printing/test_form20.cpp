@@ -2,6 +2,8 @@
 // storage, the range of slips, and the print run onto an image or PDF port.
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLocale>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <memory>
 
@@ -23,6 +26,7 @@
 #include "printing/printer_port.h"
 #include "support/aspetto_piatto.h"
 #include "support/cartella_temporanea.h"
+#include "support/figlio.h"
 #include "support/testo_intero.h"
 
 namespace {
@@ -466,6 +470,92 @@ TEST_F(SchedeDallaPrincipale, LaVoceApreLaFinestra)
     voce("StampaSchedine")->trigger();
     EXPECT_EQ(aperta, "Form20");
     EXPECT_FALSE(Forms::loaded<Form20>());
+}
+
+// On an Italian desktop (LANG=it_IT.UTF-8, the users' own, no other locale variable set):
+// the child below, a run of this test program started so, opens "Stampa su Schedine" from
+// the main window and finds what the C locale gives. Each box in the leading-blank form
+// with its "."; the preview's marks on the slip's boxes; an arrow moves a margin by a
+// tenth; "salva posizionamento" stores the margins as shown; the printed slips put every
+// mark on its box.
+TEST(SchedeSuUnDesktopItaliano, LaCalibrazioneEQuellaDelLocaleC)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",
+                          "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+        ambiente.insert(QString::fromLatin1(v), QString());
+    const EsitoFiglio f = eseguiFiglio(QStringLiteral("SchedeSuUnDesktopItalianoFiglio.DISABLED_Calibra"), ambiente);
+    EXPECT_TRUE(f.fine == QProcess::NormalExit && f.codice == 0) << f.uscita.toStdString();
+    EXPECT_TRUE(f.uscita.contains("[  PASSED  ] 1 test.")) << f.uscita.toStdString();
+}
+
+// The child of SchedeSuUnDesktopItaliano.
+class SchedeSuUnDesktopItalianoFiglio : public ComandiTest {
+protected:
+    void SetUp() override
+    {
+        ComandiTest::SetUp();
+        immagini = std::make_shared<PortaImmagini>(300);
+        porta = std::make_unique<PortaTemporanea>(immagini);
+    }
+    void TearDown() override
+    {
+        porta.reset();
+        ComandiTest::TearDown();
+    }
+    std::shared_ptr<PortaImmagini> immagini;
+    std::unique_ptr<PortaTemporanea> porta;
+};
+
+TEST_F(SchedeSuUnDesktopItalianoFiglio, DISABLED_Calibra)
+{
+    // The desktop's locale is the one in force, as Qt set it from LANG at start.
+    ASSERT_EQ(qgetenv("LANG"), "it_IT.UTF-8");
+    ASSERT_TRUE(qgetenv("LC_ALL").isEmpty());
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_EQ(QLocale::system().name(), QStringLiteral("it_IT"));
+    scegli(1, 7);
+    sviluppa();
+    ui::Copione c;
+    c.modale([](QWidget& w) {
+        Form20& f = *qobject_cast<Form20*>(&w);
+        EXPECT_EQ(f.txtMSuperiore->text(), " 30.62");
+        EXPECT_EQ(f.txtMSinistro->text(), " 11.1");
+        EXPECT_EQ(f.txtPOrizzontale->text(), " 5.94");
+        EXPECT_EQ(f.txtPVerticale->text(), " 3.81");
+        EXPECT_NEAR(f.posizioneSegnoMm(0).x(), 40.8, 1e-4);
+        EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.525, 1e-4);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);  // margins: up
+        EXPECT_EQ(f.txtMSuperiore->text(), " 30.52");
+        EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.425, 1e-4);
+        QTest::mouseClick(f.Command12, Qt::LeftButton);  // "salva posizionamento"
+        f.Check1->setChecked(false);
+        QTest::mouseClick(f.axButton1, Qt::LeftButton);  // print
+    });
+    c.rispondi(ui::Risposta::Ok);
+    voce("StampaSchedine")->trigger();
+    EXPECT_EQ(c.messaggi(), QStringList{"Posizionamento quadrettatura salvato con successo."});
+    const Stampante salvata = leggiStampante();
+    EXPECT_DOUBLE_EQ(salvata.marginesuperiore, 30.52);
+    EXPECT_DOUBLE_EQ(salvata.marginesinistro, 11.1);
+    EXPECT_DOUBLE_EQ(salvata.passoorizzontale, 5.94);
+    EXPECT_DOUBLE_EQ(salvata.passoverticale, 3.81);
+    // The first slip: columns 1 2 3 4 5, 1 2 3 4 6, ... of the forecast 1..7, each mark
+    // inked where the margins shown put it, and no ink where the truncated ones would.
+    ASSERT_FALSE(immagini->lavori().empty());
+    const QImage& img = immagini->lavori()[0];
+    const double px = 300 / 25.4, lato = Form20::LatoSegnoMm;
+    const auto nero = [&](QPointF mm) {
+        return img.pixelColor(static_cast<int>(std::lround(mm.x() * px)), static_cast<int>(std::lround(mm.y() * px))) ==
+               QColor(Qt::black);
+    };
+    for (const int n : {1, 2, 3, 4, 5}) {
+        const QPointF giusto = Form20::PosizioneStampaMm(n, 1, 30.52, 11.1, 5.94, 3.81);
+        const QPointF troncato = Form20::PosizioneStampaMm(n, 1, 30, 11, 5, 3);
+        EXPECT_TRUE(nero(giusto + QPointF(lato / 2, lato / 2))) << n;
+        EXPECT_FALSE(nero(troncato + QPointF(0.1, 0.1))) << n;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The main of every Qt test executable: Qt offscreen, a fresh application folder
+// The main of every Qt test executable: the users' locale (support/locale_utenti.h), Qt
+// offscreen, a fresh application folder
 // for the whole run (so nothing touches the build's own archive), the ui test mode
 // (an unscripted message box fails the test instead of blocking), the program's look
 // of flat buttons and its keys, and after every test every window unloaded and the archive closed.
@@ -12,6 +13,7 @@
 #include "common/pulsanti_piatti.h"
 #include "common/tastiera.h"
 #include "common/ui.h"
+#include "support/locale_utenti.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ class PuliziaDopoOgniTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    if (!locale_utenti::imposta()) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("QUORVANTEL_HOME", home.path().toLocal8Bit());
