@@ -1,5 +1,6 @@
 #include "common/cartella_disco.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -108,8 +109,10 @@ QString percorsoReale(const QString& cartella)
 
 // Where the name `percorso` leads: the links on the way followed (a chain too), the last
 // name allowed to be missing (a folder set aside by an interrupted update leaves its links
-// pointing at nothing). Empty when it cannot be told (a circle, a folder on the way
-// missing).
+// pointing at nothing). Where a name on the way is missing, the path is read as cleaned
+// ("real/", "real/.", "real/../real" and "x/../real" lead to "real"), as it led while the
+// missing folder stood there: a plain folder, whose ".." is the folder that holds it.
+// Empty when it cannot be told (a circle, a folder on the way missing for good).
 QString doveConduce(const QString& percorso)
 {
     QString p = percorso;
@@ -119,17 +122,20 @@ QString doveConduce(const QString& percorso)
             char verso[PATH_MAX];
             const ssize_t n = ::readlink(nativo(p).constData(), verso, sizeof verso);
             if (n <= 0 || n >= static_cast<ssize_t>(sizeof verso)) return {};
-            QString t = QFile::decodeName(QByteArray(verso, static_cast<qsizetype>(n)));
-            // "real/" and "real/." (as a shell's completion writes a link) lead to "real":
-            // its name is the last one, followed in turn where it is a link.
-            while (t.size() > 1 && (t.endsWith(u'/') || t.endsWith(QLatin1String("/.")))) t.chop(1);
+            const QString t = QFile::decodeName(QByteArray(verso, static_cast<qsizetype>(n)));
             p = t.startsWith(u'/') ? t : dentro(QFileInfo(p).path(), t);
             continue;
         }
+        // The folders on the way as the system finds them, links and ".." included.
         const QString nome = QFileInfo(p).fileName();
-        if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) return percorsoReale(p);
-        const QString cartella = percorsoReale(QFileInfo(p).path());
-        return cartella.isEmpty() ? QString() : dentro(cartella, nome);
+        const bool soloNome = !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..");
+        const QString cartella = percorsoReale(soloNome ? QFileInfo(p).path() : p);
+        if (!cartella.isEmpty()) return soloNome ? dentro(cartella, nome) : cartella;
+        // A name on the way is missing: the path as cleaned, its last name followed in
+        // turn where it is a link.
+        const QString pulito = QDir::cleanPath(p);
+        if (pulito == p) return {};
+        p = pulito;
     }
     return {};
 }

@@ -1,5 +1,6 @@
 // "AGGIORNA MATRICI" interrupted where the matrix folder, or the application folder, is
-// named through a link of any form (a target ending in "/" or "/.", relative, a chain):
+// named through a link of any form (a target ending in "/" or "/.", holding "..",
+// relative, a chain):
 // the window's opening finishes or undoes the update in the folder the link leads to; a
 // recovery it cannot make is said there.
 #include <QDir>
@@ -118,7 +119,8 @@ protected:
 };
 
 // The matrix folder a link of each form a user makes (as a shell's completion writes it,
-// "/disco/reale/"; "/."; relative "real/"; a chain whose last link so ends), the update
+// "/disco/reale/"; "/."; relative "real/"; with "..", "real/../real/"; a chain whose last
+// link so ends), the update
 // killed in a child process between its two renames and after the new folder took its
 // place. The window's opening, without a word, puts the user's matrices (the old set, or
 // the new one) in the folder the link leads to and leaves nothing hidden beside it or in
@@ -141,6 +143,11 @@ TEST_F(AggiornamentoConCollegamenti, UccisoConOgniFormaDiCollegamento)
         {"relativo, real/.", interno, {{CartellaMatrici(), "real/."}}},
         {"catena, l'ultimo con /", esterno, {{l2, e + '/'}, {CartellaMatrici(), QFile::encodeName(l2)}}},
         {"catena, l'ultimo relativo con /", esterno, {{l2, "real/"}, {CartellaMatrici(), QFile::encodeName(l2)}}},
+        // A target that holds "..": read as cleaned, as it led before the kill.
+        {"relativo, real/../real/", interno, {{CartellaMatrici(), "real/../real/"}}},
+        {"assoluto, /disco/real/../real", esterno, {{CartellaMatrici(), e + "/../real"}}},
+        {"relativo, ./real//./../real/.", interno, {{CartellaMatrici(), "./real//./../real/."}}},
+        {"catena, l'ultimo relativo con ..", esterno, {{l2, "real/../real"}, {CartellaMatrici(), QFile::encodeName(l2)}}},
     };
     struct Passo {
         const char* nome;
