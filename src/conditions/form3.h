@@ -26,9 +26,9 @@ class Form3 : public QDialog {
     Q_OBJECT
 
 public:
-    // The load of the window: design values, combo indexes, the engine's reset of
-    // the editor's tables and flags, the condition menu marks.
-    explicit Form3(QWidget* parent = nullptr);
+    // The load of the window, over the main window: design values, combo indexes, the
+    // engine's reset of the editor's tables and flags, the condition menu marks.
+    Form3();
     ~Form3() override;
 
     // Runs "Accetta": commits the controls into the condition tables and hides the

@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "common/principale.h"
 #include "common/pulsante_opzione.h"
 #include "common/servizi.h"
 #include "conditions/casella_pulsante.h"
@@ -134,7 +135,7 @@ QListWidget* colonneEditorLista(QWidget* w, QHBoxLayout* h, const std::array<QPu
 
 }  // namespace
 
-Form3::Form3(QWidget* parent) : QDialog(parent)
+Form3::Form3() : QDialog(principale().finestra())
 {
     setObjectName("Form3");
     setWindowTitle(QStringLiteral("Impostazione delle condizioni"));

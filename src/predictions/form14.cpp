@@ -131,7 +131,7 @@ void collegaSpin(FrecceSpin* spin, QLineEdit* casella, int minimo, int massimo)
 
 }  // namespace
 
-Form14::Form14()
+Form14::Form14() : QDialog(principale().finestra())
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QStringLiteral("IMPOSTAZIONE PRONOSTICO"));

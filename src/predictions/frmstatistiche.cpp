@@ -14,6 +14,7 @@
 
 #include "common/archivio.h"
 #include "common/controlli.h"
+#include "common/principale.h"
 #include "common/statistiche_archivio.h"
 #include "common/tastiera.h"
 #include "common/testo.h"
@@ -75,7 +76,7 @@ void limitaAllUscita(QLineEdit* t, int minimo, const std::function<int()>& massi
 
 }  // namespace
 
-frmStatistiche::frmStatistiche()
+frmStatistiche::frmStatistiche() : QDialog(principale().finestra())
 {
     setObjectName(QStringLiteral("frmStatistiche"));
     setWindowTitle(QStringLiteral("Statistiche successo pronostici"));

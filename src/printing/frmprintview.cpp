@@ -2,9 +2,10 @@
 
 #include <QCloseEvent>
 
+#include "common/principale.h"
 #include "common/twips.h"
 
-frmPrintView::frmPrintView() : QWidget(nullptr, Qt::Window | Qt::Dialog)
+frmPrintView::frmPrintView() : QWidget(principale().finestra(), Qt::Window | Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmPrintView"));
     setWindowTitle(QStringLiteral("Anteprima di stampa su tabulato"));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/printer_port.h"
 #include "reductions/form4.h"
 #include "support/archivio_generato.h"
 #include "support/esecuzioni_ricorsive.h"
@@ -169,4 +171,86 @@ TEST_F(ComandiModali, PresetInRitardoNonCambiaLaSceltaAperta)
     EXPECT_EQ(garanziaDopo, 2);
     EXPECT_EQ(modaliDi(copione.mostrati()), "Form4");
     EXPECT_TRUE(istantanea() == prima);
+}
+
+namespace {
+
+// The window a modal window is a transient of on the windowing system: the one a window
+// manager minimises and restores together with it ("nessuna" for the program's hidden
+// leader, as the system sees a window without one).
+std::string sopraA(QWidget& finestra)
+{
+    const QWindow* t = finestra.windowHandle() ? finestra.windowHandle()->transientParent() : nullptr;
+    if (!t) return "nessuna";
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->windowHandle() == t) return v->objectName().toStdString();
+    return "sconosciuta";
+}
+
+// A window that a modal window of a command shows modally in turn: the button pressed on
+// the first, and the window that comes up over it.
+struct CasoAnnidato {
+    Comando comando;
+    const char* finestra;
+    const char* pulsante;
+    const char* sopra;
+    std::function<void(ui::Copione&)> prima;
+};
+
+}  // namespace
+
+// Every window that a command shows modally, and every window those show modally in turn
+// (the print preview, the forecast statistics, the winning column's check, ...), is a
+// transient of the main window: a window manager minimises it with the main window and
+// restores them together, never leaving the main window on screen, blocked, while the
+// window that blocks it is hidden.
+TEST_F(ComandiModali, OgniFinestraModaleEDellaFinestraPrincipale)
+{
+    const std::string principale = w->objectName().toStdString();
+    ASSERT_FALSE(principale.empty());
+    for (const CasoModale& k : casiModali()) {
+        SCOPED_TRACE(voceComando(k.comando).nome);
+        std::string sopra = "non mostrata";
+        {
+            ui::Copione copione;
+            if (k.prima) k.prima(copione);
+            copione.modale([&sopra](QWidget& f) { sopra = sopraA(f); });
+            strada(k.comando)();
+        }
+        EXPECT_EQ(sopra, principale) << k.finestra;
+    }
+    using C = Comando;
+    const std::vector<CasoAnnidato> annidati = {
+        {C::StampaTabulato, "Form21", "axButton1", "frmPrintView", {}},
+        {C::GeneraPronostico, "Form14", "Command1", "frmStatistiche", {}},
+        {C::Spoglio, "Form6", "axButton2_0", "Form8", {}},
+        {C::ColonneVincenti, "Form12", "Command3", "Form25", {}},
+        {C::ColonneVincenti, "Form12", "Command1", "Form15", {}},
+        {C::ColonneVincenti, "Form12", "Command2", "Form13", {}},
+    };
+    // The listing's preview needs a printer.
+    const PortaTemporanea stampante(std::make_shared<PortaImmagini>());
+    for (const CasoAnnidato& k : annidati) {
+        SCOPED_TRACE(std::string(k.finestra) + " > " + k.sopra);
+        std::string primo = "non mostrata", secondo = "non mostrata", nome;
+        {
+            ui::Copione copione;
+            if (k.prima) k.prima(copione);
+            copione.modale([&](QWidget& f) {
+                primo = sopraA(f);
+                QPushButton* b = f.findChild<QPushButton*>(QString::fromLatin1(k.pulsante));
+                ASSERT_NE(b, nullptr);
+                b->click();
+            });
+            copione.modale([&](QWidget& g) {
+                nome = g.objectName().toStdString();
+                secondo = sopraA(g);
+            });
+            strada(k.comando)();
+        }
+        EXPECT_EQ(primo, principale);
+        EXPECT_EQ(nome, k.sopra);
+        // Over the main window, or over the window it covers.
+        EXPECT_TRUE(secondo == principale || secondo == k.finestra) << secondo;
+    }
 }
