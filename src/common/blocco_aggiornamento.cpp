@@ -5,8 +5,10 @@
 // A lock of this computer is kept while its process runs and taken over once it is gone.
 // A lock left empty (a kill between its creation and its first write, a power cut) is taken
 // over once a few seconds old; one this copy cannot check (written on another computer, as
-// on a disk shared by two, or that cannot be read) once older than the longest an update
-// can last, and until then notaBlocco() names it. The ".rmlock" QLockFile holds while it
+// on a disk shared by two) once older than the longest an update can last, and until then
+// notaBlocco() names it. One this user may not read (another user's, the program once run
+// as the superuser) may be a copy's at work as well as a killed one's: it is never removed,
+// and the update is refused with a message that names it. The ".rmlock" QLockFile holds while it
 // takes a stale lock over, left by a copy killed meanwhile, is removed. A stale lock that
 // QLockFile cannot remove (another user's file: the program once run as the superuser) is
 // removed under that ".rmlock" too, where the folder lets this user remove it (writable and,
@@ -64,13 +66,16 @@ struct EsameBlocco {
         Estraneo,         // not a lock file of the program's (a folder, a link, a file of the user's)
         Vuoto,            // empty or zeros: left by a kill or a power cut, or being written now
         Qui,              // a lock of this computer
-        NonVerificabile,  // written on another computer, or that cannot be read
+        NonVerificabile,  // written on another computer
+        Illeggibile,      // this user may not read it: never judged stale, never removed
     };
     Tipo tipo = Tipo::Assente;
     QDateTime scritto;  // when it was last written
     qint64 etaMs = 0;   // how long ago (or ahead, from a computer whose clock is ahead)
     QString computer;   // NonVerificabile: the computer it names
     bool finito = false;  // Qui: its process is gone
+    uid_t proprietario = 0;  // Illeggibile: whose file it is, and why it cannot be read
+    int errore = 0;
 };
 
 // What stands under the name of a lock. A lock file of QLockFile holds the process id,
@@ -92,15 +97,21 @@ EsameBlocco esaminaBlocco(const QString& percorso)
     }
     e.scritto = QDateTime::fromMSecsSinceEpoch(qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1'000'000);
     e.etaMs = qAbs(e.scritto.msecsTo(QDateTime::currentDateTimeUtc()));
-    e.tipo = Tipo::NonVerificabile;
+    e.tipo = Tipo::Illeggibile;
+    e.proprietario = st.st_uid;
     const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return e;
+    if (fd < 0) {
+        e.errore = errno;
+        return e;
+    }
     char b[4096];
     ssize_t n = 0;
     do n = ::read(fd, b, sizeof b);
     while (n < 0 && errno == EINTR);
+    e.errore = errno;
     ::close(fd);
     if (n < 0) return e;
+    e.tipo = Tipo::NonVerificabile;
     const QByteArray dati(b, static_cast<qsizetype>(n));
     if (dati.count('\0') == dati.size()) {
         e.tipo = Tipo::Vuoto;
@@ -158,20 +169,30 @@ bool bloccoRimovibile(const QString& percorso, int& errore)
 // another user wrote (the program once run as the superuser) it never removes. It is
 // removed here as QLockFile does it: under "<lock>.rmlock" (of two copies only one does),
 // when what stands there now is still as stale as `e` was (past `sogliaMs`, or its process
-// gone), never while its owner holds its file locks (a copy at work), by name.
-void togliBloccoAltrui(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
+// gone), never while its owner holds its file locks (a copy at work), by name, and only
+// while the name still holds the file examined (a copy that stalled meanwhile, its
+// ".rmlock" taken over, finds another copy's new lock there and leaves it). The errno of a
+// removal that failed, else 0.
+int togliBloccoAltrui(const QString& percorso, const EsameBlocco& e, qint64 sogliaMs)
 {
     QLockFile rimozione(percorso + QStringLiteral(".rmlock"));
-    if (!rimozione.tryLock(0)) return;
+    if (!rimozione.tryLock(0)) return 0;
     const EsameBlocco ora = esaminaBlocco(percorso);
-    if (ora.tipo != e.tipo || (ora.tipo == EsameBlocco::Tipo::Qui ? !ora.finito : ora.etaMs <= sogliaMs)) return;
+    if (ora.tipo != e.tipo || (ora.tipo == EsameBlocco::Tipo::Qui ? !ora.finito : ora.etaMs <= sogliaMs)) return 0;
     const QByteArray p = nativo(percorso);
     const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
     struct flock f {};
     f.l_type = F_RDLCK;
     f.l_whence = SEEK_SET;
-    if (fd < 0 || (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_SETLK, &f) == 0)) ::unlink(p.constData());
-    if (fd >= 0) ::close(fd);
+    struct stat aperto {}, ancora {};
+    int errore = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_SETLK, &f) == 0 && ::fstat(fd, &aperto) == 0 &&
+        ::lstat(p.constData(), &ancora) == 0 && aperto.st_dev == ancora.st_dev && aperto.st_ino == ancora.st_ino &&
+        ::unlink(p.constData()) != 0)
+        errore = errno;
+    ::close(fd);
+    return errore;
 }
 
 // Why the lock file cannot be made, for the refusal's message: QLockFile does not say, and
@@ -220,6 +241,10 @@ QString testoBloccoNonVerificabile(const QString& percorso, const EsameBlocco& e
            quando.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".");
 }
 
+// What follows the naming of a lock file this user may not read.
+const QString ConsiglioIlleggibile = QStringLiteral(
+    ": se nessuna copia del programma sta aggiornando la cartella, farlo eliminare da chi ne ha il permesso, poi riprovare.");
+
 }  // namespace
 
 QString AggiornamentoCartella::blocco(const QString& cartella)
@@ -247,6 +272,10 @@ bool AggiornamentoCartella::prendiBlocco()
         blocco_->setStaleLockTime(0);
         if (blocco_->tryLock(0)) return true;
         if (blocco_->error() != QLockFile::LockFailedError) break;
+        // A ".rmlock" this user may not read stops every takeover, QLockFile's too, and is
+        // never removed: it is named.
+        if (const EsameBlocco r = esaminaBlocco(rimozione); r.tipo == Tipo::Illeggibile)
+            return rifiuta(testoIlleggibile(rimozione, r.proprietario, r.errore) + ConsiglioIlleggibile);
         const EsameBlocco e = esaminaBlocco(percorso);
         qint64 soglia = 0;
         switch (e.tipo) {
@@ -257,6 +286,9 @@ bool AggiornamentoCartella::prendiBlocco()
             break;  // its process gone, yet QLockFile could not take it over
         case Tipo::Vuoto: soglia = AttesaBloccoVuotoMs; break;
         case Tipo::NonVerificabile: soglia = durataMassimaAggiornamentoMs(); break;
+        case Tipo::Illeggibile:
+            // Whether a copy at work holds it cannot be told: it is never removed.
+            return rifiuta(testoIlleggibile(percorso, e.proprietario, e.errore) + ConsiglioIlleggibile);
         }
         if (e.tipo != Tipo::Qui && e.etaMs <= soglia)
             return occupata(e.tipo == Tipo::Vuoto ? QString() : testoBloccoNonVerificabile(percorso, e, soglia));
@@ -267,14 +299,13 @@ bool AggiornamentoCartella::prendiBlocco()
         blocco_->setStaleLockTime(0);
         if (preso) return true;
         // Where QLockFile could not remove it (another user's file), it is removed here if
-        // the folder lets this user, else named.
+        // the folder lets this user, else named; so is one whose removal failed.
         int errore = 0;
-        if (!bloccoRimovibile(percorso, errore))
+        if (!bloccoRimovibile(percorso, errore) || (errore = togliBloccoAltrui(percorso, e, soglia)) != 0)
             return rifiuta(QStringLiteral("il file ") + percorso +
                            QStringLiteral(" è stato lasciato da una copia del programma che non è più in esecuzione e "
                                           "non può essere eliminato") +
                            perche(errore) + QStringLiteral(". Farlo eliminare da chi ne ha il permesso, poi riprovare."));
-        togliBloccoAltrui(percorso, e, soglia);
     }
     if (blocco_->error() == QLockFile::LockFailedError) return occupata({});
     if (esiste(percorso)) return rifiuta(testoEstraneo(percorso));

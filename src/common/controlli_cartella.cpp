@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,16 @@ QString testoMontaggio(const QString& cartella)
 QString testoEstraneo(const QString& percorso)
 {
     return percorso + QStringLiteral(" non è stato creato dal programma. Spostarlo o rinominarlo, poi riprovare.");
+}
+QString testoIlleggibile(const QString& percorso, uid_t proprietario, int errore)
+{
+    QString t = QStringLiteral("il file ") + percorso;
+    if (proprietario != ::geteuid()) {
+        const passwd* utente = ::getpwuid(proprietario);
+        t += QStringLiteral(", scritto da una copia del programma eseguita da un altro utente (") +
+             (utente ? QString::fromLocal8Bit(utente->pw_name) : QString::number(proprietario)) + QStringLiteral("),");
+    }
+    return t + QStringLiteral(" non può essere letto") + perche(errore);
 }
 
 // The first obstacle at or below the real folder `cartella` (links are not followed): a

@@ -24,5 +24,10 @@ QString testoSolaLettura(const QString& cartella, int errore);
 QString testoMontaggio(const QString& cartella);
 // Something under a name of the update's that the program did not make.
 QString testoEstraneo(const QString& percorso);
+// A file of the update's (its journal, its lock) that this user cannot read, owned by the
+// user `proprietario`: "il file <percorso>, scritto da una copia del programma eseguita da
+// un altro utente (root), non può essere letto (Permesso negato)", the owner named only
+// when it is another user. The caller says what follows.
+QString testoIlleggibile(const QString& percorso, uid_t proprietario, int errore);
 
 }  // namespace aggiornamento_cartella

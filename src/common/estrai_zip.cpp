@@ -62,7 +62,14 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     const QByteArray n = nativo(cartella_);
     struct stat st {};
     if (::lstat(n.constData(), &st) != 0) {
-        if (errno != ENOENT || !QDir().mkpath(cartella_) || ::lstat(n.constData(), &st) != 0)
+        // A folder an interrupted update set aside, whose journal is gone, holds what the
+        // missing folder held: a new one made in its place would leave it there unsaid (so
+        // would an update over one that stands, below).
+        const bool manca = errno == ENOENT;
+        const QString d = manca ? testoMesseDaParte(doveConduce(cartella_)) : QString();
+        if (!d.isEmpty())
+            return rifiuta(QStringLiteral("non esiste.") + d + QStringLiteral(" Rimetterla al suo posto, poi riprovare."));
+        if (!manca || !QDir().mkpath(cartella_) || ::lstat(n.constData(), &st) != 0)
             return rifiuta(QStringLiteral("non è possibile crearla."));
     }
     char reale[PATH_MAX];
@@ -85,6 +92,11 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     const QString base = percorsoReale(QFileInfo(cartella_).path());
     if (base.isEmpty()) return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
     const QString nome = QFileInfo(g.cartella).fileName();
+    // One set aside beside the folder that stands: its journal is gone, and so its matrices
+    // would be for good once an update has made the new set.
+    if (const QString d = testoMesseDaParte(g.cartella); !d.isEmpty())
+        return rifiuta(QStringLiteral("il suo aggiornamento è stato interrotto.") + d +
+                       QStringLiteral(" Riportare nella cartella quello che serve ed eliminarla, poi riprovare."));
     struct stat sg {}, sc {};
     if (nome.isEmpty() || ::stat(nativo(genitore).constData(), &sg) != 0 || ::lstat(reale, &sc) != 0)
         return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));

@@ -70,7 +70,8 @@ public:
     // Checks the set-up (creating a missing folder) and writes the journal. Refused, with
     // nothing changed: a link that leads to no folder (a missing name, a file, a circle), a
     // name that is not a folder, a folder this user cannot change or that is or holds a
-    // mount point (see controlli_cartella.h), a journal's name taken. With `archivio`
+    // mount point (see controlli_cartella.h), a journal's name taken, a folder that an
+    // interrupted update set aside beside it (its journal gone: named). With `archivio`
     // empty, the archive is to be downloaded into the update's working folder beside
     // `archivioDefinitivo` (archivio() says where; in the folder that holds `cartella`,
     // else refused) and takes that name as part of the swap

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,7 +217,13 @@ bool scriviGiornale(const QString& percorso, const QByteArray& testo, int& error
 
 namespace {
 
-enum class Lettura { Assente, Letto, Estraneo, Altrove, Incompiuto };
+enum class Lettura { Assente, Letto, Estraneo, Altrove, Incompiuto, Illeggibile };
+
+// Who owns a journal this user cannot read, and why it cannot be read.
+struct NonLetto {
+    uid_t proprietario = 0;
+    int errore = 0;
+};
 
 // A journal cut short while it was written (empty, zeros, the start of one), as a power cut
 // can leave it where it cannot be made whole before it gets its name: the update that
@@ -234,16 +241,22 @@ bool incompiuto(QByteArray dati)
 }
 
 // Reads the journal `percorso` of the folder `nome` in `base` (a real path), which leads
-// now to `dove`: a file of its own only, never through a link.
+// now to `dove`: a file of its own only, never through a link. One this user may not open
+// (a copy of the program run by another user, the superuser, wrote it) is Illeggibile:
+// `nonLetto` says whose it is and why.
 Lettura leggiGiornale(const QString& percorso, GiornaleAggiornamento& g, const QString& base, const QString& nome,
-                      const QString& dove)
+                      const QString& dove, NonLetto& nonLetto)
 {
     const QByteArray p = nativo(percorso);
     struct stat st {};
     if (::lstat(p.constData(), &st) != 0) return errno == ENOENT ? Lettura::Assente : Lettura::Estraneo;
     if (!S_ISREG(st.st_mode) || st.st_size > 64 * 1024) return Lettura::Estraneo;
     const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Lettura::Estraneo;
+    if (fd < 0) {
+        if (errno != EACCES && errno != EPERM) return Lettura::Estraneo;
+        nonLetto = {st.st_uid, errno};
+        return Lettura::Illeggibile;
+    }
     QByteArray dati(static_cast<qsizetype>(st.st_size) + 1, '\0');
     qsizetype letti = 0;
     for (;;) {
@@ -308,6 +321,34 @@ QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
     return {};
 }
 
+// The folders an update set aside beside the real folder `reale` (".<name>-vecchia-" and
+// eight letters or digits): each holds the folder's previous content.
+QStringList messeDaParte(const QString& reale)
+{
+    const QFileInfo fi(reale);
+    const QString base = fi.fileName() + QStringLiteral("-vecchia");
+    QStringList r;
+    if (fi.fileName().isEmpty()) return r;
+    const QDir accanto(fi.path());
+    for (const QString& n : accanto.entryList({u'.' + base + QStringLiteral("-*")},
+                                              QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name))
+        if (nomeDellAggiornamento(n, base) && cartellaVera(accanto.filePath(n))) r << accanto.filePath(n);
+    return r;
+}
+
+// " L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella
+// <vecchia>." for the folders set aside beside `reale`; empty when there are none.
+QString testoMesseDaParte(const QString& reale)
+{
+    const QStringList vecchie = messeDaParte(reale);
+    if (vecchie.isEmpty()) return {};
+    return (vecchie.size() == 1 ? QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente "
+                                                 "nella cartella ")
+                                : QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente "
+                                                 "nelle cartelle ")) +
+           vecchie.join(QStringLiteral(", ")) + u'.';
+}
+
 }  // namespace aggiornamento_cartella
 
 QString AggiornamentoCartella::giornale(const QString& cartella)
@@ -326,9 +367,26 @@ void AggiornamentoCartella::riprendi()
         rifiuta(QStringLiteral("non è possibile trovarne il percorso."));
         return;
     }
-    switch (leggiGiornale(percorso, g, base, QFileInfo(cartella_).fileName(), doveConduce(cartella_))) {
+    const QString dove = doveConduce(cartella_);
+    NonLetto nonLetto;
+    switch (leggiGiornale(percorso, g, base, QFileInfo(cartella_).fileName(), dove, nonLetto)) {
     case Lettura::Assente: return;
     case Lettura::Estraneo: rifiuta(testoEstraneo(percorso)); return;
+    case Lettura::Illeggibile:
+        // Only the copy that wrote it can finish that update: the journal stays, and so
+        // does whatever it set aside, which is named.
+    {
+        const bool altrui = nonLetto.proprietario != ::geteuid();
+        rifiuta(testoIlleggibile(percorso, nonLetto.proprietario, nonLetto.errore) +
+                (altrui ? QStringLiteral(": è il giornale di un aggiornamento interrotto, che può concludere solo il "
+                                         "programma eseguito come quell'utente.")
+                        : QStringLiteral(": è il giornale di un aggiornamento interrotto, che il programma non può "
+                                         "concludere senza leggerlo.")) +
+                (dove.isEmpty() ? QString() : testoMesseDaParte(dove)) +
+                (altrui ? QStringLiteral(" Avviare il programma come quell'utente, poi riprovare.")
+                        : QStringLiteral(" Renderlo leggibile, poi riprovare.")));
+        return;
+    }
     case Lettura::Altrove:
         // Where its old folder stands, moving the journal would leave it there for good: it is named.
         rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ +

@@ -19,13 +19,17 @@
 // with nothing touched; so is one of the previous version (whole names) unless its names
 // are all siblings of the folder (folders compared as the folders they lead to), which are
 // then taken as names in the journal's folder. A journal refused where its set-aside folder
-// stands names that folder, which holds the previous content.
+// stands names that folder, which holds the previous content. A journal this user cannot
+// read (the program once run as another user, the superuser, and killed during an update)
+// is refused as that user's, never as a stranger's, naming the folders set aside beside the
+// folder: only the program run as that user can finish it.
 // A journal cut short while written (empty, zeros, the start of one: a power cut where it
 // cannot be made whole before it is named) is removed, as the update changed nothing yet.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What an update records before it changes anything. In memory, whole names: the real
 // folder it updates, the folder it makes and the name the old folder is set aside under
@@ -67,6 +71,11 @@ bool scriviGiornale(const QString& percorso, const QByteArray& testo, int& error
 // The new folder is in place: the downloaded archive takes its final name. False, with
 // errno set, when that could not be flushed to disk.
 bool archivioAlSuoPosto(const GiornaleAggiornamento& g);
+// The folders an update set aside beside the real folder `reale`, which hold its previous
+// content; and the sentence that names them for a message (empty when there are none).
+QStringList messeDaParte(const QString& reale);
+QString testoMesseDaParte(const QString& reale);
+
 // Brings what the journal `giornale` names to the old folder or to the new one and removes
 // what the update made. Empty when done (the journal removed), else what stopped it.
 QString concludi(const GiornaleAggiornamento& g, const QString& giornale);

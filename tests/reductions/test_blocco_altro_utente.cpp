@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -77,13 +79,17 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(esiti.path()).constData(), 0777), 0);
     }
 
+    struct Messaggi {
+        QStringList apertura, aggiornamento;
+    };
     // The window opened and "AGGIORNA MATRICI" pressed in a child process of this test
-    // program that runs as the user: the messages it showed (none is expected on opening).
-    QStringList aggiornaComeUtente()
+    // program that runs as the user: the messages it showed on opening and on the update.
+    Messaggi aggiornaComeUtente(bool messaggioAllApertura = false)
     {
         const QString file = esiti.filePath(QStringLiteral("esito"));
         QFile::remove(file);
         QProcessEnvironment ambiente;
+        if (messaggioAllApertura) ambiente.insert(QStringLiteral("QV_FIGLIO_APERTURA"), QStringLiteral("1"));
         ambiente.insert(QStringLiteral("QV_FIGLIO_CARTELLA"), cartellaApplicazione());
         ambiente.insert(QStringLiteral("QV_FIGLIO_UID"), QString::number(uid));
         ambiente.insert(QStringLiteral("QV_FIGLIO_GID"), QString::number(gid));
@@ -92,14 +98,14 @@ protected:
         ambiente.insert(QStringLiteral("TMPDIR"), esiti.path());
         const EsitoFiglio f = eseguiFiglio(QStringLiteral("BloccoAltroUtenteFiglio.DISABLED_Aggiorna"), ambiente);
         EXPECT_TRUE(f.fine == QProcess::NormalExit && f.codice == 0) << f.uscita.toStdString();
-        QStringList messaggi;
+        Messaggi messaggi;
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "no outcome from the child";
             return {};
         }
         QDataStream d(&in);
-        d >> messaggi;
+        d >> messaggi.apertura >> messaggi.aggiornamento;
         return messaggi;
     }
 
@@ -115,13 +121,12 @@ protected:
 // matrix folder and the archive of the user's. Under the lock's name, a file of the
 // superuser's, readable by all or by the superuser only, that a copy killed while it held
 // the lock left (its process gone) or that a kill left empty, three hours old: where the
-// user may remove it the update takes it over and completes, leaving no lock behind;
-// elsewhere it is refused at once with a message that names the file, promises nothing
-// and changes nothing. A lock that cannot be read and is younger than the longest update
-// is another copy's at work: the update says so and names the file, and says when it will
-// be ignored only where the user could then remove it. One that another copy is taking
-// over at the same time (its ".rmlock" held), or that a copy at work holds (its file locks
-// taken), is left to that copy.
+// user may read it and remove it the update takes it over and completes, leaving no lock
+// behind; where the user may read it and not remove it, the update is refused at once with
+// a message that names the file, promises nothing and changes nothing. One the user cannot
+// read may be a copy's at work however old it is: it is never removed, and the update is
+// refused naming the file and whose it is, whatever the folder. One that a copy at work
+// holds (its file locks taken) is left to that copy.
 TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
 {
     const QString blocco = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento.lock"));
@@ -134,15 +139,17 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
                               QStringLiteral(" è stato lasciato da una copia del programma che non è più in esecuzione e "
                                              "non può essere eliminato (Permesso negato). Farlo eliminare da chi ne ha il "
                                              "permesso, poi riprovare.");
-    const QString nonEliminabile = occupata + QStringLiteral(" Lo segnala il file ") + blocco +
-                                   QStringLiteral(", che non è possibile verificare e non può essere eliminato (Permesso "
-                                                  "negato): se nessuna copia del programma sta aggiornando la cartella, "
-                                                  "farlo eliminare da chi ne ha il permesso, poi riprovare.");
+    const QString illeggibile = QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
+                                QStringLiteral(": il file ") + blocco +
+                                QStringLiteral(", scritto da una copia del programma eseguita da un altro utente (root), "
+                                               "non può essere letto (Permesso negato): se nessuna copia del programma "
+                                               "sta aggiornando la cartella, farlo eliminare da chi ne ha il permesso, "
+                                               "poi riprovare.");
     const qint64 treOre = 3 * 3600;
     const qint64 dieciMinuti = 600;
 
     enum class Cartella { DellUtente, DellUtenteAppiccicosa, DellAmministratoreAppiccicosa, DellAmministratoreChiusa };
-    enum class Esito { Preso, Rifiutato, Occupata, OccupataConPromessa, OccupataSenzaPromessa };
+    enum class Esito { Preso, Rifiutato, Occupata, Illeggibile };
     struct Caso {
         std::string nome;
         Cartella cartella;
@@ -165,17 +172,18 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
             for (const mode_t modo : {mode_t{0644}, mode_t{0600}})
                 casi.push_back({std::string(nomeCartella) + (morto ? ", blocco di una copia uccisa " : ", blocco vuoto ") +
                                     (modo == 0644 ? "leggibile" : "illeggibile") + ", di tre ore fa",
-                                c, morto, modo, treOre, dellUtente ? Esito::Preso : Esito::Rifiutato});
+                                c, morto, modo, treOre,
+                                modo == 0600 ? Esito::Illeggibile : dellUtente ? Esito::Preso : Esito::Rifiutato});
     }
     casi.push_back({"cartella dell'utente, blocco illeggibile di tre ore fa che un'altra copia sta prendendo",
-                    Cartella::DellUtente, true, 0600, treOre, Esito::Occupata, true});
+                    Cartella::DellUtente, true, 0600, treOre, Esito::Illeggibile, true});
     // Its process id says nothing here (a copy in another process namespace): its file locks do.
     casi.push_back({"cartella dell'utente, blocco leggibile di tre ore fa di una copia al lavoro", Cartella::DellUtente,
                     true, 0644, treOre, Esito::Occupata, false, true});
     casi.push_back({"cartella dell'utente, blocco illeggibile di dieci minuti fa", Cartella::DellUtente, true, 0600,
-                    dieciMinuti, Esito::OccupataConPromessa});
+                    dieciMinuti, Esito::Illeggibile});
     casi.push_back({"cartella appiccicosa dell'amministratore, blocco illeggibile di dieci minuti fa",
-                    Cartella::DellAmministratoreAppiccicosa, true, 0600, dieciMinuti, Esito::OccupataSenzaPromessa});
+                    Cartella::DellAmministratoreAppiccicosa, true, 0600, dieciMinuti, Esito::Illeggibile});
 
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -216,7 +224,9 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
             ASSERT_TRUE(rimozioneTenuta.emplace(rimozione).tryLock(0));
         }
 
-        const QStringList messaggi = aggiornaComeUtente();
+        const Messaggi visti = aggiornaComeUtente();
+        EXPECT_EQ(testi(visti.apertura), "");
+        const QStringList& messaggi = visti.aggiornamento;
 
         rimozioneTenuta.reset();
         if (tenuto >= 0) ::close(tenuto);
@@ -231,19 +241,9 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
             continue;
         case Esito::Rifiutato: EXPECT_EQ(testi(messaggi), testi({rifiutata})); break;
         case Esito::Occupata: EXPECT_EQ(testi(messaggi), testi({occupata})); break;
-        case Esito::OccupataSenzaPromessa: EXPECT_EQ(testi(messaggi), testi({nonEliminabile})); break;
-        case Esito::OccupataConPromessa:
-            ASSERT_EQ(messaggi.size(), 1) << testi(messaggi);
-            EXPECT_TRUE(messaggi[0].startsWith(occupata + QStringLiteral(" Lo segnala il file ") + blocco))
-                << testi(messaggi);
-            EXPECT_TRUE(messaggi[0].contains(QStringLiteral(": se nessuna copia del programma sta aggiornando la "
-                                                            "cartella, il file sarà ignorato dalle ")))
-                << testi(messaggi);
-            break;
+        case Esito::Illeggibile: EXPECT_EQ(testi(messaggi), testi({illeggibile})); break;
         }
-        if (c.atteso != Esito::OccupataConPromessa) {
-            for (const QString& m : messaggi) EXPECT_FALSE(m.contains(QStringLiteral("sarà ignorato"))) << m.toStdString();
-        }
+        for (const QString& m : messaggi) EXPECT_FALSE(m.contains(QStringLiteral("sarà ignorato"))) << m.toStdString();
         // Nothing changed: the lock is the superuser's as it was, nothing was downloaded.
         EXPECT_EQ(contenutoFile(blocco), datiBlocco);
         EXPECT_EQ(proprieta(blocco).uid, 0u);
@@ -255,10 +255,117 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
     }
 }
 
+// The program run as the superuser (with sudo) on the user's application folder, killed
+// during "AGGIORNA MATRICI" between its two renames and after the new folder took its place,
+// then the program as the user. The superuser's journal (0600), which the user cannot read,
+// is named as the file of a copy run by that user, never as a stranger's file nor advised
+// away, together with the folder that holds the previous matrices, at the window's opening
+// and on the update, and nothing changes. The journal moved away all the same, the update
+// still refuses while the matrices are set aside. The program run as the superuser again
+// finishes the update, the user's matrix kept.
+TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente)
+{
+    const QByteArray MatriceUtente = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
+    const QDir app(cartellaApplicazione());
+    const QString giornale = app.filePath(QStringLiteral(".matrici-aggiornamento"));
+    const QString matrici = CartellaMatrici();
+    const auto nascoste = [&app] {
+        QStringList r;
+        for (const QString& n : app.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (n.startsWith(u'.')) r << n;
+        return r;
+    };
+    for (const bool traLeRinomine : {true, false}) {
+        SCOPED_TRACE(traLeRinomine ? "ucciso tra le due rinomine" : "ucciso con la nuova cartella al suo posto");
+        // The application folder as the user left it: theirs, with their matrices.
+        ASSERT_TRUE(QDir(matrici).removeRecursively());
+        QFile::remove(ArchivioMatrici());
+        for (const QString& n : nascoste()) {
+            const QString p = app.filePath(n);
+            ASSERT_TRUE(QFileInfo(p).isDir() ? QDir(p).removeRecursively() : QFile::remove(p)) << n.toStdString();
+        }
+        ASSERT_TRUE(QDir().mkpath(matrici));
+        scriviFile(QDir(matrici).filePath(QStringLiteral("a.qvm")), MatriceOtto);
+        scriviFile(QDir(matrici).filePath(QStringLiteral("mia.qvm")), MatriceUtente);
+        assegna(cartellaApplicazione(), uid, gid, 0755);
+        for (const QString& n : app.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            assegna(app.filePath(n), uid, gid, QFileInfo(app.filePath(n)).isDir() ? 0755 : 0644);
+        for (const QString& n : {QStringLiteral("a.qvm"), QStringLiteral("mia.qvm")})
+            assegna(QDir(matrici).filePath(n), uid, gid, 0644);
+
+        // The superuser's program killed at that step.
+        QProcessEnvironment passo;
+        passo.insert(QStringLiteral("QV_FIGLIO_PASSO"),
+                     traLeRinomine ? QStringLiteral("vecchia-da-parte") : QStringLiteral("nuova-al-suo-posto"));
+        const Figlio f = figlio(passo);
+        ASSERT_EQ(f.fine, QProcess::CrashExit) << f.uscita.toStdString();
+        ASSERT_EQ(f.codice, SIGKILL);
+        ASSERT_EQ(proprieta(giornale).uid, 0u);
+        ASSERT_EQ(proprieta(giornale).modo, 0600u);
+        const QStringList vecchie =
+            app.entryList({QStringLiteral(".matrici-vecchia-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(vecchie.size(), 1) << vecchie.join(u' ').toStdString();
+        const QString vecchia = app.filePath(vecchie[0]);
+        ASSERT_EQ(contenutoFile(QDir(vecchia).filePath(QStringLiteral("mia.qvm"))), MatriceUtente);
+        ASSERT_EQ(QFileInfo::exists(matrici), !traLeRinomine);
+
+        // The user's program: the journal named for what it is, with the old set's folder.
+        // The killed copy's lock, which the user may read and remove, is taken over.
+        const QString blocco = giornale + QStringLiteral(".lock");
+        ASSERT_EQ(proprieta(blocco).uid, 0u);
+        QMap<QString, QByteArray> prima = albero(cartellaApplicazione());
+        prima.remove(QFileInfo(blocco).fileName());
+        const int richieste = server.richiesteTotali();
+        const QString atteso =
+            QStringLiteral("Impossibile aggiornare la cartella ") + matrici + QStringLiteral(": il file ") + giornale +
+            QStringLiteral(", scritto da una copia del programma eseguita da un altro utente (root), non può essere "
+                           "letto (Permesso negato): è il giornale di un aggiornamento interrotto, che può concludere "
+                           "solo il programma eseguito come quell'utente. L'aggiornamento interrotto ha messo da parte "
+                           "il contenuto precedente nella cartella ") +
+            vecchia + QStringLiteral(". Avviare il programma come quell'utente, poi riprovare.");
+        const Messaggi visti = aggiornaComeUtente(true);
+        EXPECT_EQ(testi(visti.apertura), testi({atteso}));
+        EXPECT_EQ(testi(visti.aggiornamento), testi({atteso}));
+        for (const QString& m : visti.apertura + visti.aggiornamento) {
+            EXPECT_FALSE(m.contains(QStringLiteral("non è stato creato dal programma"))) << m.toStdString();
+            EXPECT_FALSE(m.contains(QStringLiteral("Spostarlo"))) << m.toStdString();
+        }
+        EXPECT_TRUE(albero(cartellaApplicazione()) == prima) << testi(albero(cartellaApplicazione()).keys());
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+
+        if (traLeRinomine) {
+            // The journal moved away by hand: the matrices are still set aside, and the
+            // update says so rather than make a new set without them.
+            const QString altrove = esiti.filePath(QStringLiteral("giornale"));
+            ASSERT_TRUE(QFile::rename(giornale, altrove));
+            const Messaggi ancora = aggiornaComeUtente();
+            EXPECT_EQ(testi(ancora.apertura), "");
+            EXPECT_EQ(testi(ancora.aggiornamento),
+                      testi({QStringLiteral("Impossibile aggiornare la cartella ") + matrici +
+                             QStringLiteral(": non esiste. L'aggiornamento interrotto ha messo da parte il contenuto "
+                                            "precedente nella cartella ") +
+                             vecchia + QStringLiteral(". Rimetterla al suo posto, poi riprovare.")}));
+            EXPECT_FALSE(QFileInfo::exists(matrici));
+            EXPECT_EQ(server.richiesteTotali(), richieste);
+            ASSERT_TRUE(QFile::rename(altrove, giornale));
+        }
+
+        // The superuser's program again: the update finished, then made anew, the user's
+        // matrix in the new set, nothing of the update left.
+        const Figlio g = figlio({});
+        EXPECT_TRUE(g.fine == QProcess::NormalExit && g.codice == 0) << g.uscita.toStdString();
+        EXPECT_EQ(contenutoFile(QDir(matrici).filePath(QStringLiteral("mia.qvm"))), MatriceUtente);
+        EXPECT_EQ(contenutoFile(QDir(matrici).filePath(QStringLiteral("a.qvm"))), MatriceOtto);
+        EXPECT_EQ(contenutoFile(QDir(matrici).filePath(QStringLiteral("b.qvm"))), Matrice7);
+        EXPECT_EQ(nascoste().join(u' ').toStdString(), "");
+    }
+}
+
 // The child of BloccoAltroUtente: as the user QV_FIGLIO_UID:QV_FIGLIO_GID (the superuser's
 // rights dropped for good), on the application folder QV_FIGLIO_CARTELLA, opens the matrix
-// window and presses "AGGIORNA MATRICI", answering every message box with OK; the messages
-// shown go to the file QV_FIGLIO_ESITO.
+// window (which shows one message where QV_FIGLIO_APERTURA is set, else none) and presses
+// "AGGIORNA MATRICI", answering every message box with OK; the messages shown on opening and
+// on the update go to the file QV_FIGLIO_ESITO.
 class BloccoAltroUtenteFiglio : public AmbienteRiduzioni {};
 
 TEST_F(BloccoAltroUtenteFiglio, DISABLED_Aggiorna)
@@ -274,10 +381,12 @@ TEST_F(BloccoAltroUtenteFiglio, DISABLED_Aggiorna)
     // The leak checker inspects the process from a helper: keep it allowed.
     ::prctl(PR_SET_DUMPABLE, 1);
     apriArchivio();
+    QStringList apertura;
     {
-        ui::Copione apertura;
+        ui::Copione copione;
+        if (qEnvironmentVariableIsSet("QV_FIGLIO_APERTURA")) copione.rispondi(ui::Risposta::Ok);
         Forms::get<Form28>();
-        EXPECT_EQ(testi(apertura.messaggi()), "");
+        apertura = copione.messaggi();
     }
     ui::Copione copione;
     copione.rispondi(ui::Risposta::Ok);
@@ -285,7 +394,7 @@ TEST_F(BloccoAltroUtenteFiglio, DISABLED_Aggiorna)
     QFile file(qEnvironmentVariable("QV_FIGLIO_ESITO"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QDataStream out(&file);
-    out << copione.messaggi();
+    out << apertura << copione.messaggi();
 }
 
 }  // namespace
