@@ -96,7 +96,7 @@ bool AggiornamentoCartella::prepara(const QString& archivioDefinitivo, const QSt
     // would be for good once an update has made the new set.
     if (const QString d = testoMesseDaParte(g.cartella); !d.isEmpty())
         return rifiuta(QStringLiteral("il suo aggiornamento è stato interrotto.") + d +
-                       QStringLiteral(" Riportare nella cartella quello che serve ed eliminarla, poi riprovare."));
+                       QStringLiteral(" Riportare da lì quello che serve, poi eliminarla e riprovare."));
     struct stat sg {}, sc {};
     if (nome.isEmpty() || ::stat(nativo(genitore).constData(), &sg) != 0 || ::lstat(reale, &sc) != 0)
         return rifiuta(QStringLiteral("non è possibile trovarne il percorso."));

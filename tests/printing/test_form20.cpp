@@ -69,6 +69,18 @@ void colonneRidotte(int n)
                         sistema.ColonneRidotte.aggiungi(c, 5);
 }
 
+// The window shows the factory calibration: its four boxes in the leading-blank form, the
+// first mark where those margins put it.
+void calibrazioneDiFabbrica(Form20& f)
+{
+    EXPECT_EQ(f.txtMSuperiore->text(), " 30.62");
+    EXPECT_EQ(f.txtMSinistro->text(), " 11.1");
+    EXPECT_EQ(f.txtPOrizzontale->text(), " 5.94");
+    EXPECT_EQ(f.txtPVerticale->text(), " 3.81");
+    EXPECT_NEAR(f.posizioneSegnoMm(0).x(), 40.8, 1e-4);
+    EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.525, 1e-4);
+}
+
 class Schede : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,12 +149,7 @@ TEST_F(Schede, AnteprimaConLaCalibrazioneDiFabbrica)
 {
     Form20& f = apri(7);
     EXPECT_EQ(f.windowTitle(), "Anteprima di stampa su schede");
-    EXPECT_EQ(f.txtMSuperiore->text(), " 30.62");
-    EXPECT_EQ(f.txtMSinistro->text(), " 11.1");
-    EXPECT_EQ(f.txtPOrizzontale->text(), " 5.94");
-    EXPECT_EQ(f.txtPVerticale->text(), " 3.81");
-    EXPECT_NEAR(f.posizioneSegnoMm(0).x(), 40.8, 1e-4);
-    EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.525, 1e-4);
+    calibrazioneDiFabbrica(f);
     EXPECT_NEAR(f.posizioneSegnoMm(274).x(), 64.56, 1e-4);
     EXPECT_NEAR(f.posizioneSegnoMm(274).y(), 150.635, 1e-4);
     // Placed at those millimetres on screen.
@@ -520,12 +527,7 @@ TEST_F(SchedeSuUnDesktopItalianoFiglio, DISABLED_Calibra)
     ui::Copione c;
     c.modale([](QWidget& w) {
         Form20& f = *qobject_cast<Form20*>(&w);
-        EXPECT_EQ(f.txtMSuperiore->text(), " 30.62");
-        EXPECT_EQ(f.txtMSinistro->text(), " 11.1");
-        EXPECT_EQ(f.txtPOrizzontale->text(), " 5.94");
-        EXPECT_EQ(f.txtPVerticale->text(), " 3.81");
-        EXPECT_NEAR(f.posizioneSegnoMm(0).x(), 40.8, 1e-4);
-        EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.525, 1e-4);
+        calibrazioneDiFabbrica(f);
         QTest::mouseClick(f.Command3, Qt::LeftButton);  // margins: up
         EXPECT_EQ(f.txtMSuperiore->text(), " 30.52");
         EXPECT_NEAR(f.posizioneSegnoMm(0).y(), 32.425, 1e-4);

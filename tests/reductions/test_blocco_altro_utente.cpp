@@ -125,8 +125,9 @@ protected:
 // behind; where the user may read it and not remove it, the update is refused at once with
 // a message that names the file, promises nothing and changes nothing. One the user cannot
 // read may be a copy's at work however old it is: it is never removed, and the update is
-// refused naming the file and whose it is, whatever the folder. One that a copy at work
-// holds (its file locks taken) is left to that copy.
+// refused naming the file and whose it is, whatever the folder; so is the ".rmlock" of its
+// takeover where a killed copy left one the user cannot read. One that a copy at work holds
+// (its file locks taken) is left to that copy.
 TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
 {
     const QString blocco = QDir(cartellaApplicazione()).filePath(QStringLiteral(".matrici-aggiornamento.lock"));
@@ -149,7 +150,13 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
     const qint64 dieciMinuti = 600;
 
     enum class Cartella { DellUtente, DellUtenteAppiccicosa, DellAmministratoreAppiccicosa, DellAmministratoreChiusa };
-    enum class Esito { Preso, Rifiutato, Occupata, Illeggibile };
+    enum class Esito { Preso, Rifiutato, Occupata, Illeggibile, RimozioneIlleggibile };
+    const QString rimozioneIlleggibile = QStringLiteral("Impossibile aggiornare la cartella ") + CartellaMatrici() +
+                                         QStringLiteral(": il file ") + rimozione +
+                                         QStringLiteral(", scritto da una copia del programma eseguita da un altro "
+                                                        "utente (root), non può essere letto (Permesso negato): se "
+                                                        "nessuna copia del programma sta aggiornando la cartella, farlo "
+                                                        "eliminare da chi ne ha il permesso, poi riprovare.");
     struct Caso {
         std::string nome;
         Cartella cartella;
@@ -159,6 +166,7 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
         Esito atteso;
         bool rimozioneTenuta = false;  // another copy is taking the lock over now (holds its ".rmlock")
         bool bloccoTenuto = false;     // a copy at work holds the lock file's locks, as QLockFile does
+        bool rimozioneLasciata = false;  // a killed copy of the superuser's left its ".rmlock" (0600)
     };
     std::vector<Caso> casi;
     const std::vector<std::pair<const char*, Cartella>> cartelle = {
@@ -180,6 +188,8 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
     // Its process id says nothing here (a copy in another process namespace): its file locks do.
     casi.push_back({"cartella dell'utente, blocco leggibile di tre ore fa di una copia al lavoro", Cartella::DellUtente,
                     true, 0644, treOre, Esito::Occupata, false, true});
+    casi.push_back({"cartella dell'utente, blocco leggibile di tre ore fa, il suo .rmlock illeggibile lasciato",
+                    Cartella::DellUtente, true, 0644, treOre, Esito::RimozioneIlleggibile, false, false, true});
     casi.push_back({"cartella dell'utente, blocco illeggibile di dieci minuti fa", Cartella::DellUtente, true, 0600,
                     dieciMinuti, Esito::Illeggibile});
     casi.push_back({"cartella appiccicosa dell'amministratore, blocco illeggibile di dieci minuti fa",
@@ -203,6 +213,12 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
         assegna(blocco, 0, 0, c.modo);
         invecchia(blocco, c.eta);
         const QByteArray datiBlocco = contenutoFile(blocco);
+        if (c.rimozioneLasciata) {
+            bloccoDiUnaCopiaUccisa(rimozione);
+            assegna(rimozione, 0, 0, 0600);
+            invecchia(rimozione, c.eta);
+        }
+        const QByteArray datiRimozione = contenutoFile(rimozione);
         switch (c.cartella) {
         case Cartella::DellUtente: assegna(cartellaApplicazione(), uid, gid, 0755); break;
         case Cartella::DellUtenteAppiccicosa: assegna(cartellaApplicazione(), uid, gid, 01777); break;
@@ -242,13 +258,14 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
         case Esito::Rifiutato: EXPECT_EQ(testi(messaggi), testi({rifiutata})); break;
         case Esito::Occupata: EXPECT_EQ(testi(messaggi), testi({occupata})); break;
         case Esito::Illeggibile: EXPECT_EQ(testi(messaggi), testi({illeggibile})); break;
+        case Esito::RimozioneIlleggibile: EXPECT_EQ(testi(messaggi), testi({rimozioneIlleggibile})); break;
         }
         for (const QString& m : messaggi) EXPECT_FALSE(m.contains(QStringLiteral("sarà ignorato"))) << m.toStdString();
         // Nothing changed: the lock is the superuser's as it was, nothing was downloaded.
         EXPECT_EQ(contenutoFile(blocco), datiBlocco);
         EXPECT_EQ(proprieta(blocco).uid, 0u);
         EXPECT_EQ(proprieta(blocco).modo, c.modo);
-        EXPECT_FALSE(QFileInfo::exists(rimozione));
+        EXPECT_EQ(contenutoFile(rimozione), datiRimozione);
         EXPECT_FALSE(QFileInfo::exists(nuova));
         EXPECT_FALSE(QFileInfo::exists(ArchivioMatrici()));
         EXPECT_EQ(server.richiesteTotali(), richieste);
@@ -260,9 +277,10 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
 // then the program as the user. The superuser's journal (0600), which the user cannot read,
 // is named as the file of a copy run by that user, never as a stranger's file nor advised
 // away, together with the folder that holds the previous matrices, at the window's opening
-// and on the update, and nothing changes. The journal moved away all the same, the update
-// still refuses while the matrices are set aside. The program run as the superuser again
-// finishes the update, the user's matrix kept.
+// and on the update, and nothing changes; a journal of the user's own that they cannot read
+// is named as such. The journal moved away all the same, the update still refuses while
+// the matrices are set aside. The program run as the superuser again finishes the update,
+// the user's matrix kept.
 TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente)
 {
     const QByteArray MatriceUtente = "8\r\n2\r\n3\r\n\"1 2 3 4 5\"\r\n\"4 5 6 7 8\"\r\n";
@@ -333,22 +351,37 @@ TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente
         EXPECT_TRUE(albero(cartellaApplicazione()) == prima) << testi(albero(cartellaApplicazione()).keys());
         EXPECT_EQ(server.richiesteTotali(), richieste);
 
-        if (traLeRinomine) {
-            // The journal moved away by hand: the matrices are still set aside, and the
-            // update says so rather than make a new set without them.
-            const QString altrove = esiti.filePath(QStringLiteral("giornale"));
-            ASSERT_TRUE(QFile::rename(giornale, altrove));
-            const Messaggi ancora = aggiornaComeUtente();
-            EXPECT_EQ(testi(ancora.apertura), "");
-            EXPECT_EQ(testi(ancora.aggiornamento),
-                      testi({QStringLiteral("Impossibile aggiornare la cartella ") + matrici +
-                             QStringLiteral(": non esiste. L'aggiornamento interrotto ha messo da parte il contenuto "
-                                            "precedente nella cartella ") +
-                             vecchia + QStringLiteral(". Rimetterla al suo posto, poi riprovare.")}));
-            EXPECT_FALSE(QFileInfo::exists(matrici));
-            EXPECT_EQ(server.richiesteTotali(), richieste);
-            ASSERT_TRUE(QFile::rename(altrove, giornale));
-        }
+        // The same journal made the user's, and unreadable by them too: named as a file
+        // the program cannot read, never as a stranger's.
+        assegna(giornale, uid, gid, 0);
+        const Messaggi propri = aggiornaComeUtente(true);
+        const QString attesoProprio =
+            QStringLiteral("Impossibile aggiornare la cartella ") + matrici + QStringLiteral(": il file ") + giornale +
+            QStringLiteral(" non può essere letto (Permesso negato): è il giornale di un aggiornamento interrotto, che il "
+                           "programma non può concludere senza leggerlo. L'aggiornamento interrotto ha messo da parte il "
+                           "contenuto precedente nella cartella ") +
+            vecchia + QStringLiteral(". Renderlo leggibile, poi riprovare.");
+        EXPECT_EQ(testi(propri.apertura), testi({attesoProprio}));
+        EXPECT_EQ(testi(propri.aggiornamento), testi({attesoProprio}));
+        assegna(giornale, 0, 0, 0600);
+
+        // The journal moved away by hand: the matrices are still set aside, and the update
+        // says so rather than make a new set without them (or over the new set, which the
+        // next update would make without them should the user have put them back there).
+        const QString altrove = esiti.filePath(QStringLiteral("giornale"));
+        ASSERT_TRUE(QFile::rename(giornale, altrove));
+        const Messaggi ancora = aggiornaComeUtente();
+        EXPECT_EQ(testi(ancora.apertura), "");
+        EXPECT_EQ(testi(ancora.aggiornamento),
+                  testi({QStringLiteral("Impossibile aggiornare la cartella ") + matrici +
+                         (traLeRinomine ? QStringLiteral(": non esiste.") : QStringLiteral(": il suo aggiornamento è stato interrotto.")) +
+                         QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella ") +
+                         vecchia +
+                         (traLeRinomine ? QStringLiteral(". Rimetterla al suo posto, poi riprovare.")
+                                        : QStringLiteral(". Riportare da lì quello che serve, poi eliminarla e riprovare."))}));
+        EXPECT_EQ(QFileInfo::exists(matrici), !traLeRinomine);
+        EXPECT_EQ(server.richiesteTotali(), richieste);
+        ASSERT_TRUE(QFile::rename(altrove, giornale));
 
         // The superuser's program again: the update finished, then made anew, the user's
         // matrix in the new set, nothing of the update left.
