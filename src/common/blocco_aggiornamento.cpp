@@ -108,7 +108,7 @@ EsameBlocco esaminaBlocco(const QString& percorso)
     ssize_t n = 0;
     do n = ::read(fd, b, sizeof b);
     while (n < 0 && errno == EINTR);
-    e.errore = errno;
+    if (n < 0) e.errore = errno;
     ::close(fd);
     if (n < 0) return e;
     e.tipo = Tipo::NonVerificabile;

@@ -372,10 +372,9 @@ void AggiornamentoCartella::riprendi()
     switch (leggiGiornale(percorso, g, base, QFileInfo(cartella_).fileName(), dove, nonLetto)) {
     case Lettura::Assente: return;
     case Lettura::Estraneo: rifiuta(testoEstraneo(percorso)); return;
-    case Lettura::Illeggibile:
-        // Only the copy that wrote it can finish that update: the journal stays, and so
-        // does whatever it set aside, which is named.
-    {
+    case Lettura::Illeggibile: {
+        // Only the program run as the user who wrote it can finish that update: the
+        // journal stays, and so does whatever it set aside, which is named.
         const bool altrui = nonLetto.proprietario != ::geteuid();
         rifiuta(testoIlleggibile(percorso, nonLetto.proprietario, nonLetto.errore) +
                 (altrui ? QStringLiteral(": è il giornale di un aggiornamento interrotto, che può concludere solo il "
