@@ -273,8 +273,7 @@ TEST_F(BloccoAltroUtente, PresoDoveLaCartellaLoConsenteAltrimentiNominato)
 }
 
 // The program run as the superuser (with sudo) on the user's application folder, killed
-// during "AGGIORNA MATRICI" between its two renames and after the new folder took its place,
-// then the program as the user. The superuser's journal (0600), which the user cannot read,
+// during "AGGIORNA MATRICI" at each of its steps, then the program as the user. The superuser's journal (0600), which the user cannot read,
 // is named as the file of a copy run by that user, never as a stranger's file nor advised
 // away, together with the folder that holds the previous matrices, at the window's opening
 // and on the update, and nothing changes; a journal of the user's own that they cannot read
@@ -293,8 +292,13 @@ TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente
             if (n.startsWith(u'.')) r << n;
         return r;
     };
-    for (const bool traLeRinomine : {true, false}) {
-        SCOPED_TRACE(traLeRinomine ? "ucciso tra le due rinomine" : "ucciso con la nuova cartella al suo posto");
+    for (const char* passo : {"giornale", "scaricato", "estratta", "completa", "vecchia-da-parte", "nuova-al-suo-posto",
+                              "archivio-al-suo-posto", "vecchia-rimossa"}) {
+        SCOPED_TRACE(passo);
+        const bool traLeRinomine = std::strcmp(passo, "vecchia-da-parte") == 0;
+        // From the first rename to the old folder's removal, the old set stands aside.
+        const bool daParte = traLeRinomine || std::strcmp(passo, "nuova-al-suo-posto") == 0 ||
+                             std::strcmp(passo, "archivio-al-suo-posto") == 0;
         // The application folder as the user left it: theirs, with their matrices.
         ASSERT_TRUE(QDir(matrici).removeRecursively());
         QFile::remove(ArchivioMatrici());
@@ -312,19 +316,26 @@ TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente
             assegna(QDir(matrici).filePath(n), uid, gid, 0644);
 
         // The superuser's program killed at that step.
-        QProcessEnvironment passo;
-        passo.insert(QStringLiteral("QV_FIGLIO_PASSO"),
-                     traLeRinomine ? QStringLiteral("vecchia-da-parte") : QStringLiteral("nuova-al-suo-posto"));
-        const Figlio f = figlio(passo);
+        QProcessEnvironment ucciso;
+        ucciso.insert(QStringLiteral("QV_FIGLIO_PASSO"), QString::fromLatin1(passo));
+        const Figlio f = figlio(ucciso);
         ASSERT_EQ(f.fine, QProcess::CrashExit) << f.uscita.toStdString();
         ASSERT_EQ(f.codice, SIGKILL);
         ASSERT_EQ(proprieta(giornale).uid, 0u);
         ASSERT_EQ(proprieta(giornale).modo, 0600u);
         const QStringList vecchie =
             app.entryList({QStringLiteral(".matrici-vecchia-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        ASSERT_EQ(vecchie.size(), 1) << vecchie.join(u' ').toStdString();
-        const QString vecchia = app.filePath(vecchie[0]);
-        ASSERT_EQ(contenutoFile(QDir(vecchia).filePath(QStringLiteral("mia.qvm"))), MatriceUtente);
+        ASSERT_EQ(vecchie.size(), daParte ? 1 : 0) << vecchie.join(u' ').toStdString();
+        const QString vecchia = daParte ? app.filePath(vecchie[0]) : QString();
+        if (daParte) {
+            ASSERT_EQ(contenutoFile(QDir(vecchia).filePath(QStringLiteral("mia.qvm"))), MatriceUtente);
+        }
+        // Said where the old set stands aside.
+        const QString messaDaParte =
+            daParte ? QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente nella "
+                                     "cartella ") +
+                          vecchia + u'.'
+                    : QString();
         ASSERT_EQ(QFileInfo::exists(matrici), !traLeRinomine);
 
         // The user's program: the journal named for what it is, with the old set's folder.
@@ -338,9 +349,8 @@ TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente
             QStringLiteral("Impossibile aggiornare la cartella ") + matrici + QStringLiteral(": il file ") + giornale +
             QStringLiteral(", scritto da una copia del programma eseguita da un altro utente (root), non può essere "
                            "letto (Permesso negato): è il giornale di un aggiornamento interrotto, che può concludere "
-                           "solo il programma eseguito come quell'utente. L'aggiornamento interrotto ha messo da parte "
-                           "il contenuto precedente nella cartella ") +
-            vecchia + QStringLiteral(". Avviare il programma come quell'utente, poi riprovare.");
+                           "solo il programma eseguito come quell'utente.") +
+            messaDaParte + QStringLiteral(" Avviare il programma come quell'utente, poi riprovare.");
         const Messaggi visti = aggiornaComeUtente(true);
         EXPECT_EQ(testi(visti.apertura), testi({atteso}));
         EXPECT_EQ(testi(visti.aggiornamento), testi({atteso}));
@@ -358,30 +368,32 @@ TEST_F(BloccoAltroUtente, AggiornamentoDelSuperutenteInterrottoNominatoAllUtente
         const QString attesoProprio =
             QStringLiteral("Impossibile aggiornare la cartella ") + matrici + QStringLiteral(": il file ") + giornale +
             QStringLiteral(" non può essere letto (Permesso negato): è il giornale di un aggiornamento interrotto, che il "
-                           "programma non può concludere senza leggerlo. L'aggiornamento interrotto ha messo da parte il "
-                           "contenuto precedente nella cartella ") +
-            vecchia + QStringLiteral(". Renderlo leggibile, poi riprovare.");
+                           "programma non può concludere senza leggerlo.") +
+            messaDaParte + QStringLiteral(" Renderlo leggibile, poi riprovare.");
         EXPECT_EQ(testi(propri.apertura), testi({attesoProprio}));
         EXPECT_EQ(testi(propri.aggiornamento), testi({attesoProprio}));
         assegna(giornale, 0, 0, 0600);
 
-        // The journal moved away by hand: the matrices are still set aside, and the update
-        // says so rather than make a new set without them (or over the new set, which the
-        // next update would make without them should the user have put them back there).
-        const QString altrove = esiti.filePath(QStringLiteral("giornale"));
-        ASSERT_TRUE(QFile::rename(giornale, altrove));
-        const Messaggi ancora = aggiornaComeUtente();
-        EXPECT_EQ(testi(ancora.apertura), "");
-        EXPECT_EQ(testi(ancora.aggiornamento),
-                  testi({QStringLiteral("Impossibile aggiornare la cartella ") + matrici +
-                         (traLeRinomine ? QStringLiteral(": non esiste.") : QStringLiteral(": il suo aggiornamento è stato interrotto.")) +
-                         QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella ") +
-                         vecchia +
-                         (traLeRinomine ? QStringLiteral(". Rimetterla al suo posto, poi riprovare.")
-                                        : QStringLiteral(". Riportare da lì quello che serve, poi eliminarla e riprovare."))}));
-        EXPECT_EQ(QFileInfo::exists(matrici), !traLeRinomine);
-        EXPECT_EQ(server.richiesteTotali(), richieste);
-        ASSERT_TRUE(QFile::rename(altrove, giornale));
+        // The journal moved away by hand while the old set stands aside: the update says so
+        // rather than make a new set without it (or over the new set, which the next update
+        // would make without the matrices the user put back there).
+        if (daParte) {
+            const QString altrove = esiti.filePath(QStringLiteral("giornale"));
+            ASSERT_TRUE(QFile::rename(giornale, altrove));
+            const Messaggi ancora = aggiornaComeUtente();
+            EXPECT_EQ(testi(ancora.apertura), "");
+            EXPECT_EQ(testi(ancora.aggiornamento),
+                      testi({QStringLiteral("Impossibile aggiornare la cartella ") + matrici +
+                             (traLeRinomine ? QStringLiteral(": non esiste.")
+                                            : QStringLiteral(": il suo aggiornamento è stato interrotto.")) +
+                             messaDaParte +
+                             (traLeRinomine ? QStringLiteral(" Rimetterla al suo posto, poi riprovare.")
+                                            : QStringLiteral(" Riportare da lì quello che serve, poi eliminarla e "
+                                                             "riprovare."))}));
+            EXPECT_EQ(QFileInfo::exists(matrici), !traLeRinomine);
+            EXPECT_EQ(server.richiesteTotali(), richieste);
+            ASSERT_TRUE(QFile::rename(altrove, giornale));
+        }
 
         // The superuser's program again: the update finished, then made anew, the user's
         // matrix in the new set, nothing of the update left.
