@@ -8,8 +8,9 @@
 // on a disk shared by two) once older than the longest an update can last, and until then
 // notaBlocco() names it. One this user may not read (another user's, the program once run
 // as the superuser) may be a copy's at work as well as a killed one's: it is never removed,
-// and the update is refused with a message that names it. The ".rmlock" QLockFile holds while it
-// takes a stale lock over, left by a copy killed meanwhile, is removed. A stale lock that
+// and the update is refused with a message that names it. The ".rmlock" QLockFile holds
+// while it takes a stale lock over, left by a copy killed meanwhile, is removed (named
+// instead where this user may not read it). A stale lock that
 // QLockFile cannot remove (another user's file: the program once run as the superuser) is
 // removed under that ".rmlock" too, where the folder lets this user remove it (writable and,
 // if sticky, theirs or the file theirs); else the update is refused with a message that

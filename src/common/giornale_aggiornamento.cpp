@@ -321,6 +321,8 @@ QString concludi(const GiornaleAggiornamento& g, const QString& giornale)
     return {};
 }
 
+namespace {
+
 // The folders an update set aside beside the real folder `reale` (".<name>-vecchia-" and
 // eight letters or digits): each holds the folder's previous content.
 QStringList messeDaParte(const QString& reale)
@@ -337,16 +339,20 @@ QStringList messeDaParte(const QString& reale)
 }
 
 // " L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella
-// <vecchia>." for the folders set aside beside `reale`; empty when there are none.
+// <vecchia>." (or "nelle cartelle <a>, <b>."); empty for none.
+QString testoVecchie(const QStringList& vecchie)
+{
+    if (vecchie.isEmpty()) return {};
+    return QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente ") +
+           (vecchie.size() == 1 ? QStringLiteral("nella cartella ") : QStringLiteral("nelle cartelle ")) +
+           vecchie.join(QStringLiteral(", ")) + u'.';
+}
+
+}  // namespace
+
 QString testoMesseDaParte(const QString& reale)
 {
-    const QStringList vecchie = messeDaParte(reale);
-    if (vecchie.isEmpty()) return {};
-    return (vecchie.size() == 1 ? QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente "
-                                                 "nella cartella ")
-                                : QStringLiteral(" L'aggiornamento interrotto ha messo da parte il contenuto precedente "
-                                                 "nelle cartelle ")) +
-           vecchie.join(QStringLiteral(", ")) + u'.';
+    return testoVecchie(messeDaParte(reale));
 }
 
 }  // namespace aggiornamento_cartella
@@ -388,11 +394,9 @@ void AggiornamentoCartella::riprendi()
     }
     case Lettura::Altrove:
         // Where its old folder stands, moving the journal would leave it there for good: it is named.
-        rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ +
-                (cartellaVera(g.vecchia)
-                     ? QStringLiteral(". L'aggiornamento interrotto ha messo da parte il contenuto precedente nella cartella ") +
-                           g.vecchia + u'.'
-                     : QStringLiteral(". Spostarlo o rinominarlo, poi riprovare.")));
+        rifiuta(percorso + QStringLiteral(" non riguarda la cartella ") + cartella_ + u'.' +
+                (cartellaVera(g.vecchia) ? testoVecchie({g.vecchia})
+                                         : QStringLiteral(" Spostarlo o rinominarlo, poi riprovare.")));
         return;
     case Lettura::Incompiuto:
         if (!rimuoviFile(percorso)) rifiuta(testoEstraneo(percorso));

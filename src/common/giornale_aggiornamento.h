@@ -29,7 +29,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // What an update records before it changes anything. In memory, whole names: the real
 // folder it updates, the folder it makes and the name the old folder is set aside under
@@ -71,9 +70,8 @@ bool scriviGiornale(const QString& percorso, const QByteArray& testo, int& error
 // The new folder is in place: the downloaded archive takes its final name. False, with
 // errno set, when that could not be flushed to disk.
 bool archivioAlSuoPosto(const GiornaleAggiornamento& g);
-// The folders an update set aside beside the real folder `reale`, which hold its previous
-// content; and the sentence that names them for a message (empty when there are none).
-QStringList messeDaParte(const QString& reale);
+// The sentence that names, for a message, the folders an update set aside beside the real
+// folder `reale`, which hold its previous content (empty when there are none).
 QString testoMesseDaParte(const QString& reale);
 
 // Brings what the journal `giornale` names to the old folder or to the new one and removes
